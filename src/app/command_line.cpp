@@ -1,0 +1,102 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace md {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--data-dir") {
+      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+    } else if (arg == "--seed") {
+      if (!value(v) || !ParseNumber(v, options.seed)) return {std::nullopt, "--seed needs a whole number"};
+      options.seedGiven = true;
+    } else if (arg == "--window") {
+      const size_t x = value(v) ? v.find('x') : std::string::npos;
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 90 ||
+          h < 160 || w > 8192 || h > 8192)
+        return {std::nullopt, "--window needs WIDTHxHEIGHT, for example 540x960"};
+      options.windowWidth = w;
+      options.windowHeight = h;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ParseDouble(v, s) || s < 0) return {std::nullopt, "--seconds needs a number of seconds"};
+      options.seconds = s;
+    } else if (arg == "--frames") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return {std::nullopt, "--frames needs a whole number"};
+      options.frames = n;
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshot) || options.screenshot.empty())
+        return {std::nullopt, "--screenshot needs a file name"};
+    } else if (arg == "--speed") {
+      if (!value(v) || !ParseDouble(v, options.speed) || options.speed <= 0 || options.speed > 1000)
+        return {std::nullopt, "--speed needs a number above 0"};
+    } else if (arg == "--script") {
+      if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
+    } else {
+      return {std::nullopt, "unknown option " + arg + " (see --help)"};
+    }
+  }
+  if (options.seconds && options.frames) return {std::nullopt, "give --seconds or --frames, not both"};
+  return {options, {}};
+}
+
+std::string UsageText() {
+  return "Usage: merge-duel [options]\n"
+         "Merge Duel: buy and merge skill items, then tap them to fight.\n"
+         "\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --data-dir DIR       save folder (default $XDG_DATA_HOME/merge-duel or ~/.local/share/merge-duel)\n"
+         "  --seed N             seed of the game's random numbers\n"
+         "  --window WxH         window size (default 540x960)\n"
+         "  --headless           no window and no sound\n"
+         "  --seconds S          stop after S seconds of game time\n"
+         "  --frames N           stop after N frames\n"
+         "  --screenshot FILE    write the last frame to a PNG file\n"
+         "  --autoplay           let the built-in player play\n"
+         "  --speed X            time multiplier for headless runs\n"
+         "  --script FILE        run an automation script\n";
+}
+
+}  // namespace md

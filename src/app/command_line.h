@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace md {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  std::string dataDir;  // empty: the default folder
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  int windowWidth = 540, windowHeight = 960;
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  std::string screenshot;
+  bool autoplay = false;
+  double speed = 1;
+  std::string script;
+};
+
+struct CommandLineParse {
+  std::optional<CommandLine> options;
+  std::string error;  // one line, when options is unset
+};
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace md

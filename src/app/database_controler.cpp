@@ -1,0 +1,51 @@
+#include "app/database_controler.h"
+
+#include "app/hub_services.h"
+#include "app/json_converter.h"
+#include "app/lobby_ui.h"
+#include "app/loading_panel.h"
+#include "platform/core/engine.h"
+
+namespace md {
+
+void DatabaseControler::Awake() {
+  if (instance && instance != this) {
+    // Another hub already lives (the lobby was loaded again): leave it untouched.
+    duplicate_ = true;
+    engine().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  gameObject().Root()->SetSurviveLoads(true);
+}
+
+void DatabaseControler::Start() {
+  if (duplicate_) return;
+  Lobby_UIManager* lobby = lobby_UIManager.Get();
+  if (!lobby || !lobby->lobby_PanelContainer || !lobby->lobby_PanelContainer->loadingPanel) {
+    engine().log.Error("the lobby has no loading panel");
+    return;
+  }
+  const int seconds = engine().random.Range(1, 3);  // 1 or 2 whole seconds
+  lobby->lobby_PanelContainer->loadingPanel->ShowLoading(0, static_cast<float>(seconds), 0);
+}
+
+void DatabaseControler::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void DatabaseControler::FetchData() { StartRoutine(jsonConverter->READ_DATA()); }
+
+void DatabaseControler::InitDataGame() {
+  engine().log.Info("InitDataGame");
+  adsManager->Init();
+  Lobby_UIManager* lobby = lobby_UIManager.Get();
+  if (lobby) lobby->Init();
+  audioManager->PlayBackgroundAudio(0, 0.2f);
+  poolerManager->Init();
+  devTool->Init();
+  if (lobby && lobby->lobby_PanelContainer && lobby->lobby_PanelContainer->playGameButton)
+    lobby->lobby_PanelContainer->playGameButton->gameObject().SetActive(true);
+}
+
+}  // namespace md

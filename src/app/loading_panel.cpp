@@ -1,0 +1,48 @@
+#include "app/loading_panel.h"
+
+#include <cmath>
+
+#include "app/hub_services.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+
+namespace md {
+
+void LoadingPanel::ShowLoading(uint8_t activityId, float timeToLoad, int sceneIndexValue) {
+  gameObject().SetActive(true);
+  if (sceneIndexValue != 0) sceneIndex = sceneIndexValue;
+  if (background && !backgroundList.empty()) {
+    const int pick = engine().random.Range(0, static_cast<int>(backgroundList.size()));
+    background->sprite = backgroundList[static_cast<size_t>(pick)];
+  }
+  if (!fillBar) return;
+  fillBar->TweenValue(100, timeToLoad)
+      .SetEase(engine::Ease::OutFlash)
+      .OnComplete([this, activityId, sceneIndexValue] { DoAnyThing(activityId, sceneIndexValue); });
+}
+
+void LoadingPanel::DoAnyThing(uint8_t activityId, int sceneIndexValue) {
+  (void)sceneIndexValue;
+  if (activityId == 0 && DatabaseControler::instance) DatabaseControler::instance->FetchData();
+}
+
+void LoadingPanel::Update() {
+  if (fillBar && loadingText) loadingText->text = PercentText(fillBar->value());
+}
+
+std::string LoadingPanel::PercentText(float value) {
+  // nearbyint rounds half to even under the default rounding mode: 2.5 -> 2, 3.5 -> 4.
+  return std::to_string(static_cast<long>(std::nearbyint(value))) + "%";
+}
+
+void PlayGameButton::Awake() {
+  btn = gameObject().GetComponent<engine::Button>();
+  if (btn) btn->AddListener([this] { OnHit(); });
+}
+
+void PlayGameButton::OnHit() {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager) hub->audioManager->PlaySFX(1, 1);
+  engine().scenes.LoadScene(1);
+}
+
+}  // namespace md

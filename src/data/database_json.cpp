@@ -1,0 +1,577 @@
+#include "data/database_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace md {
+namespace {
+
+using Json = nlohmann::json;
+using Repairs = std::vector<std::string>;
+
+// A real save is four levels deep; anything far past that is junk, and refusing it early keeps a
+// hostile file from eating the heap.
+constexpr int kMaxDepth = 64;
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 if it is not one. The rules
+// match what the reader accepts, so whatever we write can be read back.
+std::size_t Utf8Length(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto tail = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return i < s.size() && byte(i) >= lo && byte(i) <= hi;
+  };
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) return tail(1) ? 2 : 0;
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    const unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;  // no overlongs
+    const unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;  // no surrogates
+    return tail(1, lo, hi) && tail(2) ? 3 : 0;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    const unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
+    const unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
+    return tail(1, lo, hi) && tail(2) && tail(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+// Builds compact JSON; commas are placed by looking at what was written last.
+class Writer {
+ public:
+  void Begin(char bracket) {
+    Separate();
+    out_ += bracket;
+  }
+  void End(char bracket) { out_ += bracket; }
+  void Key(std::string_view key) {
+    Separate();
+    out_ += '"';
+    out_ += key;
+    out_ += "\":";
+  }
+  void Int(std::int64_t value) { out_ += std::to_string(value); }
+  void Bool(bool value) { out_ += value ? "true" : "false"; }
+  void String(std::string_view s);
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Separate() {
+    if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':') out_ += ',';
+  }
+  std::string out_;
+};
+
+void Writer::String(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out_ += '"';
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\b':
+        out_ += "\\b";
+        break;
+      case '\f':
+        out_ += "\\f";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      default:
+        if (u < 0x20) {
+          out_ += "\\u00";
+          out_ += kHex[u >> 4];
+          out_ += kHex[u & 0xF];
+        } else if (const std::size_t n = Utf8Length(s.substr(i)); n > 0) {
+          out_ += s.substr(i, n);
+          i += n;
+          continue;
+        } else {
+          // A stray byte would make the whole file unreadable; losing one character is the lesser harm.
+          out_ += "\xEF\xBF\xBD";
+        }
+    }
+    ++i;
+  }
+  out_ += '"';
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+// First wrong-typed value found; unwinds to Parse, which turns it into the error text.
+struct Rejected {
+  std::string message;
+};
+
+std::string Member(std::string_view path, std::string_view key) {
+  std::string out(path);
+  if (!out.empty()) out += '.';
+  out += key;
+  return out;
+}
+
+std::string Element(std::string_view path, std::size_t index) {
+  return std::string(path) + "[" + std::to_string(index) + "]";
+}
+
+std::string Entries(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
+[[noreturn]] void Reject(std::string_view path, std::string_view expected, const Json& got) {
+  // Numbers are shown as written so "2.5" or "3000000000" explains itself; other values by kind.
+  const std::string shown = got.is_number() ? got.dump() : got.type_name();
+  throw Rejected{std::string(path) + ": expected " + std::string(expected) + ", got " + shown};
+}
+
+// The integer a JSON number stands for, saturated to int64 (values that far out fail every range
+// here anyway). 3.0 and 1e2 count as integers; 2.5, NaN and infinities do not.
+std::optional<std::int64_t> IntegerOf(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::number_integer:
+      return v.get<std::int64_t>();
+    case Json::value_t::number_unsigned: {
+      const auto u = v.get<std::uint64_t>();
+      constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+      return u > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<std::int64_t>(u);
+    }
+    case Json::value_t::number_float: {
+      const auto d = v.get<double>();
+      if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
+      constexpr double kTwo63 = 9223372036854775808.0;
+      if (d >= kTwo63) return std::numeric_limits<std::int64_t>::max();
+      if (d < -kTwo63) return std::numeric_limits<std::int64_t>::min();
+      return static_cast<std::int64_t>(d);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Reads the known keys of one JSON object into fields that already hold the defaults, so a key
+// that is absent simply leaves its default in place. Absent keys are remembered for the log.
+class Fields {
+ public:
+  Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+
+  const std::string& path() const { return path_; }
+  const std::vector<std::string>& missing() const { return missing_; }
+
+  void Int(const char* key, std::int32_t& out) {
+    const Json* v = Find(key);
+    if (v == nullptr) return;
+    const std::optional<std::int64_t> n = IntegerOf(*v);
+    if (!n) Reject(Member(path_, key), "an integer", *v);
+    if (*n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
+      Reject(Member(path_, key), "a 32-bit integer", *v);
+    out = static_cast<std::int32_t>(*n);
+  }
+
+  void Bool(const char* key, bool& out) {
+    const Json* v = Find(key);
+    if (v == nullptr) return;
+    if (!v->is_boolean()) Reject(Member(path_, key), "true or false", *v);
+    out = v->get<bool>();
+  }
+
+  void String(const char* key, std::string& out) {
+    const Json* v = Find(key);
+    if (v == nullptr) return;
+    if (!v->is_string()) Reject(Member(path_, key), "a string", *v);
+    out = v->get<std::string>();
+  }
+
+  // A byte-sized setting: negative or fractional is corruption, too large is merely out of range
+  // and falls back to `fallback`.
+  void Byte(const char* key, std::uint8_t& out, std::uint8_t fallback, Repairs& repairs) {
+    const Json* v = Find(key);
+    if (v == nullptr) return;
+    const std::optional<std::int64_t> n = IntegerOf(*v);
+    if (!n || *n < 0) Reject(Member(path_, key), "a non-negative integer", *v);
+    if (*n > std::numeric_limits<std::uint8_t>::max()) {
+      out = fallback;
+      repairs.push_back(Member(path_, key) + " " + v->dump() + " out of range, using " +
+                        std::to_string(fallback));
+      return;
+    }
+    out = static_cast<std::uint8_t>(*n);
+  }
+
+  const Json* Object(const char* key) {
+    const Json* v = Find(key);
+    if (v != nullptr && !v->is_object()) Reject(Member(path_, key), "an object", *v);
+    return v;
+  }
+
+  const Json* Array(const char* key) {
+    const Json* v = Find(key);
+    if (v != nullptr && !v->is_array()) Reject(Member(path_, key), "an array", *v);
+    return v;
+  }
+
+  // One line for the whole record rather than one per key.
+  void NoteMissing(Repairs& repairs) const {
+    if (missing_.empty()) return;
+    std::string line = path_ + " missing ";
+    for (std::size_t i = 0; i < missing_.size(); ++i) line += (i > 0 ? ", " : "") + missing_[i];
+    repairs.push_back(line + "; using defaults");
+  }
+
+ private:
+  const Json* Find(const char* key) {
+    const auto it = object_.find(key);
+    if (it == object_.end()) {
+      missing_.emplace_back(key);
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  const Json& object_;
+  std::string path_;
+  std::vector<std::string> missing_;
+};
+
+// Counts absent keys across the entries of an array, so a save from an older build whose 70 skins
+// all lack a field logs one line, not 70.
+class MissingTally {
+ public:
+  void Add(const Fields& fields) {
+    for (const std::string& key : fields.missing()) {
+      auto it = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == key; });
+      if (it == counts_.end()) it = counts_.insert(counts_.end(), {key, std::size_t{0}});
+      ++it->second;
+    }
+  }
+  void Note(std::string_view path, Repairs& repairs) const {
+    for (const auto& [key, count] : counts_) {
+      repairs.push_back(std::string(path) + ": " + key + " missing in " + Entries(count) +
+                        ", using defaults");
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::size_t>> counts_;
+};
+
+std::size_t SizeOf(int count) {
+  return static_cast<std::size_t>(std::max(count, 0));
+}
+
+// Brings `items` to exactly `size` entries: extras dropped, gaps taken from the defaults at the
+// same index, or fresh records past their end.
+template <typename T>
+void FitLength(std::vector<T>& items, std::size_t size, const std::vector<T>& defaults, std::string_view path,
+               Repairs& repairs) {
+  const std::size_t had = items.size();
+  if (had == size) return;
+  if (had > size) {
+    items.resize(size);
+    repairs.push_back(std::string(path) + " had " + Entries(had) + ", kept the first " +
+                      std::to_string(size));
+    return;
+  }
+  for (std::size_t i = had; i < size; ++i) items.push_back(i < defaults.size() ? defaults[i] : T{});
+  repairs.push_back(std::string(path) + " had " + Entries(had) + ", filled to " + std::to_string(size));
+}
+
+// Keeps `value` inside [0, limit): otherwise the default, or 0 if the default is no better.
+void KeepInRange(std::int32_t& value, int limit, std::int32_t fallback, const std::string& path,
+                 Repairs& repairs) {
+  const auto inRange = [limit](std::int32_t v) { return v >= 0 && v < limit; };
+  if (inRange(value)) return;
+  const std::int32_t replacement = inRange(fallback) ? fallback : 0;
+  repairs.push_back(path + " " + std::to_string(value) + " out of range, using " +
+                    std::to_string(replacement));
+  value = replacement;
+}
+
+std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& defaults,
+                                const SaveShape& shape, const std::string& path, Repairs& repairs) {
+  const std::size_t size = SizeOf(shape.boardSize);
+  std::vector<SlotData> slots;
+  if (array == nullptr) {
+    slots = defaults;
+  } else {
+    MissingTally tally;
+    // Every entry is type-checked, even those about to be dropped: a mangled one means a damaged file.
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      const Json& entry = (*array)[i];
+      const std::string at = Element(path, i);
+      if (!entry.is_object()) Reject(at, "an object", entry);
+      SlotData slot = i < defaults.size() ? defaults[i] : SlotData{};
+      Fields f(entry, at);
+      const bool hadId = entry.contains("SlotId");
+      f.Int("SlotId", slot.SlotId);
+      f.Bool("state", slot.state);
+      f.Int("skillType", slot.skillType);
+      f.Int("levelSkill", slot.levelSkill);
+      tally.Add(f);
+      if (hadId && i < size && slot.SlotId != static_cast<std::int32_t>(i)) {
+        repairs.push_back(at + ".SlotId " + std::to_string(slot.SlotId) +
+                          " does not match its index, using " + std::to_string(i));
+      }
+      slots.push_back(slot);
+    }
+    tally.Note(path, repairs);
+  }
+  FitLength(slots, size, defaults, path, repairs);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const SlotData fallback = i < defaults.size() ? defaults[i] : SlotData{};
+    const std::string at = Element(path, i);
+    slots[i].SlotId = static_cast<std::int32_t>(i);
+    KeepInRange(slots[i].skillType, shape.skillTypes, fallback.skillType, at + ".skillType", repairs);
+    KeepInRange(slots[i].levelSkill, shape.skillLevels, fallback.levelSkill, at + ".levelSkill", repairs);
+  }
+  return slots;
+}
+
+std::vector<SkinData> ReadSkins(const Json* array, const std::vector<SkinData>& defaults,
+                                const SaveShape& shape, const std::string& path, Repairs& repairs) {
+  std::vector<SkinData> skins;
+  if (array == nullptr) {
+    skins = defaults;
+  } else {
+    MissingTally tally;
+    for (std::size_t i = 0; i < array->size(); ++i) {
+      const Json& entry = (*array)[i];
+      const std::string at = Element(path, i);
+      if (!entry.is_object()) Reject(at, "an object", entry);
+      SkinData skin = i < defaults.size() ? defaults[i] : SkinData{};
+      Fields f(entry, at);
+      f.Bool("isUnlock", skin.isUnlock);
+      f.Bool("isVictoryed", skin.isVictoryed);
+      tally.Add(f);
+      skins.push_back(skin);
+    }
+    tally.Note(path, repairs);
+  }
+  FitLength(skins, SizeOf(shape.skinCount), defaults, path, repairs);
+  return skins;
+}
+
+Json ParseText(std::string_view text) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";  // some editors add one on save
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  // The library stops reading at a NUL as if the text ended there, which would accept a save
+  // followed by junk. No NUL belongs anywhere in JSON text.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    throw Rejected{"not valid JSON: NUL byte at offset " + std::to_string(nul)};
+  }
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) throw Rejected{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+    return true;
+  };
+  return Json::parse(text.begin(), text.end(), limitDepth);
+}
+
+}  // namespace
+
+std::string DatabaseJson::ToCompactJson(const Database& database) {
+  Writer w;
+  w.Begin('{');
+
+  const PlayerInfoData& info = database.PlayerInfoData;
+  w.Key("PlayerInfoData");
+  w.Begin('{');
+  w.Key("Name");
+  w.String(info.Name);
+  w.Key("Level");
+  w.Int(info.Level);
+  w.Key("Coin");
+  w.Int(info.Coin);
+  w.Key("RequestMeleeCoin");
+  w.Int(info.RequestMeleeCoin);
+  w.Key("RequestRangedCoin");
+  w.Int(info.RequestRangedCoin);
+  w.Key("isRemovedAds");
+  w.Bool(info.isRemovedAds);
+  w.End('}');
+
+  const SettingData& settings = database.SettingData;
+  w.Key("SettingData");
+  w.Begin('{');
+  w.Key("isMusicPlay");
+  w.Bool(settings.isMusicPlay);
+  w.Key("isSfxPlay");
+  w.Bool(settings.isSfxPlay);
+  w.Key("languageValue");
+  w.Int(settings.languageValue);
+  w.Key("isSceenShake");
+  w.Bool(settings.isSceenShake);
+  w.Key("isLowGraphic");
+  w.Bool(settings.isLowGraphic);
+  w.Key("isCheckFps");
+  w.Bool(settings.isCheckFps);
+  w.End('}');
+
+  w.Key("SkillSlotData");
+  w.Begin('{');
+  w.Key("slotDatas");
+  w.Begin('[');
+  for (const SlotData& slot : database.SkillSlotData.slotDatas) {
+    w.Begin('{');
+    w.Key("SlotId");
+    w.Int(slot.SlotId);
+    w.Key("state");
+    w.Bool(slot.state);
+    w.Key("skillType");
+    w.Int(slot.skillType);
+    w.Key("levelSkill");
+    w.Int(slot.levelSkill);
+    w.End('}');
+  }
+  w.End(']');
+  w.End('}');
+
+  w.Key("SkinSlotData");
+  w.Begin('{');
+  w.Key("currentSkin");
+  w.Int(database.SkinSlotData.currentSkin);
+  w.Key("skinDatas");
+  w.Begin('[');
+  for (const SkinData& skin : database.SkinSlotData.skinDatas) {
+    w.Begin('{');
+    w.Key("isUnlock");
+    w.Bool(skin.isUnlock);
+    w.Key("isVictoryed");
+    w.Bool(skin.isVictoryed);
+    w.End('}');
+  }
+  w.End(']');
+  w.End('}');
+
+  w.Key("TutorialData");
+  w.Begin('{');
+  w.Key("step");
+  w.Int(database.TutorialData.step);
+  w.End('}');
+
+  w.End('}');
+  return w.Take();
+}
+
+DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& defaults, const SaveShape& shape) {
+  DatabaseParse result;
+  try {
+    const Json root = ParseText(text);
+    if (!root.is_object()) Reject("top level", "an object", root);
+
+    Database db = defaults;
+    Repairs& repairs = result.repairs;
+    Fields top(root, "");
+    const auto recordMissing = [&](const char* name) {
+      repairs.push_back(std::string(name) + " missing, using defaults");
+    };
+
+    if (const Json* j = top.Object("PlayerInfoData")) {
+      PlayerInfoData& info = db.PlayerInfoData;
+      Fields f(*j, "PlayerInfoData");
+      f.String("Name", info.Name);
+      f.Int("Level", info.Level);
+      f.Int("Coin", info.Coin);
+      f.Int("RequestMeleeCoin", info.RequestMeleeCoin);
+      f.Int("RequestRangedCoin", info.RequestRangedCoin);
+      f.Bool("isRemovedAds", info.isRemovedAds);
+      f.NoteMissing(repairs);
+    } else {
+      recordMissing("PlayerInfoData");
+    }
+
+    if (const Json* j = top.Object("SettingData")) {
+      SettingData& settings = db.SettingData;
+      Fields f(*j, "SettingData");
+      f.Bool("isMusicPlay", settings.isMusicPlay);
+      f.Bool("isSfxPlay", settings.isSfxPlay);
+      f.Byte("languageValue", settings.languageValue, defaults.SettingData.languageValue, repairs);
+      f.Bool("isSceenShake", settings.isSceenShake);
+      f.Bool("isLowGraphic", settings.isLowGraphic);
+      f.Bool("isCheckFps", settings.isCheckFps);
+      f.NoteMissing(repairs);
+    } else {
+      recordMissing("SettingData");
+    }
+
+    // The board and the skins are fitted to the shape even when absent: the defaults may not fit it.
+    const Json* slots = nullptr;
+    if (const Json* j = top.Object("SkillSlotData")) {
+      Fields f(*j, "SkillSlotData");
+      slots = f.Array("slotDatas");
+      f.NoteMissing(repairs);
+    } else {
+      recordMissing("SkillSlotData");
+    }
+    db.SkillSlotData.slotDatas =
+        ReadSlots(slots, defaults.SkillSlotData.slotDatas, shape, "SkillSlotData.slotDatas", repairs);
+
+    const Json* skins = nullptr;
+    if (const Json* j = top.Object("SkinSlotData")) {
+      Fields f(*j, "SkinSlotData");
+      f.Int("currentSkin", db.SkinSlotData.currentSkin);
+      skins = f.Array("skinDatas");
+      f.NoteMissing(repairs);
+    } else {
+      recordMissing("SkinSlotData");
+    }
+    db.SkinSlotData.skinDatas =
+        ReadSkins(skins, defaults.SkinSlotData.skinDatas, shape, "SkinSlotData.skinDatas", repairs);
+    KeepInRange(db.SkinSlotData.currentSkin, shape.skinCount, defaults.SkinSlotData.currentSkin,
+                "SkinSlotData.currentSkin", repairs);
+
+    if (const Json* j = top.Object("TutorialData")) {
+      Fields f(*j, "TutorialData");
+      f.Int("step", db.TutorialData.step);
+      f.NoteMissing(repairs);
+    } else {
+      recordMissing("TutorialData");
+    }
+
+    result.database = std::move(db);
+    result.ok = true;
+    return result;
+  } catch (const Rejected& e) {
+    result.error = e.message;
+  } catch (const Json::parse_error& e) {
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest reads fine.
+    std::string_view what = e.what();
+    if (const auto tag = what.find("] "); tag != std::string_view::npos) what.remove_prefix(tag + 2);
+    result.error = "not valid JSON: " + std::string(what);
+  } catch (const std::exception& e) {
+    result.error = std::string("could not read the save: ") + e.what();
+  } catch (...) {
+    result.error = "could not read the save";
+  }
+  result.ok = false;
+  result.database = Database{};
+  result.repairs.clear();
+  return result;
+}
+
+}  // namespace md

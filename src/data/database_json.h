@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/database.h"
+
+namespace md {
+
+// Limits a save must respect so that later lookups stay in range.
+struct SaveShape {
+  int boardSize = 12;      // entries of slotDatas
+  int skinCount = 70;      // entries of skinDatas; currentSkin must be below it
+  int skillTypes = 2;      // skillType must be below it
+  int skillLevels = 10;    // levelSkill must be below it
+};
+
+struct DatabaseParse {
+  // False when the text cannot be used at all: not JSON, not an object, or a
+  // known key holding a value of the wrong type. `database` is then unset.
+  bool ok = false;
+  std::string error;
+  Database database;
+  // One line per value that was missing, dropped or replaced, for the log.
+  std::vector<std::string> repairs;
+};
+
+// Reads and writes the save file's compact JSON.
+class DatabaseJson {
+ public:
+  static std::string ToCompactJson(const Database& database);
+  static DatabaseParse Parse(std::string_view text, const Database& defaults, const SaveShape& shape);
+};
+
+}  // namespace md

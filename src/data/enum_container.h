@@ -1,0 +1,8 @@
+#pragma once
+
+namespace md {
+
+// Stands beside the shared enumerations; holds nothing.
+class EnumContainer {};
+
+}  // namespace md

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Frame time. Game time (`time`, `deltaTime`) runs at `timeScale`; unscaled time does not.
+class Clock {
+ public:
+  static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+  // Starts a new frame that took `realSeconds` of wall time (clamped).
+  void BeginFrame(double realSeconds);
+
+  double time = 0;          // game seconds since boot, at this frame
+  double unscaledTime = 0;  // real seconds since boot, at this frame
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+
+  // Presentation settings; the desktop backend honours them.
+  int targetFrameRate = 60;
+  int vSyncCount = 1;
+};
+
+}  // namespace engine

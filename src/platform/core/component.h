@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Behaviour attached to a GameObject. Hooks run on the main thread:
+// Awake once at creation, OnEnable each time the object becomes active in the hierarchy,
+// Start before the first Update, Update every frame while active, OnDisable, OnDestroy.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Active in the hierarchy and enabled.
+  bool IsActiveAndEnabled() const;
+
+  // Starts a routine owned by this component; its first step runs at once.
+  // It stops when this component's object is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool hasUpdate_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
+
+namespace engine {
+
+Engine::Engine(Backend& backend, EngineConfig config)
+    : random(config.seed), backend_(backend), config_(std::move(config)), ui_(std::make_unique<UISystem>(*this)) {
+  log.SetEcho(config_.logToStderr);
+  if (!config_.dataFolder.empty()) {
+    std::string error;
+    if (storage.SetDataFolder(config_.dataFolder, &error)) {
+      if (!log.OpenFile(Storage::Join(config_.dataFolder, "merge-duel.log")))
+        log.Error("cannot open the log file in " + config_.dataFolder);
+    } else {
+      log.Error(error);
+    }
+  }
+}
+
+Engine::~Engine() {
+  // Tear down like a scene unload, so OnDisable and OnDestroy run for everything still alive.
+  while (!roots_.empty()) {
+    GameObject* last = roots_.back().get();
+    if (!last->IsDestroyed()) Destroy(last);
+    DestroyNow(last);
+  }
+  routines.StopAll();
+}
+
+std::string Engine::ContentPath(std::string_view relative) const {
+  return Storage::Join(config_.contentFolder, relative);
+}
+
+std::vector<std::shared_ptr<GameObject>>& Engine::SiblingsOf(GameObject* parent) {
+  return parent ? parent->children_ : roots_;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  raw->parent_ = parent;
+  SiblingsOf(parent).push_back(std::move(object));
+  return raw;
+}
+
+GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, GameObject* parent) {
+  if (!source) return nullptr;
+  BuildScope scope(*this);
+  GameObject* object = source.build(*this, parent);
+  if (!object) return nullptr;
+  if (object->parent() != parent) object->SetParent(parent);
+  object->transform.localRotation = 0;
+  object->transform.SetPosition(position);
+  return object;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyPending_) return;
+  // Mark the whole subtree, so that nothing in it updates for the rest of the frame.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyPending_ = true;
+    for (const auto& c : o->components_) routines.StopAllOwnedBy(c.get());
+    for (const auto& child : o->children_) stack.push_back(child.get());
+  }
+  destroyQueue_.push_back(object);
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const size_t slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& root : roots_)
+      if (root->name == first && !root->IsDestroyed())
+        if (GameObject* found = root->FindChild(nameOrPath.substr(slash + 1))) return found;
+    return nullptr;
+  }
+  for (const auto& root : roots_) {
+    if (root->IsDestroyed()) continue;
+    if (root->name == nameOrPath) return root.get();
+    if (GameObject* found = root->FindDescendant(nameOrPath)) return found;
+  }
+  return nullptr;
+}
+
+Camera* Engine::mainCamera() const { return mainCameraObject_.Get() ? mainCamera_ : nullptr; }
+
+void Engine::SetMainCamera(Camera* camera) {
+  mainCamera_ = camera;
+  mainCameraObject_ = camera ? &camera->gameObject() : nullptr;
+}
+
+void Engine::ComponentAttached(Component* component) {
+  startQueue_.push_back(component);
+  if (buildDepth_ > 0) {
+    awakeQueue_.push_back(component);
+    return;
+  }
+  component->awoken_ = true;
+  component->Awake();
+  if (component->IsActiveAndEnabled()) Activate(component);
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  ++buildDepth_;  // components made by Awake below queue up behind
+  for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+    Component* c = awakeQueue_[i];
+    c->awoken_ = true;
+    c->Awake();
+  }
+  for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+    Component* c = awakeQueue_[i];
+    if (c->IsActiveAndEnabled()) Activate(c);
+  }
+  awakeQueue_.clear();
+  --buildDepth_;
+}
+
+void Engine::Activate(Component* component) {
+  if (!component->awoken_ || !component->enabled_ || component->enabledCalled_) return;
+  component->enabledCalled_ = true;
+  component->OnEnable();
+}
+
+void Engine::Deactivate(Component* component, bool stopRoutines) {
+  if (stopRoutines) routines.StopAllOwnedBy(component);
+  if (!component->enabledCalled_) return;
+  component->enabledCalled_ = false;
+  component->OnDisable();
+}
+
+void Engine::Boot(int sceneIndex) {
+  scenes.LoadScene(sceneIndex);
+  ApplySceneLoad();
+}
+
+void Engine::RunStarts() {
+  const size_t count = startQueue_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = startQueue_[i];
+    if (c->started_) continue;
+    if (!c->awoken_ || !c->IsActiveAndEnabled()) {
+      startQueue_[kept++] = c;  // starts once it is active
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  // Keep the ones waiting, plus any added by Start calls.
+  std::move(startQueue_.begin() + static_cast<std::ptrdiff_t>(count), startQueue_.end(),
+            startQueue_.begin() + static_cast<std::ptrdiff_t>(kept));
+  startQueue_.resize(kept + (startQueue_.size() - count));
+}
+
+void Engine::RunUpdates() {
+  updateList_.clear();
+  // Depth first over active objects: hierarchy order.
+  std::vector<GameObject*>& stack = scratch_;
+  stack.clear();
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf_ || o->destroyPending_) continue;
+    for (const auto& c : o->components_)
+      if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Component* c : updateList_)
+    if (c->enabled_ && !c->gameObject_->destroyPending_ && c->gameObject_->ActiveInHierarchy()) c->Update();
+}
+
+void Engine::NotifyDestroy(GameObject& object, bool wasActive) {
+  const bool active = wasActive && object.activeSelf_;
+  for (auto& c : object.components_) {
+    routines.StopAllOwnedBy(c.get());
+    if (active && c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& c : object.components_)
+    if (c->awoken_) c->OnDestroy();
+  const auto snapshot = object.children_;
+  for (const auto& child : snapshot) NotifyDestroy(*child, active);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  NotifyDestroy(*object, object->parent_ ? object->parent_->ActiveInHierarchy() : true);
+  // Forget components that never started.
+  std::erase_if(startQueue_, [object](Component* c) {
+    for (GameObject* o = c->gameObject_; o; o = o->parent_)
+      if (o == object) return true;
+    return false;
+  });
+  std::erase_if(awakeQueue_, [object](Component* c) {
+    for (GameObject* o = c->gameObject_; o; o = o->parent_)
+      if (o == object) return true;
+    return false;
+  });
+  tweens.Kill(object);
+  auto& siblings = SiblingsOf(object->parent_);
+  auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& s) { return s.get() == object; });
+  if (it != siblings.end()) {
+    std::shared_ptr<GameObject> keep = std::move(*it);
+    siblings.erase(it);
+  }
+}
+
+void Engine::RunDestroys() {
+  // OnDestroy may destroy more objects; those go in this same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    GameObject* object = destroyQueue_[i];
+    bool ancestorQueued = false;
+    for (GameObject* p = object->parent_; p; p = p->parent_)
+      if (std::find(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i) + 1, destroyQueue_.end(), p) !=
+          destroyQueue_.end())
+        ancestorQueued = true;
+    if (!ancestorQueued) DestroyNow(object);
+  }
+  destroyQueue_.clear();
+}
+
+void Engine::ApplySceneLoad() {
+  const auto pending = scenes.pending_;
+  if (!pending) return;
+  scenes.pending_.reset();
+  const auto builder = scenes.builders_.find(*pending);
+  if (builder == scenes.builders_.end()) {
+    log.Error("no scene with index " + std::to_string(*pending));
+    return;
+  }
+  for (const auto& root : roots_)
+    if (!root->surviveLoads_) Destroy(root.get());
+  RunDestroys();
+  scenes.active_ = *pending;
+  ++scenes.loadCount_;
+  BuildScope scope(*this);
+  builder->second(*this);
+}
+
+void Engine::AddAnimationStep(const void* key, std::function<void()> step) {
+  animationSteps_.push_back({key, std::move(step)});
+}
+
+void Engine::RemoveAnimationStep(const void* key) {
+  std::erase_if(animationSteps_, [key](const AnimationStep& s) { return s.key == key; });
+}
+
+void Engine::Frame(double realSeconds) {
+  clock.BeginFrame(realSeconds);
+  mainThread.Drain();
+  pointerEvents_.clear();
+  backend_.PollPointer(pointerEvents_);
+  input.BeginFrame(pointerEvents_);
+  ui_->ProcessPointer();
+  RunStarts();
+  RunUpdates();
+  routines.ResumeFramePhase();
+  for (size_t i = 0; i < animationSteps_.size(); ++i) animationSteps_[i].step();
+  tweens.Advance();
+  backend_.Render(*this);
+  routines.ResumeEndOfFrame();
+  RunDestroys();
+  ApplySceneLoad();
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread_queue.h"
+#include "platform/core/object_template.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/tween.h"
+#include "platform/storage/storage.h"
+
+namespace engine {
+
+class Camera;
+class UISystem;
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  std::string dataFolder;     // the private save folder
+  std::string contentFolder;  // authored data shipped with the game
+  bool logToStderr = true;
+};
+
+// The runtime: owns the object tree and every engine service, and runs frames in a fixed order:
+// main-thread queue, input and UI clicks, Start, Update, routines, animation, tweens, render,
+// end-of-frame routines, deferred destroys, pending scene load.
+class Engine {
+ public:
+  Engine(Backend& backend, EngineConfig config);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Clock clock;
+  Random random;
+  Log log;
+  MainThreadQueue mainThread;
+  Input input;
+  RoutineScheduler routines{clock};
+  TweenManager tweens{clock};
+  SceneManager scenes;
+  Storage storage;
+
+  Backend& backend() const { return backend_; }
+  UISystem& ui() const { return *ui_; }
+  const EngineConfig& config() const { return config_; }
+  std::string ContentPath(std::string_view relative) const;
+
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A copy of `source` at `position` (world), without rotation, under `parent` when given.
+  GameObject* Instantiate(const ObjectTemplate& source, Vector3 position, GameObject* parent = nullptr);
+  // Deferred to the end of the frame; the object stops updating at once.
+  void Destroy(GameObject* object);
+  // Object by slash-separated path from a root, or by name anywhere (first in hierarchy order).
+  GameObject* Find(std::string_view nameOrPath) const;
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+  Camera* mainCamera() const;
+  void SetMainCamera(Camera* camera);
+
+  // Builds scene `index` at once (start-up); later loads go through scenes.LoadScene.
+  void Boot(int sceneIndex);
+  void Frame(double realSeconds);
+
+  // Awake and OnEnable of components added while a build scope is open run when the outermost
+  // scope closes, so that every component of a freshly built subtree exists by then.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  struct BuildScope {
+    explicit BuildScope(Engine& e) : engine(e) { engine.BeginBuild(); }
+    ~BuildScope() { engine.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+    Engine& engine;
+  };
+
+  // Steps run in the animation phase (animators and skeletons register here).
+  void AddAnimationStep(const void* key, std::function<void()> step);
+  void RemoveAnimationStep(const void* key);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void ComponentAttached(Component* component);
+  void Activate(Component* component);
+  void Deactivate(Component* component, bool stopRoutines = true);
+  void RunStarts();
+  void RunUpdates();
+  void RunDestroys();
+  void ApplySceneLoad();
+  void DestroyNow(GameObject* object);
+  void NotifyDestroy(GameObject& object, bool wasActive);
+  std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject* parent);
+
+  Backend& backend_;
+  EngineConfig config_;
+  std::unique_ptr<UISystem> ui_;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<Component*> awakeQueue_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> updateList_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> scratch_;
+  std::vector<PointerEvent> pointerEvents_;
+  struct AnimationStep {
+    const void* key;
+    std::function<void()> step;
+  };
+  std::vector<AnimationStep> animationSteps_;
+  WeakObject mainCameraObject_;
+  Camera* mainCamera_ = nullptr;
+  int buildDepth_ = 0;
+};
+
+}  // namespace engine

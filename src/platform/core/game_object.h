@@ -1,0 +1,150 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+
+class Engine;
+
+// A node of the scene tree: name, tag, active flag, transform and owned components.
+// Objects are created and destroyed through the Engine; destruction is deferred to the end of the frame.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Engine& engine, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  std::string name;
+  std::string tag;
+  Transform transform{*this};
+
+  Engine& engine() const { return engine_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under `newParent` (nullptr: a root). Keeps the local placement.
+  void SetParent(GameObject* newParent);
+  GameObject* Root();
+
+  // The child found by a slash-separated path of names ("panel/button").
+  GameObject* FindChild(std::string_view path) const;
+  // The first object named `childName` in this subtree (depth first, this object excluded).
+  GameObject* FindDescendant(std::string_view childName) const;
+  // Slash-separated names from the root to this object.
+  std::string Path() const;
+
+  // Kept alive when another scene is loaded (applies to the object's root).
+  void SetSurviveLoads(bool value) { surviveLoads_ = value; }
+  bool surviveLoads() const { return surviveLoads_; }
+  bool IsDestroyed() const { return destroyPending_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+
+  Component* Attach(std::unique_ptr<Component> component, bool hasUpdate);
+  // Calls OnEnable or OnDisable through the subtree after its active-in-hierarchy state changed.
+  void PropagateActivation(bool nowActive);
+
+  Engine& engine_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool surviveLoads_ = false;
+  bool destroyPending_ = false;
+};
+
+// A reference to an object that may die first; Get() is null once it has been destroyed.
+class WeakObject {
+ public:
+  WeakObject() = default;
+  WeakObject(GameObject* object) : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}) {}  // NOLINT
+
+  GameObject* Get() const {
+    GameObject* object = ptr_.lock().get();
+    return object && !object->IsDestroyed() ? object : nullptr;
+  }
+  explicit operator bool() const { return Get() != nullptr; }
+  GameObject* operator->() const { return Get(); }
+
+ private:
+  std::weak_ptr<GameObject> ptr_;
+};
+
+// The same for a component: valid while its object lives.
+template <class T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(T* component)  // NOLINT
+      : object_(component ? &component->gameObject() : nullptr), component_(component) {}
+
+  T* Get() const { return object_.Get() ? component_ : nullptr; }
+  explicit operator bool() const { return Get() != nullptr; }
+  T* operator->() const { return Get(); }
+
+ private:
+  WeakObject object_;
+  T* component_ = nullptr;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  // Only components that override Update join the per-frame list.
+  constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = component.get();
+  Attach(std::move(component), hasUpdate);
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_)
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return;
+  for (const auto& c : components_)
+    if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+  for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Messages and errors to stderr and to a log file; tests can capture them.
+class Log {
+ public:
+  enum class Level { Info, Error };
+  struct Line {
+    Level level;
+    std::string text;
+  };
+
+  Log() = default;
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+  ~Log();
+
+  void Info(std::string_view text) { Write(Level::Info, text); }
+  void Error(std::string_view text) { Write(Level::Error, text); }
+  void Write(Level level, std::string_view text);
+
+  // Starts a fresh log file; returns false (and keeps logging elsewhere) when it cannot be opened.
+  bool OpenFile(const std::string& path);
+  void SetEcho(bool toStderr) { echo_ = toStderr; }
+  void SetCapture(bool on) { capture_ = on; }
+  const std::vector<Line>& captured() const { return captured_; }
+  void ClearCaptured() { captured_.clear(); }
+  // True when a captured line contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool echo_ = true;
+  bool capture_ = false;
+  std::vector<Line> captured_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "platform/storage/storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string Errno(std::string_view what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view content) {
+  const char* data = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Storage::SetDataFolder(std::string folder, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    SetError(error, "cannot use data folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
+    return false;
+  }
+  dataFolder_ = std::move(folder);
+  return true;
+}
+
+std::string Storage::Join(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string path(folder);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+bool Storage::Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+Storage::ReadResult Storage::ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {std::nullopt, Errno("cannot open", path)};
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return {std::nullopt, Errno("cannot read", path)};
+  return {buffer.str(), {}};
+}
+
+bool Storage::WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
+  const std::string temporary = path + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, Errno("cannot create", temporary));
+    return false;
+  }
+  const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+  const std::string writeError = written ? std::string() : Errno("cannot write", temporary);
+  ::close(fd);
+  if (!written) {
+    ::unlink(temporary.c_str());
+    SetError(error, writeError);
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    SetError(error, Errno("cannot replace", path));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool Storage::Delete(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  if (ec) {
+    SetError(error, "cannot delete " + path + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool Storage::Rename(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetError(error, Errno("cannot rename", from));
+    return false;
+  }
+  return true;
+}
+
+std::string Storage::DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "merge-duel");
+  if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "merge-duel");
+  return "merge-duel-data";
+}
+
+}  // namespace engine

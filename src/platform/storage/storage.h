@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The app's private data folder and whole-file access to it.
+class Storage {
+ public:
+  struct ReadResult {
+    std::optional<std::string> text;  // unset when the file could not be read
+    std::string error;
+  };
+
+  // Uses (and creates, when missing) `folder`; returns false with the reason in `error` on failure.
+  bool SetDataFolder(std::string folder, std::string* error = nullptr);
+  const std::string& dataFolder() const { return dataFolder_; }
+
+  static std::string Join(std::string_view folder, std::string_view name);
+  static bool Exists(const std::string& path);
+  static ReadResult ReadAll(const std::string& path);
+  // Writes to a temporary file beside `path` and renames it over `path`, so the file always holds
+  // either the old or the new content, also after a crash. False with the reason on failure.
+  static bool WriteAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
+  static bool Delete(const std::string& path, std::string* error = nullptr);
+  static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+  // The default data folder: $XDG_DATA_HOME/merge-duel, else ~/.local/share/merge-duel.
+  static std::string DefaultDataFolder();
+
+ private:
+  std::string dataFolder_;
+};
+
+}  // namespace engine

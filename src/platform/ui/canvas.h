@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Camera;
+
+// Root of a scene's UI. It follows the main camera (position and zoom), so every control has a
+// world position and the camera's rays reach shapes on controls.
+class Canvas : public Component {
+ public:
+  static constexpr Vector2 kReferenceResolution{1080, 1920};
+
+  // Places the canvas over the camera's view: one canvas unit is 2 * orthographicSize / 1920 world units.
+  void FollowCamera(const Camera& camera);
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+// A drawable UI element; with `raycastTarget` it receives (and blocks) pointer hits.
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+ public:
+  std::string sprite;  // content path of the picture; empty draws a plain rectangle
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  float cornerRadius = 0;  // rounded rectangle when no sprite is set
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  float fontSize = 48;
+  TextAlignment alignment = TextAlignment::Center;
+  bool outline = false;
+  Color outlineColor{0, 0, 0, 0.75f};
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+void UISystem::SyncCanvases() {
+  const Camera* camera = engine_.mainCamera();
+  if (!camera) return;
+  for (const auto& root : engine_.roots())
+    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowCamera(*camera);
+}
+
+void UISystem::Collect(GameObject& object, float alpha, bool hits, std::vector<UIDrawItem>& out,
+                       std::vector<std::pair<int, GameObject*>>& overrides, bool isOverrideRoot) const {
+  if (!object.activeSelf() || object.IsDestroyed()) return;
+  if (!isOverrideRoot) {
+    if (auto* order = object.GetComponent<DrawOrderOverride>(); order && order->enabled() && order->overrideSorting) {
+      overrides.emplace_back(order->sortingOrder, &object);
+      return;
+    }
+  }
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    alpha *= group->alpha;
+    hits = hits && group->blocksRaycasts;
+  }
+  for (const auto& c : object.components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+      out.push_back({graphic, alpha, hits && graphic->raycastTarget});
+  for (const auto& child : object.children()) Collect(*child, alpha, hits, out, overrides, false);
+}
+
+void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
+  out.clear();
+  std::vector<std::pair<int, GameObject*>> overrides;
+  for (const auto& root : engine_.roots()) {
+    if (!root->GetComponent<Canvas>()) continue;
+    overrides.clear();
+    Collect(*root, 1, true, out, overrides, false);
+    // Overriding subtrees keep the opacity and hit rules of the groups above them.
+    std::stable_sort(overrides.begin(), overrides.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < overrides.size(); ++i) {
+      GameObject* object = overrides[i].second;
+      float alpha = 1;
+      bool hits = true;
+      for (GameObject* p = object->parent(); p; p = p->parent()) {
+        if (auto* group = p->GetComponent<CanvasGroup>(); group && group->enabled()) {
+          alpha *= group->alpha;
+          hits = hits && group->blocksRaycasts;
+        }
+      }
+      Collect(*object, alpha, hits, out, overrides, true);
+    }
+  }
+}
+
+Button* UISystem::ClickTarget(const Graphic& graphic) const {
+  for (GameObject* o = &graphic.gameObject(); o; o = o->parent()) {
+    if (auto* button = o->GetComponent<Button>(); button && button->enabled()) return button;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+Graphic* UISystem::HitTest(Vector2 screen) const {
+  const Camera* camera = engine_.mainCamera();
+  if (!camera) return nullptr;
+  const Vector3 world = camera->ScreenToWorldPoint(screen);
+  CollectDrawList(scratch_);
+  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
+    if (!it->receivesPointer) continue;
+    auto* rect = it->graphic->gameObject().GetComponent<RectTransform>();
+    if (rect && rect->ContainsWorldPoint(world)) return it->graphic;
+  }
+  return nullptr;
+}
+
+Button* UISystem::ButtonAt(Vector2 screen) const {
+  const Graphic* hit = HitTest(screen);
+  return hit ? ClickTarget(*hit) : nullptr;
+}
+
+void UISystem::ProcessPointer() {
+  SyncCanvases();
+  const Input& input = engine_.input;
+  if (input.GetMouseButtonDown()) pressed_ = ButtonAt(input.mousePosition());
+  if (input.GetMouseButtonUp()) {
+    Button* pressed = pressed_.Get();
+    pressed_ = nullptr;
+    if (!pressed || pressed != ButtonAt(input.mousePosition())) return;
+    if (!pressed->interactable || !pressed->IsActiveAndEnabled()) return;
+    // Groups above may turn clicks off.
+    for (GameObject* o = &pressed->gameObject(); o; o = o->parent())
+      if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable) return;
+    pressed->Click();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Engine;
+class Graphic;
+
+// One element to draw, in drawing order, with the opacity of its canvas groups applied.
+struct UIDrawItem {
+  Graphic* graphic;
+  float alpha;
+  bool receivesPointer;  // raycast target, and no canvas group above turns hits off
+};
+
+// Drawing order and click routing of the canvases.
+class UISystem {
+ public:
+  explicit UISystem(Engine& engine) : engine_(engine) {}
+
+  // Moves each canvas over the main camera.
+  void SyncCanvases();
+  // Every graphic of every active canvas, bottom first; overriding subtrees come last by order.
+  void CollectDrawList(std::vector<UIDrawItem>& out) const;
+  // The topmost graphic under a screen point that receives the pointer.
+  Graphic* HitTest(Vector2 screen) const;
+  // The button that a click at this point would reach (may be non-interactable); null if none.
+  Button* ButtonAt(Vector2 screen) const;
+
+  // Input phase: a press and release over the same interactable button clicks it.
+  void ProcessPointer();
+
+ private:
+  void Collect(GameObject& object, float alpha, bool hits, std::vector<UIDrawItem>& out,
+               std::vector<std::pair<int, GameObject*>>& overrides, bool isOverrideRoot) const;
+  Button* ClickTarget(const Graphic& graphic) const;
+
+  Engine& engine_;
+  Weak<Button> pressed_;
+  mutable std::vector<UIDrawItem> scratch_;
+};
+
+}  // namespace engine

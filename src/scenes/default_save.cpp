@@ -1,0 +1,56 @@
+#include "scenes/default_save.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/database_json.h"
+#include "data/save_shape.h"
+#include "platform/core/engine.h"
+
+namespace md::scenes {
+namespace {
+
+constexpr int kFallbackBoardSize = 12;
+
+int BoardSize(engine::Engine& engine) {
+  const std::string path = engine.ContentPath("config/board.json");
+  const auto read = engine::Storage::ReadAll(path);
+  if (read.text) {
+    const auto json = nlohmann::json::parse(*read.text, nullptr, false);
+    if (json.is_object() && json.contains("slotCount") && json["slotCount"].is_number_integer()) {
+      const int count = json["slotCount"].get<int>();
+      if (count > 0 && count <= 64) return count;
+    }
+  }
+  engine.log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kFallbackBoardSize));
+  return kFallbackBoardSize;
+}
+
+}  // namespace
+
+Database LoadDefaultSave(engine::Engine& engine) {
+  SaveShape shape;
+  shape.boardSize = BoardSize(engine);
+  shape.skinCount = kSkinCount;
+
+  Database blank;
+  blank.SkillSlotData.slotDatas.resize(static_cast<size_t>(shape.boardSize));
+  for (size_t i = 0; i < blank.SkillSlotData.slotDatas.size(); ++i)
+    blank.SkillSlotData.slotDatas[i].SlotId = static_cast<int32_t>(i);
+  blank.SkinSlotData.skinDatas.resize(static_cast<size_t>(shape.skinCount));
+
+  const std::string path = engine.ContentPath("save/default_save.json");
+  const auto read = engine::Storage::ReadAll(path);
+  if (!read.text) {
+    engine.log.Error("content: " + read.error);
+    return blank;
+  }
+  DatabaseParse parsed = DatabaseJson::Parse(*read.text, blank, shape);
+  if (!parsed.ok) {
+    engine.log.Error("content " + path + ": " + parsed.error);
+    return blank;
+  }
+  for (const auto& repair : parsed.repairs) engine.log.Error("content " + path + ": " + repair);
+  return parsed.database;
+}
+
+}  // namespace md::scenes

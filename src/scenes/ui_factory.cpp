@@ -1,0 +1,45 @@
+#include "scenes/ui_factory.h"
+
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+
+namespace md::scenes {
+
+engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                             engine::Vector2 position, engine::Vector2 size) {
+  engine::GameObject* object = engine.CreateObject(std::move(name), parent);
+  object->transform.localPosition = position;
+  object->AddComponent<engine::RectTransform>()->size = size;
+  return object;
+}
+
+engine::Image* MakeImage(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                         engine::Vector2 position, engine::Vector2 size, engine::Color color, std::string sprite) {
+  engine::GameObject* object = MakeRect(engine, parent, std::move(name), position, size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->color = color;
+  image->sprite = std::move(sprite);
+  return image;
+}
+
+engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                       engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
+                       engine::Color color) {
+  engine::GameObject* object = MakeRect(engine, parent, std::move(name), position, size);
+  auto* label = object->AddComponent<engine::Text>();
+  label->text = std::move(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  return label;
+}
+
+engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName) {
+  engine::GameObject* cameraObject = engine.CreateObject("mainCamera");
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = 9.6f;
+  engine::GameObject* canvas = engine.CreateObject(canvasName);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>()->size = engine::Canvas::kReferenceResolution;
+  return canvas;
+}
+
+}  // namespace md::scenes

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace md::scenes {
+
+// Small helpers that build UI elements the way the scene builders need them.
+engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                             engine::Vector2 position, engine::Vector2 size);
+engine::Image* MakeImage(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                         engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                         std::string sprite = {});
+engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                       engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
+                       engine::Color color = engine::Color::White());
+// A camera at the origin showing the 1080 x 1920 canvas at 100 canvas units per world unit,
+// and the canvas that follows it.
+engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName);
+
+}  // namespace md::scenes

@@ -1,0 +1,80 @@
+#include "harness/game_harness.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scenes.h"
+
+namespace md::testing {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "merge-duel-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+GameHarness::GameHarness(uint64_t seed, std::string dataFolder) {
+  if (dataFolder.empty()) {
+    ownFolder_ = std::make_unique<TempFolder>();
+    dataFolder = ownFolder_->path();
+  }
+  dataFolder_ = dataFolder;
+  engine::EngineConfig config;
+  config.seed = seed;
+  config.dataFolder = dataFolder_;
+  config.contentFolder = MD_SOURCE_CONTENT_DIR;
+  config.logToStderr = false;
+  engine_ = std::make_unique<engine::Engine>(backend_, config);
+  engine_->log.SetCapture(true);
+  scenes::RegisterScenes(*engine_);
+}
+
+GameHarness::~GameHarness() { engine_.reset(); }
+
+void GameHarness::Boot() { engine_->Boot(scenes::kLobbyScene); }
+
+void GameHarness::StepFrames(long frames) {
+  for (long i = 0; i < frames; ++i) engine_->Frame(kStep);
+}
+
+void GameHarness::StepSeconds(double seconds) { StepFrames(static_cast<long>(seconds / kStep + 0.5)); }
+
+bool GameHarness::StepUntil(const std::function<bool()>& done, long maxFrames) {
+  for (long i = 0; i < maxFrames; ++i) {
+    engine_->Frame(kStep);
+    if (done()) return true;
+  }
+  return false;
+}
+
+engine::Vector2 GameHarness::ScreenPointOf(engine::GameObject& object) {
+  engine_->ui().SyncCanvases();
+  const engine::Camera* camera = engine_->mainCamera();
+  if (!camera) return {};
+  return camera->WorldToScreenPoint(object.transform.Position());
+}
+
+void GameHarness::Tap(engine::GameObject& object) {
+  backend_.InjectTap(ScreenPointOf(object));
+  StepFrames(1);
+}
+
+int GameHarness::LogIndex(const std::string& fragment, int from) const {
+  const auto& lines = engine_->log.captured();
+  for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
+    if (lines[i].text.find(fragment) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace md::testing

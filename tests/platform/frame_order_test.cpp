@@ -1,0 +1,65 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// One frame runs: input, Start, Update, routines, animation, tweens, render, end-of-frame routines,
+// deferred destroys, scene load.
+TEST_F(EngineTest, EveryPhaseRunsInTheFixedOrder) {
+  Calls calls;
+  engine_.scenes.Register(1, [&](Engine&) { calls.push_back("scene load"); });
+  GameObject* object = engine_.CreateObject("probe");
+  auto* probe = object->AddComponent<Probe>();
+  probe->onHook = [&](const char* hook) {
+    if (std::string(hook) == "Start" || std::string(hook) == "Update" || std::string(hook) == "OnDestroy")
+      calls.push_back(hook);
+  };
+  probe->StartRoutine([](Calls* out) -> Routine {
+    co_await NextFrame{};
+    out->push_back("routine");
+  }(&calls));
+  probe->StartRoutine([](Calls* out, Engine* engine, GameObject* self) -> Routine {
+    co_await NextFrame{};
+    co_await WaitForEndOfFrame{};
+    out->push_back("end of frame");
+    engine->Destroy(self);
+    engine->scenes.LoadScene(1);
+  }(&calls, &engine_, object));
+  engine_.AddAnimationStep(this, [&] { calls.push_back("animation"); });
+  engine_.tweens.Value(object, 0, 1, 0, [](float) {}).OnComplete([&] { calls.push_back("tween"); });
+  backend_.onRender = [&] { calls.push_back("render"); };
+
+  Step();
+  EXPECT_EQ(calls, (Calls{"Start", "Update", "routine", "animation", "tween", "render", "end of frame", "OnDestroy",
+                          "scene load"}));
+}
+
+TEST_F(EngineTest, PostedCallbacksRunAtTheStartOfTheNextFrame) {
+  Calls calls;
+  auto* probe = engine_.CreateObject("probe")->AddComponent<Probe>();
+  probe->onHook = [&](const char* hook) {
+    if (std::string(hook) == "Update") calls.push_back("Update");
+  };
+  std::thread([&] { engine_.mainThread.Post([&] { calls.push_back("posted"); }); }).join();
+  EXPECT_TRUE(calls.empty());
+  Step();
+  EXPECT_EQ(calls, (Calls{"posted", "Update"}));
+}
+
+TEST_F(EngineTest, ClockClampsLongFramesAndScalesGameTime) {
+  engine_.clock.timeScale = 0.5f;
+  engine_.Frame(2.0);
+  EXPECT_FLOAT_EQ(engine_.clock.unscaledDeltaTime, 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(engine_.clock.deltaTime, 1.0f / 6.0f);
+  EXPECT_NEAR(engine_.clock.time, 1.0 / 6.0, 1e-6);
+  EXPECT_EQ(engine_.clock.frameCount, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

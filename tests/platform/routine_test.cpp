@@ -1,0 +1,160 @@
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Steps = std::vector<std::string>;
+
+class RoutineTest : public EngineTest {
+ protected:
+  RoutineTest() { owner = engine_.CreateObject("owner")->AddComponent<Probe>(); }
+  Probe* owner;
+};
+
+TEST_F(RoutineTest, FirstStepRunsAtOnce) {
+  bool ran = false;
+  owner->StartRoutine([](bool* flag) -> Routine {
+    *flag = true;
+    co_return;
+  }(&ran));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(engine_.routines.Count(), 0u);
+}
+
+// Half a second of game time at scale 0.3 is 1 2/3 s of real time: exactly 100 frames at 60 fps.
+TEST_F(RoutineTest, WaitForSecondsCountsScaledTime) {
+  engine_.clock.timeScale = 0.3f;
+  int64_t resumedFrame = -1;
+  Step();
+  const int64_t startFrame = engine_.clock.frameCount;
+  owner->StartRoutine([](const Clock* clock, int64_t* resumed) -> Routine {
+    co_await WaitForSeconds{0.5f};
+    *resumed = clock->frameCount;
+  }(&engine_.clock, &resumedFrame));
+  Step(99);
+  EXPECT_EQ(resumedFrame, -1);
+  Step();
+  EXPECT_EQ(resumedFrame, startFrame + 100);
+}
+
+TEST_F(RoutineTest, RealtimeWaitIgnoresTheTimeScale) {
+  engine_.clock.timeScale = 0.3f;
+  int64_t resumedFrame = -1;
+  owner->StartRoutine([](const Clock* clock, int64_t* resumed) -> Routine {
+    co_await WaitForSecondsRealtime{0.5f};
+    *resumed = clock->frameCount;
+  }(&engine_.clock, &resumedFrame));
+  Step(30);
+  EXPECT_EQ(resumedFrame, 30);
+}
+
+TEST_F(RoutineTest, FrameWaitsAndPredicates) {
+  Steps steps;
+  bool flag = false;
+  owner->StartRoutine([](const Clock* clock, Steps* out, const bool* go) -> Routine {
+    co_await NextFrame{};
+    out->push_back("next frame " + std::to_string(clock->frameCount));
+    co_await WaitUntil{[go] { return *go; }};
+    out->push_back("until " + std::to_string(clock->frameCount));
+    co_await WaitForEndOfFrame{};
+    out->push_back("end of frame " + std::to_string(clock->frameCount));
+  }(&engine_.clock, &steps, &flag));
+  Step(3);
+  flag = true;
+  Step(2);
+  EXPECT_EQ(steps, (Steps{"next frame 1", "until 4", "end of frame 4"}));
+}
+
+Routine Child(Steps* out) {
+  out->push_back("child start");
+  co_await WaitForSeconds{0.1f};
+  out->push_back("child end");
+}
+
+Routine Parent(Steps* out) {
+  out->push_back("parent start");
+  co_await Child(out);
+  out->push_back("parent after child");
+  co_await Child(out);
+  out->push_back("parent end");
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
+  Steps steps;
+  owner->StartRoutine(Parent(&steps));
+  EXPECT_EQ(steps, (Steps{"parent start", "child start"}));
+  Step(20);
+  EXPECT_EQ(steps, (Steps{"parent start", "child start", "child end", "parent after child", "child start",
+                          "child end", "parent end"}));
+}
+
+Routine TickForever(int* ticks) {
+  for (;;) {
+    ++*ticks;
+    co_await NextFrame{};
+  }
+}
+
+TEST_F(RoutineTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
+  struct Case {
+    const char* name;
+    void (*end)(Engine&, GameObject&);
+  };
+  const Case cases[] = {
+      {"deactivated", [](Engine&, GameObject& o) { o.SetActive(false); }},
+      {"parent deactivated", [](Engine&, GameObject& o) { o.parent()->SetActive(false); }},
+      {"destroyed", [](Engine& e, GameObject& o) { e.Destroy(&o); }},
+  };
+  for (const Case& c : cases) {
+    GameObject* parent = engine_.CreateObject("parent");
+    auto* probe = engine_.CreateObject("child", parent)->AddComponent<Probe>();
+    int ticks = 0;
+    probe->StartRoutine(TickForever(&ticks));
+    Step(2);
+    c.end(engine_, probe->gameObject());
+    const int before = ticks;
+    Step(3);
+    EXPECT_EQ(ticks, before) << c.name;
+    EXPECT_EQ(engine_.routines.Count(), 0u) << c.name;
+    engine_.Destroy(parent);
+    Step();
+  }
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
+  int ticks = 0;
+  owner->StartRoutine(TickForever(&ticks));
+  owner->SetEnabled(false);
+  Step(3);
+  EXPECT_EQ(ticks, 4);
+}
+
+Routine StopSelfThenContinue(Probe* self, int* afterStop) {
+  co_await NextFrame{};
+  self->StopAllRoutines();
+  ++*afterStop;  // the rest of the step still runs
+  co_await NextFrame{};
+  ++*afterStop;
+}
+
+TEST_F(RoutineTest, ARoutineCanStopItselfMidStep) {
+  int afterStop = 0;
+  owner->StartRoutine(StopSelfThenContinue(owner, &afterStop));
+  Step(3);
+  EXPECT_EQ(afterStop, 1);
+  EXPECT_EQ(engine_.routines.Count(), 0u);
+}
+
+TEST_F(RoutineTest, InactiveOwnerStartsNothing) {
+  owner->gameObject().SetActive(false);
+  int ticks = 0;
+  const RoutineHandle handle = owner->StartRoutine(TickForever(&ticks));
+  EXPECT_EQ(ticks, 0);
+  EXPECT_FALSE(handle);
+}
+
+}  // namespace
+}  // namespace engine::testing
