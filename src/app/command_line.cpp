@@ -45,21 +45,23 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--autoplay") {
       options.autoplay = true;
     } else if (arg == "--data-dir") {
-      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+      if (!value(options.dataDir) || options.dataDir.empty())
+        return {std::nullopt, "--data-dir needs a folder"};
     } else if (arg == "--seed") {
       if (!value(v) || !ParseNumber(v, options.seed)) return {std::nullopt, "--seed needs a whole number"};
       options.seedGiven = true;
     } else if (arg == "--window") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 90 ||
-          h < 160 || w > 8192 || h > 8192)
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 90 || h < 160 || w > 8192 || h > 8192)
         return {std::nullopt, "--window needs WIDTHxHEIGHT, for example 540x960"};
       options.windowWidth = w;
       options.windowHeight = h;
     } else if (arg == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseDouble(v, s) || s < 0) return {std::nullopt, "--seconds needs a number of seconds"};
+      if (!value(v) || !ParseDouble(v, s) || s < 0)
+        return {std::nullopt, "--seconds needs a number of seconds"};
       options.seconds = s;
     } else if (arg == "--frames") {
       long n = 0;
@@ -87,7 +89,8 @@ std::string UsageText() {
          "\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --data-dir DIR       save folder (default $XDG_DATA_HOME/merge-duel or ~/.local/share/merge-duel)\n"
+         "  --data-dir DIR       save folder (default $XDG_DATA_HOME/merge-duel or "
+         "~/.local/share/merge-duel)\n"
          "  --seed N             seed of the game's random numbers\n"
          "  --window WxH         window size (default 540x960)\n"
          "  --headless           no window and no sound\n"

@@ -2,8 +2,8 @@
 
 #include "app/hub_services.h"
 #include "app/json_converter.h"
-#include "app/lobby_ui.h"
 #include "app/loading_panel.h"
+#include "app/lobby_ui.h"
 #include "platform/core/engine.h"
 
 namespace md {
@@ -34,7 +34,9 @@ void DatabaseControler::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void DatabaseControler::FetchData() { StartRoutine(jsonConverter->READ_DATA()); }
+void DatabaseControler::FetchData() {
+  StartRoutine(jsonConverter->READ_DATA());
+}
 
 void DatabaseControler::InitDataGame() {
   engine().log.Info("InitDataGame");

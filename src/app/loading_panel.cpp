@@ -41,7 +41,8 @@ void PlayGameButton::Awake() {
 }
 
 void PlayGameButton::OnHit() {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager) hub->audioManager->PlaySFX(1, 1);
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(1, 1);
   engine().scenes.LoadScene(1);
 }
 

@@ -4,6 +4,8 @@
 
 namespace md {
 
-void LanguagePanel::Init() { gameObject().SetActive(true); }
+void LanguagePanel::Init() {
+  gameObject().SetActive(true);
+}
 
 }  // namespace md

@@ -8,27 +8,34 @@ namespace {
 
 // Every saving operation writes the whole file through the hub's file store.
 void Save() {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter) hub->jsonConverter->SAVE_DATA();
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
+    hub->jsonConverter->SAVE_DATA();
 }
 
 template <class T>
 T* At(std::vector<T>& items, int index) {
-  return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
 template <class T>
 const T* At(const std::vector<T>& items, int index) {
-  return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && static_cast<size_t>(index) < items.size() ? &items[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
 }  // namespace
 
 int32_t* PlayerInfoData::Select(TypeDatabase type) {
   switch (type) {
-    case TypeDatabase::Coin: return &Coin;
-    case TypeDatabase::MeleeCoin: return &RequestMeleeCoin;
-    case TypeDatabase::RangedCoin: return &RequestRangedCoin;
-    case TypeDatabase::Level: return &Level;
+    case TypeDatabase::Coin:
+      return &Coin;
+    case TypeDatabase::MeleeCoin:
+      return &RequestMeleeCoin;
+    case TypeDatabase::RangedCoin:
+      return &RequestRangedCoin;
+    case TypeDatabase::Level:
+      return &Level;
   }
   return nullptr;
 }
@@ -55,7 +62,9 @@ void PlayerInfoData::OverrideState_RemoveAds(bool state) {
   Save();
 }
 
-bool PlayerInfoData::GetState_RemoveAds() const { return isRemovedAds; }
+bool PlayerInfoData::GetState_RemoveAds() const {
+  return isRemovedAds;
+}
 
 void SettingData::OverrideState_Music(bool value) {
   isMusicPlay = value;

@@ -10,10 +10,10 @@ namespace md {
 
 // Limits a save must respect so that later lookups stay in range.
 struct SaveShape {
-  int boardSize = 12;      // entries of slotDatas
-  int skinCount = 70;      // entries of skinDatas; currentSkin must be below it
-  int skillTypes = 2;      // skillType must be below it
-  int skillLevels = 10;    // levelSkill must be below it
+  int boardSize = 12;    // entries of slotDatas
+  int skinCount = 70;    // entries of skinDatas; currentSkin must be below it
+  int skillTypes = 2;    // skillType must be below it
+  int skillLevels = 10;  // levelSkill must be below it
 };
 
 struct DatabaseParse {

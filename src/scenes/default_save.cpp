@@ -21,7 +21,8 @@ int BoardSize(engine::Engine& engine) {
       if (count > 0 && count <= 64) return count;
     }
   }
-  engine.log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kFallbackBoardSize));
+  engine.log.Error("content " + path + " has no usable slotCount; using " +
+                   std::to_string(kFallbackBoardSize));
   return kFallbackBoardSize;
 }
 

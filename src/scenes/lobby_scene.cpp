@@ -88,7 +88,8 @@ void BuildLobbyScene(engine::Engine& engine) {
   container->loadingPanel = BuildLoadingPanel(engine, containerObject);
   container->playGameButton = BuildPlayButton(engine, containerObject);
 
-  engine::GameObject* buttons = MakeRect(engine, managerObject, "lobby_ButtonContainer", {0, 0}, {1080, 1920});
+  engine::GameObject* buttons =
+      MakeRect(engine, managerObject, "lobby_ButtonContainer", {0, 0}, {1080, 1920});
   buttons->AddComponent<Lobby_ButtonContainer>()->playGameButton = container->playGameButton;
   MakeRect(engine, managerObject, "lobby_TopUI", {0, 800}, {1080, 320})->AddComponent<Lobby_TopUI>();
   MakeRect(engine, managerObject, "lobby_MiddleUI", {0, 0}, {1080, 1280})->AddComponent<Lobby_MiddleUI>();

@@ -14,7 +14,8 @@ engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent,
 }
 
 engine::Image* MakeImage(engine::Engine& engine, engine::GameObject* parent, std::string name,
-                         engine::Vector2 position, engine::Vector2 size, engine::Color color, std::string sprite) {
+                         engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                         std::string sprite) {
   engine::GameObject* object = MakeRect(engine, parent, std::move(name), position, size);
   auto* image = object->AddComponent<engine::Image>();
   image->color = color;

@@ -20,7 +20,8 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
   std::error_code ec;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ec);
   std::filesystem::remove_all(path_, ec);
 }
 
@@ -40,15 +41,21 @@ GameHarness::GameHarness(uint64_t seed, std::string dataFolder) {
   scenes::RegisterScenes(*engine_);
 }
 
-GameHarness::~GameHarness() { engine_.reset(); }
+GameHarness::~GameHarness() {
+  engine_.reset();
+}
 
-void GameHarness::Boot() { engine_->Boot(scenes::kLobbyScene); }
+void GameHarness::Boot() {
+  engine_->Boot(scenes::kLobbyScene);
+}
 
 void GameHarness::StepFrames(long frames) {
   for (long i = 0; i < frames; ++i) engine_->Frame(kStep);
 }
 
-void GameHarness::StepSeconds(double seconds) { StepFrames(static_cast<long>(seconds / kStep + 0.5)); }
+void GameHarness::StepSeconds(double seconds) {
+  StepFrames(static_cast<long>(seconds / kStep + 0.5));
+}
 
 bool GameHarness::StepUntil(const std::function<bool()>& done, long maxFrames) {
   for (long i = 0; i < maxFrames; ++i) {

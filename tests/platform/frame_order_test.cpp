@@ -36,8 +36,8 @@ TEST_F(EngineTest, EveryPhaseRunsInTheFixedOrder) {
   backend_.onRender = [&] { calls.push_back("render"); };
 
   Step();
-  EXPECT_EQ(calls, (Calls{"Start", "Update", "routine", "animation", "tween", "render", "end of frame", "OnDestroy",
-                          "scene load"}));
+  EXPECT_EQ(calls, (Calls{"Start", "Update", "routine", "animation", "tween", "render", "end of frame",
+                          "OnDestroy", "scene load"}));
 }
 
 TEST_F(EngineTest, PostedCallbacksRunAtTheStartOfTheNextFrame) {

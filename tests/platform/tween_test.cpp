@@ -21,9 +21,9 @@ TEST_F(TweenTest, ReachesEndValuesExactlyAfterTheirDuration) {
   engine_.tweens.ColorTo(target, &color, {1, 0, 0, 1}, {0, 0, 1, 0.5f}, 0.5f, [&](Color c) { color = c; });
   float number = 0;
   int completedAtFrame = -1;
-  engine_.tweens.Value(target, 10, 100, 0.5f, [&](float v) { number = v; }).SetEase(Ease::OutFlash).OnComplete([&] {
-    completedAtFrame = static_cast<int>(engine_.clock.frameCount);
-  });
+  engine_.tweens.Value(target, 10, 100, 0.5f, [&](float v) { number = v; })
+      .SetEase(Ease::OutFlash)
+      .OnComplete([&] { completedAtFrame = static_cast<int>(engine_.clock.frameCount); });
   Step(29);
   EXPECT_LT(number, 100);
   EXPECT_EQ(completedAtFrame, -1);
@@ -40,7 +40,9 @@ TEST_F(TweenTest, TimeScaleStretchesUnlessTheTweenIgnoresIt) {
   engine_.clock.timeScale = 0.5f;
   bool scaledDone = false, unscaledDone = false;
   engine_.tweens.Value(target, 0, 1, 0.5f, [](float) {}).OnComplete([&] { scaledDone = true; });
-  engine_.tweens.Value(target, 0, 1, 0.5f, [](float) {}).SetUpdate(true).OnComplete([&] { unscaledDone = true; });
+  engine_.tweens.Value(target, 0, 1, 0.5f, [](float) {}).SetUpdate(true).OnComplete([&] {
+    unscaledDone = true;
+  });
   Step(30);
   EXPECT_TRUE(unscaledDone);
   EXPECT_FALSE(scaledDone);
@@ -116,7 +118,8 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
 
 TEST(Easing, DefaultOutFlashIsOutQuadAndNamesResolve) {
   for (float t = 0; t <= 1.0f; t += 0.05f)
-    EXPECT_FLOAT_EQ(Evaluate(Ease::OutFlash, t, DefaultParams(Ease::OutFlash)), Evaluate(Ease::OutQuad, t)) << t;
+    EXPECT_FLOAT_EQ(Evaluate(Ease::OutFlash, t, DefaultParams(Ease::OutFlash)), Evaluate(Ease::OutQuad, t))
+        << t;
   EXPECT_EQ(EaseFromName("OutFlash"), Ease::OutFlash);
   EXPECT_EQ(EaseFromName("InOutBounce"), Ease::InOutBounce);
   EXPECT_EQ(EaseFromName("outflash"), std::nullopt);
@@ -136,7 +139,8 @@ TEST(Easing, EveryEaseStartsAtZeroAndEndsAtOne) {
 
 TEST(TextFormat, GroupsThousands) {
   const std::pair<long long, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {10000, "10,000"}, {1234567, "1,234,567"}, {-25000, "-25,000"}};
+      {0, "0"},          {999, "999"},           {1000, "1,000"},
+      {10000, "10,000"}, {1234567, "1,234,567"}, {-25000, "-25,000"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatThousands(value), text);
 }
 

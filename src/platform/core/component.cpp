@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform; }
+Transform& Component::transform() const {
+  return gameObject_->transform;
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -28,8 +32,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return engine().routines.Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().routines.Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  engine().routines.Stop(handle);
+}
 
-void Component::StopAllRoutines() { engine().routines.StopAllOwnedBy(this); }
+void Component::StopAllRoutines() {
+  engine().routines.StopAllOwnedBy(this);
+}
 
 }  // namespace engine

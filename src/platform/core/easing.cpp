@@ -48,25 +48,56 @@ float FlashCurve(float t, float overshoot, float period, float (*base)(float)) {
   return value;
 }
 
-float InQuad(float t) { return t * t; }
-float OutQuad(float t) { return t * (2 - t); }
-float InOutQuad(float t) { return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
+float InQuad(float t) {
+  return t * t;
+}
+float OutQuad(float t) {
+  return t * (2 - t);
+}
+float InOutQuad(float t) {
+  return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
 
-float InOut(float t, float (*in)(float)) { return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; }
+float InOut(float t, float (*in)(float)) {
+  return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
 
 constexpr std::array<std::pair<std::string_view, Ease>, 35> kNames{{
-    {"Linear", Ease::Linear},         {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
-    {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},       {"OutQuart", Ease::OutQuart},
-    {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},
-    {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},
-    {"InOutExpo", Ease::InOutExpo},   {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
-    {"InOutCirc", Ease::InOutCirc},   {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},
-    {"InOutElastic", Ease::InOutElastic}, {"InBack", Ease::InBack},     {"OutBack", Ease::OutBack},
-    {"InOutBack", Ease::InOutBack},   {"InBounce", Ease::InBounce},     {"OutBounce", Ease::OutBounce},
-    {"InOutBounce", Ease::InOutBounce}, {"Flash", Ease::Flash},         {"InFlash", Ease::InFlash},
-    {"OutFlash", Ease::OutFlash},     {"InOutFlash", Ease::InOutFlash},
+    {"Linear", Ease::Linear},
+    {"InSine", Ease::InSine},
+    {"OutSine", Ease::OutSine},
+    {"InOutSine", Ease::InOutSine},
+    {"InQuad", Ease::InQuad},
+    {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},
+    {"InCubic", Ease::InCubic},
+    {"OutCubic", Ease::OutCubic},
+    {"InOutCubic", Ease::InOutCubic},
+    {"InQuart", Ease::InQuart},
+    {"OutQuart", Ease::OutQuart},
+    {"InOutQuart", Ease::InOutQuart},
+    {"InQuint", Ease::InQuint},
+    {"OutQuint", Ease::OutQuint},
+    {"InOutQuint", Ease::InOutQuint},
+    {"InExpo", Ease::InExpo},
+    {"OutExpo", Ease::OutExpo},
+    {"InOutExpo", Ease::InOutExpo},
+    {"InCirc", Ease::InCirc},
+    {"OutCirc", Ease::OutCirc},
+    {"InOutCirc", Ease::InOutCirc},
+    {"InElastic", Ease::InElastic},
+    {"OutElastic", Ease::OutElastic},
+    {"InOutElastic", Ease::InOutElastic},
+    {"InBack", Ease::InBack},
+    {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},
+    {"InBounce", Ease::InBounce},
+    {"OutBounce", Ease::OutBounce},
+    {"InOutBounce", Ease::InOutBounce},
+    {"Flash", Ease::Flash},
+    {"InFlash", Ease::InFlash},
+    {"OutFlash", Ease::OutFlash},
+    {"InOutFlash", Ease::InOutFlash},
 }};
 
 }  // namespace
@@ -88,35 +119,59 @@ float Evaluate(Ease ease, float t, EaseParams params) {
   if (t >= 1) t = 1;
   const float s = params.overshoot;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return InQuad(t);
-    case Ease::OutQuad: return OutQuad(t);
-    case Ease::InOutQuad: return InOutQuad(t);
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return InOut(t, [](float x) { return x * x * x; });
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case Ease::InOutQuart: return InOut(t, [](float x) { return x * x * x * x; });
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-    case Ease::InOutQuint: return InOut(t, [](float x) { return x * x * x * x * x; });
-    case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return InQuad(t);
+    case Ease::OutQuad:
+      return OutQuad(t);
+    case Ease::InOutQuad:
+      return InOutQuad(t);
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+      return InOut(t, [](float x) { return x * x * x; });
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart:
+      return InOut(t, [](float x) { return x * x * x * x; });
+    case Ease::InQuint:
+      return t * t * t * t * t;
+    case Ease::OutQuint:
+      return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint:
+      return InOut(t, [](float x) { return x * x * x * x * x; });
+    case Ease::InExpo:
+      return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
       return InOut(t, [](float x) { return x <= 0 ? 0.0f : std::pow(2.0f, 10 * x - 10); });
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::InOutCirc: return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
-    case Ease::InElastic: return 1 - ElasticOut(1 - t, params.period);
-    case Ease::OutElastic: return ElasticOut(t, params.period);
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
+    case Ease::InElastic:
+      return 1 - ElasticOut(1 - t, params.period);
+    case Ease::OutElastic:
+      return ElasticOut(t, params.period);
     case Ease::InOutElastic:
       return t < 0.5f ? (1 - ElasticOut(1 - 2 * t, params.period)) / 2
                       : (1 + ElasticOut(2 * t - 1, params.period)) / 2;
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
+    case Ease::InBack:
+      return t * t * ((s + 1) * t - s);
     case Ease::OutBack: {
       const float u = t - 1;
       return u * u * ((s + 1) * u + s) + 1;
@@ -126,13 +181,20 @@ float Evaluate(Ease ease, float t, EaseParams params) {
       return t < 0.5f ? (4 * t * t * ((k + 1) * 2 * t - k)) / 2
                       : ((2 * t - 2) * (2 * t - 2) * ((k + 1) * (2 * t - 2) + k) + 2) / 2;
     }
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
-    case Ease::Flash: return FlashCurve(t, s, params.period, [](float x) { return x; });
-    case Ease::InFlash: return FlashCurve(t, s, params.period, InQuad);
-    case Ease::OutFlash: return FlashCurve(t, s, params.period, OutQuad);
-    case Ease::InOutFlash: return FlashCurve(t, s, params.period, InOutQuad);
+    case Ease::InBounce:
+      return 1 - BounceOut(1 - t);
+    case Ease::OutBounce:
+      return BounceOut(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    case Ease::Flash:
+      return FlashCurve(t, s, params.period, [](float x) { return x; });
+    case Ease::InFlash:
+      return FlashCurve(t, s, params.period, InQuad);
+    case Ease::OutFlash:
+      return FlashCurve(t, s, params.period, OutQuad);
+    case Ease::InOutFlash:
+      return FlashCurve(t, s, params.period, InOutQuad);
   }
   return t;
 }

@@ -8,7 +8,10 @@
 namespace engine {
 
 Engine::Engine(Backend& backend, EngineConfig config)
-    : random(config.seed), backend_(backend), config_(std::move(config)), ui_(std::make_unique<UISystem>(*this)) {
+    : random(config.seed),
+      backend_(backend),
+      config_(std::move(config)),
+      ui_(std::make_unique<UISystem>(*this)) {
   log.SetEcho(config_.logToStderr);
   if (!config_.dataFolder.empty()) {
     std::string error;
@@ -89,7 +92,9 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
   return nullptr;
 }
 
-Camera* Engine::mainCamera() const { return mainCameraObject_.Get() ? mainCamera_ : nullptr; }
+Camera* Engine::mainCamera() const {
+  return mainCameraObject_.Get() ? mainCamera_ : nullptr;
+}
 
 void Engine::SetMainCamera(Camera* camera) {
   mainCamera_ = camera;
@@ -208,7 +213,8 @@ void Engine::DestroyNow(GameObject* object) {
   });
   tweens.Kill(object);
   auto& siblings = SiblingsOf(object->parent_);
-  auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& s) { return s.get() == object; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [object](const auto& s) { return s.get() == object; });
   if (it != siblings.end()) {
     std::shared_ptr<GameObject> keep = std::move(*it);
     siblings.erase(it);

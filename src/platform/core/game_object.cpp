@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(engine) {}
+GameObject::GameObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), engine_(engine) {}
 
 GameObject::~GameObject() = default;
 
@@ -43,7 +44,8 @@ void GameObject::SetParent(GameObject* newParent) {
     if (p == this) return;  // would make a cycle
   const bool was = ActiveInHierarchy();
   auto& oldSiblings = engine_.SiblingsOf(parent_);
-  auto it = std::find_if(oldSiblings.begin(), oldSiblings.end(), [this](const auto& s) { return s.get() == this; });
+  auto it =
+      std::find_if(oldSiblings.begin(), oldSiblings.end(), [this](const auto& s) { return s.get() == this; });
   if (it == oldSiblings.end()) return;
   std::shared_ptr<GameObject> self = *it;
   oldSiblings.erase(it);

@@ -82,7 +82,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 class WeakObject {
  public:
   WeakObject() = default;
-  WeakObject(GameObject* object) : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}) {}  // NOLINT
+  WeakObject(GameObject* object)
+      : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}) {}  // NOLINT
 
   GameObject* Get() const {
     GameObject* object = ptr_.lock().get();

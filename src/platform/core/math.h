@@ -61,7 +61,9 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 constexpr float kPi = 3.14159265358979323846f;
 
 }  // namespace engine

@@ -10,7 +10,9 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
+uint64_t Rotl(uint64_t v, int k) {
+  return (v << k) | (v >> (64 - k));
+}
 
 }  // namespace
 

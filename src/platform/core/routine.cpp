@@ -39,7 +39,9 @@ void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, doub
 
 }  // namespace detail
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.valid()) return {};
@@ -94,8 +96,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](const auto& e) { return e->root && !e->killed; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->root && !e->killed; }));
 }
 
 void RoutineScheduler::ResumeFramePhase() {

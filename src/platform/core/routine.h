@@ -72,7 +72,9 @@ struct Routine::ChildAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+  return ChildAwaiter{std::move(*this)};
+}
 
 // Identifies a started routine, for stopping it early.
 struct RoutineHandle {
@@ -140,9 +142,7 @@ struct WaitForEndOfFrame {
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
-  void await_suspend(Routine::Handle h) const {
-    detail::Suspend(h, detail::WaitKind::Until, 0, predicate);
-  }
+  void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::Until, 0, predicate); }
   void await_resume() const noexcept {}
 };
 

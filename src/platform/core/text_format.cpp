@@ -5,8 +5,8 @@ namespace engine {
 std::string FormatThousands(long long value) {
   const bool negative = value < 0;
   // Through unsigned so that the lowest value does not overflow.
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   std::string digits = std::to_string(magnitude);
   std::string out;
   const size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;

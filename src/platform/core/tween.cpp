@@ -83,8 +83,9 @@ Tween& TweenManager::Move(Transform& transform, Vector3 endWorld, float duration
 Tween& TweenManager::MoveLocal(Transform& transform, Vector3 endLocal, float duration) {
   const Vector3 from = transform.localPosition;
   Transform* target = &transform;
-  return Create(&transform.gameObject(), target, duration,
-                [target, from, endLocal](float t) { target->localPosition = Vector3::Lerp(from, endLocal, t); });
+  return Create(&transform.gameObject(), target, duration, [target, from, endLocal](float t) {
+    target->localPosition = Vector3::Lerp(from, endLocal, t);
+  });
 }
 
 Tween& TweenManager::Scale(Transform& transform, Vector3 endScale, float duration) {
@@ -156,7 +157,8 @@ void TweenManager::Advance() {
       tween.finished_ = true;  // its object is gone: die quietly
       continue;
     }
-    tween.elapsed_ += static_cast<double>(tween.ignoreTimeScale_ ? clock_.unscaledDeltaTime : clock_.deltaTime);
+    tween.elapsed_ +=
+        static_cast<double>(tween.ignoreTimeScale_ ? clock_.unscaledDeltaTime : clock_.deltaTime);
     double local = tween.elapsed_ - static_cast<double>(tween.delay_);
     if (local < 0) continue;
     const double duration = tween.duration_;

@@ -122,7 +122,8 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
 
 std::string Storage::DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "merge-duel");
-  if (const char* home = std::getenv("HOME"); home && *home) return Join(Join(home, ".local/share"), "merge-duel");
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return Join(Join(home, ".local/share"), "merge-duel");
   return "merge-duel-data";
 }
 

@@ -11,7 +11,8 @@ Tween& TweenCounter(Text& label, int from, int to, float duration, bool groupTho
   Text* target = &label;
   return label.engine().tweens.Create(
       &label.gameObject(), target, duration, [target, from, to, groupThousands](float t) {
-        const long long value = std::llround(static_cast<double>(from) + (static_cast<double>(to) - from) * static_cast<double>(t));
+        const long long value = std::llround(static_cast<double>(from) +
+                                             (static_cast<double>(to) - from) * static_cast<double>(t));
         target->text = groupThousands ? FormatThousands(value) : std::to_string(value);
       });
 }

@@ -22,7 +22,8 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, std::vector<U
                        std::vector<std::pair<int, GameObject*>>& overrides, bool isOverrideRoot) const {
   if (!object.activeSelf() || object.IsDestroyed()) return;
   if (!isOverrideRoot) {
-    if (auto* order = object.GetComponent<DrawOrderOverride>(); order && order->enabled() && order->overrideSorting) {
+    if (auto* order = object.GetComponent<DrawOrderOverride>();
+        order && order->enabled() && order->overrideSorting) {
       overrides.emplace_back(order->sortingOrder, &object);
       return;
     }
@@ -99,7 +100,8 @@ void UISystem::ProcessPointer() {
     if (!pressed->interactable || !pressed->IsActiveAndEnabled()) return;
     // Groups above may turn clicks off.
     for (GameObject* o = &pressed->gameObject(); o; o = o->parent())
-      if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable) return;
+      if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+        return;
     pressed->Click();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/backend.h"
@@ -13,7 +14,12 @@ class HeadlessBackend : public Backend {
 
   Vector2 ScreenSize() const override { return screenSize_; }
   void PollPointer(std::vector<PointerEvent>& out) override;
-  void Render(Engine&) override { ++renderedFrames_; }
+  void Render(Engine&) override {
+    ++renderedFrames_;
+    if (onRender) onRender();
+  }
+  // Called in the render phase of every frame; lets tests look at a frame as it is drawn.
+  std::function<void()> onRender;
 
   // Queued for the next frame.
   void InjectPointer(PointerEvent::Kind kind, Vector2 position) { queued_.push_back({kind, position}); }

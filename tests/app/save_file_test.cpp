@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/hub_services.h"
+#include "data/database_json.h"
+#include "harness/game_harness.h"
+
+namespace md::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A booted game past start-up, with the log counting save writes.
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Boot();
+    game.StepSeconds(2.5);
+    ASSERT_NE(game.LogIndex("InitDataGame"), -1);
+    game.engine().log.ClearCaptured();
+  }
+  int Writes() {
+    int count = 0;
+    for (const auto& line : game.engine().log.captured())
+      if (line.text == game.SavePath()) ++count;
+    return count;
+  }
+  std::string FileText() { return engine::Storage::ReadAll(game.SavePath()).text.value_or("<none>"); }
+  Database& db() { return DatabaseControler::instance->Database; }
+
+  GameHarness game{11};
+};
+
+TEST_F(SaveFileTest, SavingOperationsWriteTheWholeFileEachTime) {
+  PlayerInfoData& player = db().PlayerInfoData;
+  player.AddValueDatabase(TypeDatabase::Coin, -50);
+  player.AddValueDatabase(TypeDatabase::MeleeCoin, 10);
+  EXPECT_EQ(Writes(), 2);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+  EXPECT_EQ(player.GetValueDatabase(TypeDatabase::MeleeCoin), 60);
+
+  // Writes happen also when nothing changes.
+  const std::string before = FileText();
+  player.OverrideValueDatabase(static_cast<TypeDatabase>(7), 99);
+  player.AddValueDatabase(static_cast<TypeDatabase>(-1), 99);
+  db().SkinSlotData.UnlockSkin(0);
+  EXPECT_EQ(Writes(), 5);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(player.GetValueDatabase(static_cast<TypeDatabase>(4)), 0);
+
+  db().SettingData.OverrideState_Music(false);
+  db().TutorialData.OverrideValue_Step(3);
+  db().SkinSlotData.SetCurrentSkin(0);
+  db().SkinSlotData.SetVictorySkin(5);
+  EXPECT_EQ(Writes(), 9);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+}
+
+TEST_F(SaveFileTest, BoardChangesReachTheFileOnlyWithTheNextWrite) {
+  db().TutorialData.OverrideValue_Step(1);
+  const std::string before = FileText();
+  db().SkillSlotData.AddSkill(4, 1, 4);
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(Writes(), 1);
+  db().SkillSlotData.RemoveSkill(4);
+  const SlotData& slot = db().SkillSlotData.slotDatas[4];
+  EXPECT_EQ(slot, (SlotData{4, false, 0, 0}));
+  db().SkillSlotData.AddSkill(2, 0, 3);
+  db().TutorialData.OverrideValue_Step(2);
+  EXPECT_NE(FileText().find(R"({"SlotId":2,"state":true,"skillType":0,"levelSkill":3})"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, WrittenSaveReadsBackEqual) {
+  db().SkillSlotData.AddSkill(0, 1, 9);
+  db().SkinSlotData.UnlockSkin(69);
+  const auto parsed = DatabaseJson::Parse(FileText(), Database{}, SaveShape{12, 70, 2, 10});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.database, db());
+  EXPECT_TRUE(parsed.repairs.empty());
+}
+
+TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheNextWriteTriesAgain) {
+  fs::create_directory(game.SavePath());  // nothing can be renamed over a folder
+  db().PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 5);
+  EXPECT_NE(game.LogIndex("cannot write the save " + game.SavePath()), -1);
+  EXPECT_EQ(Writes(), 0);
+  const int coins = db().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  fs::remove(game.SavePath());
+  db().PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 5);
+  EXPECT_EQ(Writes(), 1);
+  EXPECT_EQ(db().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins + 5);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+  for (const auto& entry : fs::directory_iterator(game.dataFolder()))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SaveFileTest, DeletingTheFileKeepsMemoryAndTheNextWriteRestoresIt) {
+  db().PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 1);
+  DatabaseControler::instance->jsonConverter->OnDeleteJsonDatabase();
+  EXPECT_FALSE(fs::exists(game.SavePath()));
+  DatabaseControler::instance->jsonConverter->OnDeleteJsonDatabase();  // no file: nothing happens
+  const int coins = db().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  db().SettingData.OverrideState_SFX(false);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+  EXPECT_EQ(db().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins);
+}
+
+// Unusable save files are kept aside under a new name and the default save is used.
+TEST(BrokenSaveFile, IsKeptAsideAndTheDefaultSaveServes) {
+  struct Case {
+    const char* name;
+    std::string content;  // empty: a folder stands where the file should be
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"PlayerInfoData\":{\"Coin\":"},
+      {"wrong type", R"({"PlayerInfoData":{"Coin":"lots"}})"},
+      {"top level array", "[1,2,3]"},
+      {"empty", " "},
+      {"binary", std::string("\x00\xff\xfe garbage", 12)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path, c.content));
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path + ".broken-1", "an older broken save"));
+    GameHarness game(4, folder.path());
+    game.Boot();
+    const Database defaults = DatabaseControler::instance->Database;
+    game.StepSeconds(2.5);
+    EXPECT_NE(game.LogIndex("cannot use the save " + path), -1) << c.name;
+    EXPECT_FALSE(fs::exists(path)) << c.name;
+    EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-2").text, c.content) << c.name;
+    EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-1").text, "an older broken save") << c.name;
+    EXPECT_GT(game.LogIndex("InitDataGame"), game.LogIndex("CheckDatabase")) << c.name;
+    EXPECT_EQ(DatabaseControler::instance->Database, defaults) << c.name;
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    EXPECT_TRUE(fs::exists(path)) << "the next saving change writes a fresh file: " << c.name;
+  }
+}
+
+TEST(BrokenSaveFile, RepairableValuesAreReplacedAndLogged) {
+  TempFolder folder;
+  const std::string path = folder.File("database.txt");
+  ASSERT_TRUE(engine::Storage::WriteAtomic(
+      path, R"({"PlayerInfoData":{"Coin":77,"Extra":1},"SkinSlotData":{"currentSkin":99},)"
+            R"("SkillSlotData":{"slotDatas":[{"SlotId":5,"state":true,"skillType":4,"levelSkill":12}]}})"));
+  GameHarness game(4, folder.path());
+  game.Boot();
+  game.StepSeconds(2.5);
+  const Database& db = DatabaseControler::instance->Database;
+  EXPECT_NE(game.LogIndex("Read database success"), -1);
+  EXPECT_NE(game.LogIndex("currentSkin"), -1);
+  EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 77);
+  EXPECT_EQ(db.SkinSlotData.GetCurrentSkin(), 0);
+  ASSERT_EQ(db.SkillSlotData.slotDatas.size(), 12u);
+  EXPECT_EQ(db.SkillSlotData.slotDatas[0].SlotId, 0);
+  EXPECT_LT(db.SkillSlotData.slotDatas[0].skillType, 2);
+  EXPECT_LT(db.SkillSlotData.slotDatas[0].levelSkill, 10);
+  EXPECT_EQ(db.SkinSlotData.skinDatas.size(), 70u);
+  EXPECT_TRUE(fs::exists(path)) << "a repairable file is not moved";
+}
+
+}  // namespace
+}  // namespace md::testing
