@@ -1,8 +1,7 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,12 +56,16 @@ int main(int argc, char** argv) {
   if (!options.headless) std::fprintf(stderr, "merge-duel: this build has no window yet; running headless\n");
 
   engine::EngineConfig config;
-  config.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(::getpid()) * 2654435761u;
+  // A given seed makes the run repeatable; otherwise each launch differs (the seed is logged).
+  config.seed = options.seedGiven
+                    ? options.seed
+                    : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   config.dataFolder = options.dataDir.empty() ? engine::Storage::DefaultDataFolder() : options.dataDir;
   config.contentFolder = FindContent(argv[0]);
 
   engine::HeadlessBackend backend;
   engine::Engine engine(backend, config);
+  engine.log.Info("seed " + std::to_string(config.seed));
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
 

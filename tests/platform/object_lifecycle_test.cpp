@@ -131,3 +131,32 @@ TEST_F(ObjectLifecycleTest, TransformComposesParentsAndMirrorsRight) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(EngineTest, InstantiatePlacesACopyWithoutRotationUnderItsParent) {
+  std::vector<std::string> calls;
+  ObjectTemplate source{"spark", [&calls](Engine& e, GameObject* parent) {
+                          GameObject* root = e.CreateObject("spark", parent);
+                          root->transform.localRotation = 45;
+                          auto* probe = root->AddComponent<Probe>();
+                          probe->onHook = [&calls](const char* hook) { calls.push_back(hook); };
+                          e.CreateObject("glow", root);
+                          calls.push_back("built");
+                          return root;
+                        }};
+  GameObject* holder = engine_.CreateObject("holder");
+  holder->transform.localPosition = {1, 1, 0};
+  GameObject* copy = engine_.Instantiate(source, {4, 5, 0}, holder);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->parent(), holder);
+  EXPECT_EQ(copy->transform.Position(), (Vector3{4, 5, 0}));
+  EXPECT_EQ(copy->transform.localRotation, 0);
+  EXPECT_NE(copy->FindChild("glow"), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"built", "Awake", "OnEnable"}));
+  copy->GetComponent<Probe>()->onHook = nullptr;
+}
+
+}  // namespace
+}  // namespace engine::testing
