@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/input.h"
@@ -16,10 +17,35 @@ class Backend {
 
   // Viewport size in pixels (the letterboxed game area).
   virtual Vector2 ScreenSize() const = 0;
-  // Pointer changes since the last call, oldest first.
-  virtual void PollPointer(std::vector<PointerEvent>& out) = 0;
   // Draws the frame; a headless backend draws nothing.
   virtual void Render(Engine& engine) = 0;
+  // Writes the next drawn frame to a PNG file (drawing it even where frames are not otherwise drawn).
+  // False with the reason when this backend cannot draw.
+  virtual bool RequestScreenshot(const std::string& path, std::string* error) {
+    (void)path;
+    if (error) *error = "this backend draws nothing";
+    return false;
+  }
+
+  // Pointer changes since the last call, oldest first: the device's, then injected ones.
+  void PollPointer(std::vector<PointerEvent>& out) {
+    PollDevicePointer(out);
+    out.insert(out.end(), injected_.begin(), injected_.end());
+    injected_.clear();
+  }
+  // Queued for the next frame, as if the player had done it (tests, scripts, autoplay).
+  void InjectPointer(PointerEvent::Kind kind, Vector2 position) { injected_.push_back({kind, position}); }
+  // A press and a release at the same point, delivered in one frame.
+  void InjectTap(Vector2 position) {
+    InjectPointer(PointerEvent::Kind::Down, position);
+    InjectPointer(PointerEvent::Kind::Up, position);
+  }
+
+ protected:
+  virtual void PollDevicePointer(std::vector<PointerEvent>& out) { (void)out; }
+
+ private:
+  std::vector<PointerEvent> injected_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/simulated_audio_device.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 
@@ -11,7 +12,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
     : random(config.seed),
       backend_(backend),
       config_(std::move(config)),
-      ui_(std::make_unique<UISystem>(*this)) {
+      ui_(std::make_unique<UISystem>(*this)),
+      audio_(std::make_unique<SimulatedAudioDevice>()) {
   log.SetEcho(config_.logToStderr);
   if (!config_.dataFolder.empty()) {
     std::string error;
@@ -32,6 +34,10 @@ Engine::~Engine() {
     DestroyNow(last);
   }
   routines.StopAll();
+}
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+  if (device) audio_ = std::move(device);
 }
 
 std::string Engine::ContentPath(std::string_view relative) const {
@@ -263,6 +269,7 @@ void Engine::RemoveAnimationStep(const void* key) {
 
 void Engine::Frame(double realSeconds) {
   clock.BeginFrame(realSeconds);
+  audio_->Advance(clock.unscaledDeltaTime);
   mainThread.Drain();
   pointerEvents_.clear();
   backend_.PollPointer(pointerEvents_);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
@@ -53,6 +54,9 @@ class Engine {
   Storage storage;
 
   Backend& backend() const { return backend_; }
+  AudioDevice& audio() const { return *audio_; }
+  // Replaces the sound device (the desktop mixer); the default is a silent simulated one.
+  void SetAudioDevice(std::unique_ptr<AudioDevice> device);
   UISystem& ui() const { return *ui_; }
   const EngineConfig& config() const { return config_; }
   std::string ContentPath(std::string_view relative) const;
@@ -107,6 +111,7 @@ class Engine {
   Backend& backend_;
   EngineConfig config_;
   std::unique_ptr<UISystem> ui_;
+  std::unique_ptr<AudioDevice> audio_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> awakeQueue_;
   std::vector<Component*> startQueue_;

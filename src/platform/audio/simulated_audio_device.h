@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace engine {
+
+// Silent: voices play for the length of their clip in simulated time.
+class SimulatedAudioDevice : public AudioDevice {
+ public:
+  int OpenVoice() override;
+  void CloseVoice(int voice) override;
+  void Play(int voice, const ClipHandle& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+  void Advance(float seconds) override;
+
+  float Volume(int voice) const;
+  const ClipHandle& Clip(int voice) const;
+
+ private:
+  struct Voice {
+    bool open = false;
+    ClipHandle clip;
+    float volume = 1;
+    bool loop = false;
+    bool playing = false;
+    double remaining = 0;
+  };
+  Voice* Find(int voice);
+  const Voice* Find(int voice) const;
+  std::vector<Voice> voices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+#include "platform/backend/sdl/sdl_backend.h"
