@@ -1,12 +1,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/storage/storage.h"
 #include "scenes/scenes.h"
@@ -14,7 +17,7 @@
 namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
-constexpr double kDefaultHeadlessSeconds = 5;
+constexpr double kFallbackSeconds = 10;
 
 std::string ExecutableFolder(const char* argv0) {
   std::error_code ec;
@@ -30,6 +33,68 @@ std::string FindContent(const char* argv0) {
   for (const std::string& candidate : {exe + "/content", exe + "/../share/merge-duel/content"})
     if (engine::Storage::Exists(candidate + "/save/default_save.json")) return candidate;
   return MD_SOURCE_CONTENT_DIR;
+}
+
+// How long a run lasts: a frame count, or none for "until the window closes".
+std::optional<long> FrameLimit(const md::CommandLine& options, double step, bool interactive) {
+  if (options.frames) return *options.frames;
+  // The first frame is at time 0, so S seconds take the frames at 0, step, ..., S.
+  const auto framesFor = [step](double seconds) {
+    return static_cast<long>(std::floor(seconds / step + 1e-6)) + 1;
+  };
+  if (options.seconds) return framesFor(*options.seconds);
+  if (interactive) return std::nullopt;
+  return framesFor(kFallbackSeconds);
+}
+
+struct Run {
+  const md::CommandLine& options;
+  engine::Engine& engine;
+  engine::Backend& backend;
+  engine::SdlBackend* window;  // null without SDL
+  std::string screenshot;      // written from the last frame
+};
+
+// Fixed steps as fast as the machine allows.
+int RunHeadless(Run& run, double step) {
+  const std::optional<long> frames = FrameLimit(run.options, step, false);
+  for (long i = 0; i < *frames; ++i) {
+    if (i + 1 == *frames && !run.screenshot.empty()) {
+      std::string error;
+      if (!run.backend.RequestScreenshot(run.screenshot, &error))
+        run.engine.log.Error("cannot take a screenshot: " + error);
+    }
+    if (run.window) run.window->PumpEvents();
+    run.engine.Frame(step);
+  }
+  return 0;
+}
+
+// Real time in a window, paced by vertical sync or the target frame rate.
+int RunWindowed(Run& run) {
+  engine::SdlBackend& window = *run.window;
+  const std::optional<long> frames = FrameLimit(run.options, kFrameStep, true);
+  double last = engine::SdlBackend::Now();
+  for (long i = 0; !frames || i < *frames; ++i) {
+    if (!window.PumpEvents()) break;
+    if (window.paused()) {
+      SDL_Delay(50);
+      last = engine::SdlBackend::Now();
+      --i;
+      continue;
+    }
+    if (frames && i + 1 == *frames && !run.screenshot.empty())
+      window.RequestScreenshot(run.screenshot, nullptr);
+    const double now = engine::SdlBackend::Now();
+    run.engine.Frame(now - last);
+    last = now;
+    const int target = run.engine.clock.targetFrameRate;
+    if (run.engine.clock.vSyncCount == 0 && target > 0) {
+      const double spare = 1.0 / target - (engine::SdlBackend::Now() - now);
+      if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -49,11 +114,10 @@ int main(int argc, char** argv) {
     std::printf("merge-duel %s\n", MD_VERSION);
     return 0;
   }
-  if (!options.screenshot.empty() || !options.script.empty() || options.autoplay) {
-    std::fprintf(stderr, "merge-duel: --screenshot, --script and --autoplay are not in this build yet\n");
+  if (!options.script.empty() || options.autoplay) {
+    std::fprintf(stderr, "merge-duel: --script and --autoplay are not in this build yet\n");
     return 2;
   }
-  if (!options.headless) std::fprintf(stderr, "merge-duel: this build has no window yet; running headless\n");
 
   engine::EngineConfig config;
   // A given seed makes the run repeatable; otherwise each launch differs (the seed is logged).
@@ -63,18 +127,50 @@ int main(int argc, char** argv) {
   config.dataFolder = options.dataDir.empty() ? engine::Storage::DefaultDataFolder() : options.dataDir;
   config.contentFolder = FindContent(argv[0]);
 
-  engine::HeadlessBackend backend;
+  // Choose the backend: a window; an offscreen one when a headless run must draw; none otherwise.
+  bool headless = options.headless;
+  std::string screenshot = options.screenshot;
+  std::unique_ptr<engine::SdlBackend> window;
+  engine::Log startupLog;
+  startupLog.SetCapture(true);
+  startupLog.SetEcho(false);
+  std::string reason;
+  if (!headless) {
+    engine::SdlBackendOptions sdl;
+    sdl.width = options.windowWidth;
+    sdl.height = options.windowHeight;
+    sdl.contentFolder = config.contentFolder;
+    window = engine::SdlBackend::Create(sdl, startupLog, &reason);
+    if (!window) {
+      std::fprintf(stderr, "merge-duel: %s; running headless instead\n", reason.c_str());
+      headless = true;
+      if (screenshot.empty()) screenshot = engine::Storage::Join(config.dataFolder, "headless-run.png");
+    }
+  }
+  if (headless && !screenshot.empty()) {
+    engine::SdlBackendOptions sdl;
+    sdl.offscreen = true;
+    sdl.software = true;
+    sdl.drawEveryFrame = false;
+    sdl.width = options.windowWidthGiven ? options.windowWidth : 1080;
+    sdl.height = options.windowWidthGiven ? options.windowHeight : 1920;
+    sdl.contentFolder = config.contentFolder;
+    window = engine::SdlBackend::Create(sdl, startupLog, &reason);
+    if (!window)
+      std::fprintf(stderr, "merge-duel: cannot draw headless (%s); no screenshot\n", reason.c_str());
+  }
+  engine::HeadlessBackend headlessBackend;
+  engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
+
   engine::Engine engine(backend, config);
+  for (const auto& line : startupLog.captured()) engine.log.Write(line.level, line.text);
   engine.log.Info("seed " + std::to_string(config.seed));
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
 
-  const double step = kFrameStep * options.speed;
-  long frames = 0;
-  if (options.frames)
-    frames = *options.frames;
-  else
-    frames = static_cast<long>(std::ceil(options.seconds.value_or(kDefaultHeadlessSeconds) / step - 1e-9));
-  for (long i = 0; i < frames; ++i) engine.Frame(step);
-  return 0;
+  Run run{options, engine, backend, window.get(), screenshot};
+  const int code = headless ? RunHeadless(run, kFrameStep * options.speed) : RunWindowed(run);
+  if (!screenshot.empty() && headless && window)
+    std::fprintf(stderr, "merge-duel: screenshot in %s\n", screenshot.c_str());
+  return code;
 }

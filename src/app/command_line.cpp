@@ -58,6 +58,7 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--window needs WIDTHxHEIGHT, for example 540x960"};
       options.windowWidth = w;
       options.windowHeight = h;
+      options.windowWidthGiven = true;
     } else if (arg == "--seconds") {
       double s = 0;
       if (!value(v) || !ParseDouble(v, s) || s < 0)

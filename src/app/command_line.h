@@ -14,6 +14,7 @@ struct CommandLine {
   uint64_t seed = 0;
   bool seedGiven = false;
   int windowWidth = 540, windowHeight = 960;
+  bool windowWidthGiven = false;
   bool headless = false;
   std::optional<double> seconds;
   std::optional<long> frames;

@@ -48,7 +48,8 @@ class EngineTest : public ::testing::Test {
  protected:
   static constexpr double kStep = 1.0 / 60.0;
 
-  EngineTest() : engine_(backend_, Config()) {}
+  // Runs the first frame (time 0), so tests start from a clock that has begun ticking.
+  EngineTest() : engine_(backend_, Config()) { engine_.Frame(kStep); }
   static EngineConfig Config() {
     EngineConfig config;
     config.logToStderr = false;

@@ -52,13 +52,22 @@ TEST_F(EngineTest, PostedCallbacksRunAtTheStartOfTheNextFrame) {
   EXPECT_EQ(calls, (Calls{"posted", "Update"}));
 }
 
+TEST(Clock, FirstFrameIsAtTimeZero) {
+  Clock clock;
+  clock.BeginFrame(0.5);
+  EXPECT_EQ(clock.time, 0);
+  EXPECT_EQ(clock.deltaTime, 0);
+  clock.BeginFrame(0.25);
+  EXPECT_EQ(clock.time, 0.25);
+}
+
 TEST_F(EngineTest, ClockClampsLongFramesAndScalesGameTime) {
   engine_.clock.timeScale = 0.5f;
   engine_.Frame(2.0);
   EXPECT_FLOAT_EQ(engine_.clock.unscaledDeltaTime, 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(engine_.clock.deltaTime, 1.0f / 6.0f);
   EXPECT_NEAR(engine_.clock.time, 1.0 / 6.0, 1e-6);
-  EXPECT_EQ(engine_.clock.frameCount, 1);
+  EXPECT_EQ(engine_.clock.frameCount, 2);
 }
 
 }  // namespace

@@ -43,12 +43,13 @@ TEST_F(RoutineTest, WaitForSecondsCountsScaledTime) {
 TEST_F(RoutineTest, RealtimeWaitIgnoresTheTimeScale) {
   engine_.clock.timeScale = 0.3f;
   int64_t resumedFrame = -1;
+  const int64_t startFrame = engine_.clock.frameCount;
   owner->StartRoutine([](const Clock* clock, int64_t* resumed) -> Routine {
     co_await WaitForSecondsRealtime{0.5f};
     *resumed = clock->frameCount;
   }(&engine_.clock, &resumedFrame));
   Step(30);
-  EXPECT_EQ(resumedFrame, 30);
+  EXPECT_EQ(resumedFrame, startFrame + 30);
 }
 
 TEST_F(RoutineTest, FrameWaitsAndPredicates) {
@@ -65,7 +66,7 @@ TEST_F(RoutineTest, FrameWaitsAndPredicates) {
   Step(3);
   flag = true;
   Step(2);
-  EXPECT_EQ(steps, (Steps{"next frame 1", "until 4", "end of frame 4"}));
+  EXPECT_EQ(steps, (Steps{"next frame 2", "until 5", "end of frame 5"}));
 }
 
 Routine Child(Steps* out) {

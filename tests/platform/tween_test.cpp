@@ -28,7 +28,8 @@ TEST_F(TweenTest, ReachesEndValuesExactlyAfterTheirDuration) {
   EXPECT_LT(number, 100);
   EXPECT_EQ(completedAtFrame, -1);
   Step();
-  EXPECT_EQ(completedAtFrame, 30) << "made at time 0, a 0.5 s tween ends in the frame that reaches 0.5 s";
+  EXPECT_EQ(completedAtFrame, 31)
+      << "made in frame 1, a 0.5 s tween ends in the frame that reaches 0.5 s later";
   EXPECT_EQ(number, 100);
   EXPECT_EQ(target->transform.localPosition, (Vector3{3, -2, 0}));
   EXPECT_EQ(target->transform.localScale, (Vector3{2, 2, 1}));
@@ -94,7 +95,7 @@ TEST_F(TweenTest, TweensMadeInACallbackStartNextFrame) {
     });
   });
   Step(3);
-  EXPECT_EQ(secondStartedFrame, 2);
+  EXPECT_EQ(secondStartedFrame, 3);
 }
 
 TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {

@@ -9,7 +9,7 @@ class Clock {
  public:
   static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-  // Starts a new frame that took `realSeconds` of wall time (clamped).
+  // Starts a new frame that took `realSeconds` of wall time (clamped). The first frame is at time 0.
   void BeginFrame(double realSeconds);
 
   double time = 0;          // game seconds since boot, at this frame

@@ -1,1 +1,207 @@
 #include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+namespace {
+
+constexpr float kAspect = 9.0f / 16.0f;
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, Log& log,
+                                               std::string* error) {
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : 0);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+  if (!window) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_Renderer* renderer = nullptr;
+  if (!options.software && !options.offscreen)
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    if (error) *error = std::string("cannot draw: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  return std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer, options, log));
+}
+
+SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const SdlBackendOptions& options, Log& log)
+    : window_(window), renderer_(renderer), options_(options), log_(log) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+  painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log_);
+  UpdateViewport();
+}
+
+SdlBackend::~SdlBackend() {
+  painter_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlBackend::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::SetVSync(bool on) {
+  if (on == vsync_) return;
+  vsync_ = on;
+  SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+}
+
+// The largest 9:16 area of the window's pixels, centred; the rest stays black.
+void SdlBackend::UpdateViewport() {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  int vw = w, vh = h;
+  if (static_cast<float>(w) / static_cast<float>(h) > kAspect)
+    vw = std::max(1, static_cast<int>(static_cast<float>(h) * kAspect + 0.5f));
+  else
+    vh = std::max(1, static_cast<int>(static_cast<float>(w) / kAspect + 0.5f));
+  viewport_ = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+
+Vector2 SdlBackend::ToViewport(float windowX, float windowY) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  const float px = windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+  const float py = windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+  // Engine screen space: origin at the viewport's lower left, y up.
+  return {px - static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + viewport_.h) - py};
+}
+
+bool SdlBackend::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        paused_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        paused_ = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          paused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          pending_.push_back({PointerEvent::Kind::Down,
+                              ToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          pending_.push_back({PointerEvent::Kind::Up,
+                              ToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          pending_.push_back({PointerEvent::Kind::Move,
+                              ToViewport(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Only the first finger is the pointer.
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+          break;
+        }
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const Vector2 p =
+            ToViewport(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                          : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                   : PointerEvent::Kind::Move;
+        if (e.type == SDL_FINGERUP) fingerDown_ = false;
+        pending_.push_back({kind, p});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void SdlBackend::PollDevicePointer(std::vector<PointerEvent>& out) {
+  out.insert(out.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+void SdlBackend::Render(Engine& engine) {
+  SetVSync(engine.clock.vSyncCount > 0);
+  if (!options_.drawEveryFrame && screenshots_.empty()) return;
+  UpdateViewport();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &viewport_);
+  const Vector2 size = ScreenSize();
+  painter_->BeginFrame(size);
+  sceneRenderer_.Render(engine, *painter_, size);
+  painter_->EndFrame();
+  for (const std::string& path : screenshots_)
+    if (SaveViewport(path)) engine.log.Info("screenshot " + path);
+  screenshots_.clear();
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::RequestScreenshot(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "no file name";
+    return false;
+  }
+  screenshots_.push_back(path);
+  return true;
+}
+
+bool SdlBackend::SaveViewport(const std::string& path) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  const SDL_Rect area{0, 0, viewport_.w, viewport_.h};  // relative to the viewport set above
+  bool ok =
+      SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) log_.Error("cannot write screenshot " + path + ": " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

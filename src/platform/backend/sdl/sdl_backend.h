@@ -1,3 +1,75 @@
 #pragma once
 
-// Placeholder until the desktop backend lands.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/sdl_painter.h"
+#include "platform/core/backend.h"
+#include "platform/core/log.h"
+#include "platform/render/scene_renderer.h"
+
+namespace engine {
+
+struct SdlBackendOptions {
+  int width = 540, height = 960;  // window size in screen points
+  bool offscreen = false;         // no window on screen (SDL's offscreen video driver)
+  bool drawEveryFrame = true;     // false: draw only frames that a screenshot asks for
+  bool software = false;          // force the software renderer
+  std::string title = "Merge Duel";
+  std::string contentFolder;
+};
+
+// The desktop runtime: a resizable portrait window letterboxed to 9:16, SDL_Renderer drawing,
+// the mouse or first touch as the pointer, and app lifecycle pauses.
+class SdlBackend : public Backend {
+ public:
+  // Null with the reason when no window can be made (no display, for example).
+  static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, Log& log, std::string* error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  Vector2 ScreenSize() const override {
+    return {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+  }
+  void Render(Engine& engine) override;
+  bool RequestScreenshot(const std::string& path, std::string* error) override;
+
+  // Handles window and input events; false once the player has closed the window.
+  bool PumpEvents();
+  // In the background (phone) or minimised: the main loop stops running frames.
+  bool paused() const { return paused_; }
+  void SetVSync(bool on);
+  const char* rendererName() const { return rendererName_.c_str(); }
+  // Seconds from a steady clock, for frame pacing.
+  static double Now();
+
+ protected:
+  void PollDevicePointer(std::vector<PointerEvent>& out) override;
+
+ private:
+  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const SdlBackendOptions& options, Log& log);
+  void UpdateViewport();
+  Vector2 ToViewport(float windowX, float windowY) const;
+  bool SaveViewport(const std::string& path);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SdlBackendOptions options_;
+  Log& log_;
+  std::unique_ptr<SdlPainter> painter_;
+  SceneRenderer sceneRenderer_;
+  SDL_Rect viewport_{0, 0, 1, 1};
+  std::vector<PointerEvent> pending_;
+  std::vector<std::string> screenshots_;
+  std::string rendererName_;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  bool paused_ = false;
+  bool vsync_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/painter.h"
+#include "platform/ui/ui_system.h"
+
+namespace engine {
+
+class Engine;
+
+// Draws a frame through a painter: the camera's background, then every canvas in drawing order.
+// `viewport` is the painter's size in pixels.
+class SceneRenderer {
+ public:
+  void Render(Engine& engine, Painter& painter, Vector2 viewport);
+
+  // The axis-aligned pixel rectangle (top-left origin) that a UI element covers.
+  static bool ElementRect(const Engine& engine, const GameObject& object, Vector2 viewport, PixelRect& out);
+
+ private:
+  std::vector<UIDrawItem> items_;
+};
+
+}  // namespace engine
