@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/storage/storage.h"
@@ -53,21 +55,46 @@ struct Run {
   engine::Backend& backend;
   engine::SdlBackend* window;  // null without SDL
   std::string screenshot;      // written from the last frame
+  md::ScriptRunner* script;    // drives the run when given; the run ends with it
 };
+
+// One frame, with the script's steps around it.
+void Step(Run& run, double seconds) {
+  if (run.script) run.script->BeforeFrame();
+  run.engine.Frame(seconds);
+  if (run.script) run.script->AfterFrame();
+}
+
+bool Done(const Run& run, long frame, const std::optional<long>& limit) {
+  if (run.script) return run.script->finished() || (limit && frame >= *limit);
+  return limit && frame >= *limit;
+}
+
+int ExitCode(const Run& run) {
+  if (!run.script) return 0;
+  if (!run.script->finished()) {
+    run.engine.log.Error("script: the run ended before the script did");
+    return 1;
+  }
+  return run.script->exitCode();
+}
 
 // Fixed steps as fast as the machine allows.
 int RunHeadless(Run& run, double step) {
-  const std::optional<long> frames = FrameLimit(run.options, step, false);
-  for (long i = 0; i < *frames; ++i) {
-    if (i + 1 == *frames && !run.screenshot.empty()) {
+  // A script decides when a headless run ends, within a generous cap.
+  const std::optional<long> frames = run.script && !run.options.seconds && !run.options.frames
+                                         ? std::optional<long>(60L * 60 * 60)
+                                         : FrameLimit(run.options, step, false);
+  for (long i = 0; !Done(run, i, frames); ++i) {
+    if (!run.script && i + 1 == *frames && !run.screenshot.empty()) {
       std::string error;
       if (!run.backend.RequestScreenshot(run.screenshot, &error))
         run.engine.log.Error("cannot take a screenshot: " + error);
     }
     if (run.window) run.window->PumpEvents();
-    run.engine.Frame(step);
+    Step(run, step);
   }
-  return 0;
+  return ExitCode(run);
 }
 
 // Real time in a window, paced by vertical sync or the target frame rate.
@@ -75,7 +102,7 @@ int RunWindowed(Run& run) {
   engine::SdlBackend& window = *run.window;
   const std::optional<long> frames = FrameLimit(run.options, kFrameStep, true);
   double last = engine::SdlBackend::Now();
-  for (long i = 0; !frames || i < *frames; ++i) {
+  for (long i = 0; !Done(run, i, frames); ++i) {
     if (!window.PumpEvents()) break;
     if (window.paused()) {
       SDL_Delay(50);
@@ -86,7 +113,7 @@ int RunWindowed(Run& run) {
     if (frames && i + 1 == *frames && !run.screenshot.empty())
       window.RequestScreenshot(run.screenshot, nullptr);
     const double now = engine::SdlBackend::Now();
-    run.engine.Frame(now - last);
+    Step(run, now - last);
     last = now;
     const int target = run.engine.clock.targetFrameRate;
     if (run.engine.clock.vSyncCount == 0 && target > 0) {
@@ -94,7 +121,7 @@ int RunWindowed(Run& run) {
       if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
     }
   }
-  return 0;
+  return ExitCode(run);
 }
 
 }  // namespace
@@ -114,8 +141,8 @@ int main(int argc, char** argv) {
     std::printf("merge-duel %s\n", MD_VERSION);
     return 0;
   }
-  if (!options.script.empty() || options.autoplay) {
-    std::fprintf(stderr, "merge-duel: --script and --autoplay are not in this build yet\n");
+  if (options.autoplay) {
+    std::fprintf(stderr, "merge-duel: --autoplay is not in this build yet\n");
     return 2;
   }
 
@@ -147,7 +174,7 @@ int main(int argc, char** argv) {
       if (screenshot.empty()) screenshot = engine::Storage::Join(config.dataFolder, "headless-run.png");
     }
   }
-  if (headless && !screenshot.empty()) {
+  if (headless && (!screenshot.empty() || !options.script.empty())) {
     engine::SdlBackendOptions sdl;
     sdl.offscreen = true;
     sdl.software = true;
@@ -165,10 +192,23 @@ int main(int argc, char** argv) {
   engine::Engine engine(backend, config);
   for (const auto& line : startupLog.captured()) engine.log.Write(line.level, line.text);
   engine.log.Info("seed " + std::to_string(config.seed));
+  // Sound only with a window; voices belong to their device, so swap it before anything plays.
+  if (!headless)
+    if (auto mixer = engine::SdlMixerDevice::Open(engine.log)) engine.SetAudioDevice(std::move(mixer));
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
 
-  Run run{options, engine, backend, window.get(), screenshot};
+  std::unique_ptr<md::ScriptRunner> script;
+  if (!options.script.empty()) {
+    script = std::make_unique<md::ScriptRunner>(engine, backend);
+    std::string error;
+    if (!script->LoadFile(options.script, &error)) {
+      std::fprintf(stderr, "merge-duel: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  Run run{options, engine, backend, window.get(), screenshot, script.get()};
   const int code = headless ? RunHeadless(run, kFrameStep * options.speed) : RunWindowed(run);
   if (!screenshot.empty() && headless && window)
     std::fprintf(stderr, "merge-duel: screenshot in %s\n", screenshot.c_str());

@@ -1,6 +1,18 @@
 #include "platform/audio/simulated_audio_device.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+namespace {
+
+constexpr double kEpsilon = 1e-6;  // the engine's timing tolerance
+
+float ClampVolume(float volume) {
+  return volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN: silent
+}
+
+}  // namespace
 
 int SimulatedAudioDevice::OpenVoice() {
   for (size_t i = 0; i < voices_.size(); ++i)
@@ -32,9 +44,9 @@ void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume,
   Voice* v = Find(voice);
   if (!v) return;
   v->clip = clip;
-  v->volume = volume;
+  v->volume = ClampVolume(volume);
   v->loop = loop;
-  v->playing = clip && !clip->samples.empty();
+  v->playing = clip && clip->Length() > 0;
   v->remaining = clip ? clip->Length() : 0;
 }
 
@@ -43,7 +55,7 @@ void SimulatedAudioDevice::Stop(int voice) {
 }
 
 void SimulatedAudioDevice::SetVolume(int voice, float volume) {
-  if (Voice* v = Find(voice)) v->volume = volume;
+  if (Voice* v = Find(voice)) v->volume = ClampVolume(volume);
 }
 
 bool SimulatedAudioDevice::IsPlaying(int voice) const {
@@ -52,20 +64,33 @@ bool SimulatedAudioDevice::IsPlaying(int voice) const {
 }
 
 void SimulatedAudioDevice::Advance(float seconds) {
+  if (!(seconds > 0)) return;
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     v.remaining -= static_cast<double>(seconds);
-    if (v.remaining > 0) continue;
-    if (v.loop && v.clip && v.clip->Length() > 0)
-      while (v.remaining <= 0) v.remaining += static_cast<double>(v.clip->Length());
-    else
+    if (v.remaining > kEpsilon) continue;
+    if (v.loop) {
+      const double length = v.clip->Length();
+      v.remaining = length - std::fmod(-v.remaining, length);
+    } else {
       v.playing = false;
+    }
   }
 }
 
 float SimulatedAudioDevice::Volume(int voice) const {
   const Voice* v = Find(voice);
   return v ? v->volume : 0.0f;
+}
+
+bool SimulatedAudioDevice::Looping(int voice) const {
+  const Voice* v = Find(voice);
+  return v && v->loop;
+}
+
+int SimulatedAudioDevice::OpenVoiceCount() const {
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.open; }));
 }
 
 const ClipHandle& SimulatedAudioDevice::Clip(int voice) const {

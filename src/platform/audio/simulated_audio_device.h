@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Silent: voices play for the length of their clip in simulated time.
+// Silent: voices play for the length of their clip in simulated time. Like routines and tweens, a
+// sound started at time t with length d ends in the first frame whose time reaches t + d.
 class SimulatedAudioDevice : public AudioDevice {
  public:
   int OpenVoice() override;
@@ -19,6 +20,8 @@ class SimulatedAudioDevice : public AudioDevice {
 
   float Volume(int voice) const;
   const ClipHandle& Clip(int voice) const;
+  bool Looping(int voice) const;
+  int OpenVoiceCount() const;
 
  private:
   struct Voice {

@@ -82,18 +82,19 @@ void Engine::Destroy(GameObject* object) {
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
-  if (nameOrPath.find('/') != std::string_view::npos) {
-    const size_t slash = nameOrPath.find('/');
-    const std::string_view first = nameOrPath.substr(0, slash);
-    for (const auto& root : roots_)
-      if (root->name == first && !root->IsDestroyed())
-        if (GameObject* found = root->FindChild(nameOrPath.substr(slash + 1))) return found;
-    return nullptr;
-  }
-  for (const auto& root : roots_) {
-    if (root->IsDestroyed()) continue;
-    if (root->name == nameOrPath) return root.get();
-    if (GameObject* found = root->FindDescendant(nameOrPath)) return found;
+  // "a/b/c": the first object named "a" (a root or anywhere below) that has the child path "b/c".
+  const size_t slash = nameOrPath.find('/');
+  const std::string_view first = nameOrPath.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* object = stack.back();
+    stack.pop_back();
+    if (object->IsDestroyed()) continue;
+    if (object->name == first)
+      if (GameObject* found = rest.empty() ? object : object->FindChild(rest)) return found;
+    for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(it->get());
   }
   return nullptr;
 }

@@ -66,7 +66,8 @@ class Engine {
   GameObject* Instantiate(const ObjectTemplate& source, Vector3 position, GameObject* parent = nullptr);
   // Deferred to the end of the frame; the object stops updating at once.
   void Destroy(GameObject* object);
-  // Object by slash-separated path from a root, or by name anywhere (first in hierarchy order).
+  // Object by name, or by a slash-separated path whose first name may be a root or any object;
+  // the first match in hierarchy order.
   GameObject* Find(std::string_view nameOrPath) const;
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
 

@@ -15,15 +15,26 @@ constexpr float kAspect = 9.0f / 16.0f;
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, Log& log,
                                                std::string* error) {
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (options.offscreen) {
+    // Straight into memory: no display, no video driver, nothing presented.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+      if (error) *error = std::string("cannot draw offscreen: ") + SDL_GetError();
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    return std::unique_ptr<SdlBackend>(new SdlBackend(nullptr, surface, renderer, options, log));
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
   }
-  const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : 0);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
   if (!window) {
@@ -33,7 +44,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
   SDL_Renderer* renderer = nullptr;
-  if (!options.software && !options.offscreen)
+  if (!options.software)
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
@@ -43,11 +54,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     return nullptr;
   }
   IMG_Init(IMG_INIT_PNG);
-  return std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer, options, log));
+  return std::unique_ptr<SdlBackend>(new SdlBackend(window, nullptr, renderer, options, log));
 }
 
-SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const SdlBackendOptions& options, Log& log)
-    : window_(window), renderer_(renderer), options_(options), log_(log) {
+SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
+                       const SdlBackendOptions& options, Log& log)
+    : window_(window), surface_(surface), renderer_(renderer), options_(options), log_(log) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
   painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log_);
@@ -57,9 +69,12 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const SdlBack
 SdlBackend::~SdlBackend() {
   painter_.reset();
   SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
   IMG_Quit();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  SDL_FreeSurface(surface_);
 }
 
 double SdlBackend::Now() {
@@ -68,7 +83,7 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::SetVSync(bool on) {
-  if (on == vsync_) return;
+  if (on == vsync_ || !window_) return;
   vsync_ = on;
   SDL_RenderSetVSync(renderer_, on ? 1 : 0);
 }
@@ -87,7 +102,7 @@ void SdlBackend::UpdateViewport() {
 
 Vector2 SdlBackend::ToViewport(float windowX, float windowY) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   const float px = windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
   const float py = windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
@@ -96,6 +111,7 @@ Vector2 SdlBackend::ToViewport(float windowX, float windowY) const {
 }
 
 bool SdlBackend::PumpEvents() {
+  if (!window_) return true;
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
@@ -168,9 +184,13 @@ void SdlBackend::Render(Engine& engine) {
   SetVSync(engine.clock.vSyncCount > 0);
   if (!options_.drawEveryFrame && screenshots_.empty()) return;
   UpdateViewport();
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  if (viewport_.w != outputW || viewport_.h != outputH) {  // black bars around the game
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetViewport(renderer_, &viewport_);
   const Vector2 size = ScreenSize();
   painter_->BeginFrame(size);
@@ -179,7 +199,7 @@ void SdlBackend::Render(Engine& engine) {
   for (const std::string& path : screenshots_)
     if (SaveViewport(path)) engine.log.Info("screenshot " + path);
   screenshots_.clear();
-  SDL_RenderPresent(renderer_);
+  if (window_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlBackend::RequestScreenshot(const std::string& path, std::string* error) {

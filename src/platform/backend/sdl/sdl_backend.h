@@ -15,7 +15,7 @@ namespace engine {
 
 struct SdlBackendOptions {
   int width = 540, height = 960;  // window size in screen points
-  bool offscreen = false;         // no window on screen (SDL's offscreen video driver)
+  bool offscreen = false;         // no window: SDL's software renderer draws into memory
   bool drawEveryFrame = true;     // false: draw only frames that a screenshot asks for
   bool software = false;          // force the software renderer
   std::string title = "Merge Duel";
@@ -51,12 +51,14 @@ class SdlBackend : public Backend {
   void PollDevicePointer(std::vector<PointerEvent>& out) override;
 
  private:
-  SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const SdlBackendOptions& options, Log& log);
+  SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
+             const SdlBackendOptions& options, Log& log);
   void UpdateViewport();
   Vector2 ToViewport(float windowX, float windowY) const;
   bool SaveViewport(const std::string& path);
 
-  SDL_Window* window_;
+  SDL_Window* window_;    // null when drawing offscreen
+  SDL_Surface* surface_;  // the offscreen target
   SDL_Renderer* renderer_;
   SdlBackendOptions options_;
   Log& log_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -23,6 +24,25 @@ SDL_Vertex Vertex(Vector2 p, SDL_Color color, Vector2 uv = {}) {
 Vector2 Normalized(Vector2 v) {
   const float length = v.Length();
   return length > 0 ? v / length : Vector2{0, 0};
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      if ((pixel & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
 }
 
 }  // namespace
@@ -55,9 +75,11 @@ void SdlPainter::EndFrame() {
 
 void SdlPainter::Clear(Color color) {
   const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   const SDL_FRect all{0, 0, viewport_.x, viewport_.y};
   SDL_RenderFillRectF(renderer_, &all);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::Flush(SDL_Texture* texture) {
@@ -193,10 +215,12 @@ SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int h
     missing_[path] = true;
     return nullptr;
   }
+  const bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   sprites_[key] = {texture, frame_};
   return texture;
@@ -218,6 +242,12 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   switch (sprite.fillMethod) {
     case FillMethod::None: {
+      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
+        // Whole pixels at the texture's own size take the unscaled copy.
+        const SDL_Rect dst{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+      }
       const SDL_FRect dst{r.x, r.y, r.width, r.height};
       SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, sprite.angleDegrees, nullptr, flip);
       return;

@@ -38,6 +38,7 @@ std::string SdlText::FindFont(int* faceIndex) {
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcFini();  // nothing else uses fontconfig; let it free its caches
   }
   if (found.empty()) {
     const char* debian = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";

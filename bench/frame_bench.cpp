@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/engine.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+std::string BenchFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / "merge-duel-bench";
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+engine::EngineConfig Config() {
+  engine::EngineConfig config;
+  config.seed = 1;
+  config.dataFolder = BenchFolder();
+  config.contentFolder = MD_SOURCE_CONTENT_DIR;
+  config.logToStderr = false;
+  return config;
+}
+
+std::unique_ptr<engine::SdlBackend> Offscreen(engine::Log& log) {
+  engine::SdlBackendOptions options;
+  options.offscreen = true;
+  options.software = true;
+  options.width = 1080;
+  options.height = 1920;
+  options.contentFolder = MD_SOURCE_CONTENT_DIR;
+  return engine::SdlBackend::Create(options, log, nullptr);
+}
+
+// From nothing to the first drawn lobby frame: window, renderer, engine, scene, art and text.
+void ColdStartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Log log;
+    log.SetEcho(false);
+    auto backend = Offscreen(log);
+    if (!backend) {
+      state.SkipWithError("no offscreen renderer");
+      return;
+    }
+    engine::Engine game(*backend, Config());
+    md::scenes::RegisterScenes(game);
+    game.Boot(md::scenes::kLobbyScene);
+    game.Frame(kStep);
+    benchmark::DoNotOptimize(game.clock.frameCount);
+  }
+}
+BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+
+// A steady lobby frame drawn by SDL's software renderer at 1080 x 1920.
+void LobbyFrameSoftware1080(benchmark::State& state) {
+  engine::Log log;
+  log.SetEcho(false);
+  auto backend = Offscreen(log);
+  if (!backend) {
+    state.SkipWithError("no offscreen renderer");
+    return;
+  }
+  engine::Engine game(*backend, Config());
+  md::scenes::RegisterScenes(game);
+  game.Boot(md::scenes::kLobbyScene);
+  for (int i = 0; i < 200; ++i) game.Frame(kStep);  // past start-up: bar full, button shown
+  for (auto _ : state) game.Frame(kStep);
+}
+BENCHMARK(LobbyFrameSoftware1080)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("median", [](const std::vector<double>& v) {
+      std::vector<double> s = v;
+      std::sort(s.begin(), s.end());
+      return s[s.size() / 2];
+    });
+
+// The same frame without drawing: what headless simulation pays per frame.
+void LobbyFrameHeadless(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  engine::Engine game(backend, Config());
+  md::scenes::RegisterScenes(game);
+  game.Boot(md::scenes::kLobbyScene);
+  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  for (auto _ : state) game.Frame(kStep);
+  state.counters["realtime_x"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
+}
+BENCHMARK(LobbyFrameHeadless);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,445 @@
+#include "app/automation/script_runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace md {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kDragMoves = 10;
+// Same tolerance as the engine's timers, so a wait and a tween of equal length end together.
+constexpr double kTimeEpsilon = 1e-6;
+constexpr Vector2 kCanvas = engine::Canvas::kReferenceResolution;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (IsSpace(s.front()) || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (IsSpace(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Reads the argument at `pos` (skipping spaces before it) and moves past it. nullopt at the end
+// of the line, or with `error` set for a broken quote.
+std::optional<std::string> NextToken(std::string_view line, size_t& pos, std::string& error) {
+  while (pos < line.size() && IsSpace(line[pos])) ++pos;
+  if (pos >= line.size()) return std::nullopt;
+  if (line[pos] != '"') {
+    const size_t start = pos;
+    while (pos < line.size() && !IsSpace(line[pos])) ++pos;
+    return std::string(line.substr(start, pos - start));
+  }
+  const size_t close = line.find('"', pos + 1);
+  if (close == std::string_view::npos) {
+    error = "unterminated quote";
+    return std::nullopt;
+  }
+  std::string token(line.substr(pos + 1, close - pos - 1));
+  pos = close + 1;
+  if (pos < line.size() && !IsSpace(line[pos])) {
+    error = "a closing quote must end the argument";
+    return std::nullopt;
+  }
+  return token;
+}
+
+std::optional<double> ParseNumber(const std::string& token) {
+  double value = 0;
+  const char* end = token.data() + token.size();
+  const auto [ptr, ec] = std::from_chars(token.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+// Rounded to hundredths, without a negative zero.
+double Round2(float v) {
+  return std::round(static_cast<double>(v) * 100) / 100 + 0.0;
+}
+
+struct Bounds {
+  float minX, minY, maxX, maxY;
+  void Add(Vector2 p) {
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  nlohmann::ordered_json Json() const {
+    return {Round2(minX), Round2(minY), Round2(maxX - minX), Round2(maxY - minY)};
+  }
+};
+
+// Viewport pixels (y up) to canvas coordinates from the top left, and back.
+Vector2 ScreenToCanvas(Vector2 screen, Vector2 viewport) {
+  return {screen.x / viewport.x * kCanvas.x, (1 - screen.y / viewport.y) * kCanvas.y};
+}
+Vector2 CanvasToScreen(Vector2 canvas, Vector2 viewport) {
+  return {canvas.x / kCanvas.x * viewport.x, (1 - canvas.y / kCanvas.y) * viewport.y};
+}
+
+void DumpObject(const engine::GameObject& object, const engine::Camera* camera, Vector2 viewport,
+                std::string& out) {
+  if (object.IsDestroyed()) return;
+  nlohmann::ordered_json line;
+  line["path"] = object.Path();
+  line["active"] = object.ActiveInHierarchy();
+  line["world"] = nullptr;
+  line["screen"] = nullptr;
+  if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+    const engine::Rect local = rect->LocalRect();
+    const Vector2 corners[] = {{local.x, local.y},
+                               {local.x + local.width, local.y},
+                               {local.x, local.y + local.height},
+                               {local.x + local.width, local.y + local.height}};
+    std::optional<Bounds> world, screen;
+    for (const Vector2 corner : corners) {
+      const Vector3 w = object.transform.TransformPoint(corner);
+      if (!world) world = Bounds{w.x, w.y, w.x, w.y};
+      world->Add(w.XY());
+      if (camera && viewport.x > 0 && viewport.y > 0) {
+        const Vector2 c = ScreenToCanvas(camera->WorldToScreenPoint(w), viewport);
+        if (!screen) screen = Bounds{c.x, c.y, c.x, c.y};
+        screen->Add(c);
+      }
+    }
+    line["world"] = world->Json();
+    if (screen) line["screen"] = screen->Json();
+  }
+  if (const auto* text = object.GetComponent<engine::Text>()) line["text"] = text->text;
+  if (const auto* button = object.GetComponent<engine::Button>()) line["interactable"] = button->interactable;
+  // Labels are player-facing text; a broken byte must not cost the whole dump.
+  out += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out += '\n';
+  for (const auto& child : object.children()) DumpObject(*child, camera, viewport, out);
+}
+
+struct CommandInfo {
+  std::string_view name;
+  int arguments;
+  std::string_view usage;
+};
+constexpr CommandInfo kCommands[] = {
+    {"wait", 1, "wait SECONDS"},
+    {"tap", 1, "tap NAME"},
+    {"tap-at", 2, "tap-at X Y"},
+    {"drag", 2, "drag NAME NAME"},
+    {"screenshot", 1, "screenshot FILE"},
+    {"dump", 1, "dump FILE"},
+    {"expect", -1, "expect NAME visible|hidden|text=TEXT, or expect scene N"},
+};
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend& backend)
+    : engine_(engine), backend_(backend) {}
+
+bool ScriptRunner::LoadFile(const std::string& path, std::string* error) {
+  const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
+  if (!read.text) return Refuse(read.error, error);
+  return Load(*read.text, path + ":", error);
+}
+
+bool ScriptRunner::LoadText(std::string_view text, std::string* error) {
+  return Load(text, "line ", error);
+}
+
+bool ScriptRunner::Load(std::string_view text, std::string_view where, std::string* error) {
+  std::vector<Command> commands;
+  int line = 0;
+  std::string reason;
+  if (!Parse(text, commands, line, reason))
+    return Refuse(std::string(where) + std::to_string(line) + ": " + reason, error);
+  Reset(std::move(commands));
+  if (commands_.empty()) Finish();
+  return true;
+}
+
+bool ScriptRunner::Refuse(std::string message, std::string* error) {
+  Reset({});
+  Fail(std::move(message));
+  if (error) *error = failure_;
+  return false;
+}
+
+void ScriptRunner::Reset(std::vector<Command> commands) {
+  commands_ = std::move(commands);
+  next_ = 0;
+  running_ = false;
+  exitCode_ = 0;
+  failure_.clear();
+  finished_ = false;
+}
+
+bool ScriptRunner::Parse(std::string_view text, std::vector<Command>& out, int& errorLine,
+                         std::string& reason) const {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  int number = 0;
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    const std::string_view raw = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    ++number;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    errorLine = number;
+
+    size_t pos = 0;
+    const std::optional<std::string> first = NextToken(line, pos, reason);
+    if (!first) return false;  // a broken quote: the line is not blank
+    const std::string& word = *first;
+    const auto* info = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const CommandInfo& c) { return c.name == word; });
+    if (info == std::end(kCommands)) {
+      reason = "unknown command " + Quoted(word);
+      return false;
+    }
+    Command command;
+    command.line = number;
+    command.source = std::string(line);
+    const std::string usage = "wrong number of arguments; usage: " + std::string(info->usage);
+
+    std::vector<std::string> args;
+    if (word == "expect") {
+      // The expected text is the rest of the line as written, quotes and spaces included.
+      std::optional<std::string> subject = NextToken(line, pos, reason);
+      if (!reason.empty()) return false;
+      while (pos < line.size() && IsSpace(line[pos])) ++pos;
+      if (subject && line.substr(pos).starts_with("text=")) {
+        command.kind = Kind::ExpectText;
+        command.first = *subject;
+        command.second = std::string(line.substr(pos + 5));
+        if (command.first.empty()) {
+          reason = "empty object name";
+          return false;
+        }
+        out.push_back(std::move(command));
+        continue;
+      }
+      if (subject) args.push_back(*subject);
+    }
+    while (auto token = NextToken(line, pos, reason)) args.push_back(std::move(*token));
+    if (!reason.empty()) return false;
+
+    if (word == "expect") {
+      if (args.size() != 2) {
+        reason = usage;
+        return false;
+      }
+      command.first = args[0];
+      if (args[1] == "visible" || args[1] == "hidden") {
+        command.kind = args[1] == "visible" ? Kind::ExpectVisible : Kind::ExpectHidden;
+      } else if (args[0] == "scene") {
+        int scene = -1;
+        const char* end = args[1].data() + args[1].size();
+        const auto [ptr, ec] = std::from_chars(args[1].data(), end, scene);
+        if (ec != std::errc() || ptr != end || scene < 0) {
+          reason = "bad scene index " + Quoted(args[1]);
+          return false;
+        }
+        command.kind = Kind::ExpectScene;
+        command.scene = scene;
+      } else {
+        reason = "unknown condition " + Quoted(args[1]) + " (visible, hidden or text=...)";
+        return false;
+      }
+      out.push_back(std::move(command));
+      continue;
+    }
+
+    if (static_cast<int>(args.size()) != info->arguments) {
+      reason = usage;
+      return false;
+    }
+    if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.empty(); })) {
+      reason = "empty argument";
+      return false;
+    }
+    if (word == "wait") {
+      const std::optional<double> seconds = ParseNumber(args[0]);
+      if (!seconds || *seconds < 0) {
+        reason = "bad number of seconds " + Quoted(args[0]);
+        return false;
+      }
+      command.kind = Kind::Wait;
+      command.seconds = *seconds;
+    } else if (word == "tap-at") {
+      const std::optional<double> x = ParseNumber(args[0]), y = ParseNumber(args[1]);
+      if (!x || !y) {
+        reason = "bad coordinate " + Quoted(args[x ? 1 : 0]);
+        return false;
+      }
+      if (*x < 0 || *x > static_cast<double>(kCanvas.x) || *y < 0 || *y > static_cast<double>(kCanvas.y)) {
+        reason = "point " + args[0] + " " + args[1] + " is outside the 1080 x 1920 canvas";
+        return false;
+      }
+      command.kind = Kind::TapAt;
+      command.canvasPoint = {static_cast<float>(*x), static_cast<float>(*y)};
+    } else {
+      command.kind = word == "tap"          ? Kind::Tap
+                     : word == "drag"       ? Kind::Drag
+                     : word == "screenshot" ? Kind::Screenshot
+                                            : Kind::Dump;
+      command.first = args[0];
+      if (args.size() > 1) command.second = args[1];
+    }
+    out.push_back(std::move(command));
+  }
+  return true;
+}
+
+void ScriptRunner::BeforeFrame() {
+  if (finished_ || next_ >= commands_.size()) return;
+  const Command& command = commands_[next_];
+  if (!running_) {
+    engine_.log.Info("script: line " + std::to_string(command.line) + ": " + command.source);
+    running_ = true;
+    waited_ = 0;
+    step_ = 0;
+    Start(command);
+    return;
+  }
+  if (command.kind == Kind::Drag) {
+    if (step_ <= kDragMoves)
+      backend_.InjectPointer(engine::PointerEvent::Kind::Move,
+                             from_ + (to_ - from_) * (static_cast<float>(step_) / kDragMoves));
+    else
+      backend_.InjectPointer(engine::PointerEvent::Kind::Up, to_);
+  }
+}
+
+void ScriptRunner::AfterFrame() {
+  if (finished_ || !running_) return;
+  const Command& command = commands_[next_];
+  bool done = true;
+  if (command.kind == Kind::Wait) {
+    waited_ += static_cast<double>(engine_.clock.unscaledDeltaTime);
+    done = waited_ + kTimeEpsilon >= command.seconds;
+  } else if (command.kind == Kind::Drag) {
+    // Press, kDragMoves moves, release: one frame each.
+    done = ++step_ > kDragMoves + 1;
+  }
+  if (!done) return;
+  running_ = false;
+  if (++next_ == commands_.size()) Finish();
+}
+
+void ScriptRunner::Start(const Command& command) {
+  std::string reason;
+  switch (command.kind) {
+    case Kind::Wait:
+      return;
+    case Kind::Tap: {
+      Vector2 point;
+      if (!ScreenCentre(command.first, point, reason)) return Fail(command, reason);
+      backend_.InjectTap(point);
+      return;
+    }
+    case Kind::TapAt:
+      backend_.InjectTap(CanvasToScreen(command.canvasPoint, backend_.ScreenSize()));
+      return;
+    case Kind::Drag:
+      if (!ScreenCentre(command.first, from_, reason)) return Fail(command, command.first + ": " + reason);
+      if (!ScreenCentre(command.second, to_, reason)) return Fail(command, command.second + ": " + reason);
+      backend_.InjectPointer(engine::PointerEvent::Kind::Down, from_);
+      return;
+    case Kind::Screenshot:
+      if (!backend_.RequestScreenshot(command.first, &reason)) return Fail(command, reason);
+      return;  // written as this frame is drawn; the command ends after it
+    case Kind::Dump:
+      if (!Dump(command.first, reason)) return Fail(command, reason);
+      return;
+    case Kind::ExpectVisible:
+    case Kind::ExpectHidden: {
+      const engine::GameObject* object = engine_.Find(command.first);
+      const bool visible = object && object->ActiveInHierarchy();
+      if (command.kind == Kind::ExpectHidden && visible) return Fail(command, "it is visible");
+      if (command.kind == Kind::ExpectVisible && !visible)
+        return Fail(command, object ? "it is hidden" : "no such object");
+      return;
+    }
+    case Kind::ExpectText: {
+      const engine::GameObject* object = engine_.Find(command.first);
+      if (!object) return Fail(command, "no such object");
+      const auto* text = object->GetComponentInChildren<engine::Text>(true);
+      if (!text) return Fail(command, "it has no text");
+      if (text->text != command.second) return Fail(command, "it is " + Quoted(text->text));
+      return;
+    }
+    case Kind::ExpectScene:
+      if (engine_.scenes.activeScene() != command.scene)
+        return Fail(command, "the active scene is " + std::to_string(engine_.scenes.activeScene()));
+      return;
+  }
+}
+
+bool ScriptRunner::ScreenCentre(const std::string& name, Vector2& out, std::string& reason) const {
+  const engine::GameObject* object = engine_.Find(name);
+  if (!object) {
+    reason = "no such object";
+    return false;
+  }
+  if (!object->ActiveInHierarchy()) {
+    reason = "it is hidden";
+    return false;
+  }
+  const engine::Camera* camera = engine_.mainCamera();
+  if (!camera) {
+    reason = "there is no main camera";
+    return false;
+  }
+  engine_.ui().SyncCanvases();
+  Vector3 world = object->transform.Position();
+  if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
+    const engine::Rect local = rect->LocalRect();
+    world = object->transform.TransformPoint(Vector2{local.x + local.width / 2, local.y + local.height / 2});
+  }
+  out = camera->WorldToScreenPoint(world);
+  return true;
+}
+
+bool ScriptRunner::Dump(const std::string& path, std::string& error) const {
+  engine_.ui().SyncCanvases();
+  std::string out;
+  for (const auto& root : engine_.roots())
+    DumpObject(*root, engine_.mainCamera(), backend_.ScreenSize(), out);
+  return engine::Storage::WriteAtomic(path, out, &error);
+}
+
+void ScriptRunner::Fail(const Command& command, const std::string& reason) {
+  Fail("line " + std::to_string(command.line) + ": " + command.source + ": " + reason);
+}
+
+void ScriptRunner::Fail(std::string failure) {
+  running_ = false;
+  finished_ = true;
+  exitCode_ = 1;
+  failure_ = std::move(failure);
+  engine_.log.Error("script: " + failure_);
+}
+
+void ScriptRunner::Finish() {
+  finished_ = true;
+  exitCode_ = 0;
+  engine_.log.Info("script: done, " + std::to_string(commands_.size()) + " commands passed");
+}
+
+}  // namespace md

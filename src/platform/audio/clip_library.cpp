@@ -1,0 +1,53 @@
+#include "platform/audio/clip_library.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/storage/storage.h"
+
+namespace engine {
+
+bool ClipLibrary::Load(const std::string& presetsPath, Log& log) {
+  const Storage::ReadResult file = Storage::ReadAll(presetsPath);
+  if (!file.text) {
+    log.Error("sounds: cannot read " + presetsPath + ": " + file.error);
+    return false;
+  }
+  const nlohmann::json presets = nlohmann::json::parse(*file.text, nullptr, false);
+  if (presets.is_discarded()) {
+    log.Error("sounds: " + presetsPath + " is not valid JSON");
+    return false;
+  }
+  return Add(presets, log, presetsPath);
+}
+
+bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view source) {
+  if (!presets.is_object()) {
+    log.Error("sounds: " + std::string(source) + " must hold an object of name -> preset");
+    return false;
+  }
+  bool allLoaded = true;
+  for (const auto& [name, preset] : presets.items()) {
+    if (name.empty() || name.starts_with('_')) continue;
+    std::string error;
+    AudioClip clip = SynthesizeClip(preset, sampleRate_, &error);
+    if (!error.empty()) {
+      log.Error("sounds: " + std::string(source) + ": '" + name + "' " + error);
+      allLoaded = false;
+      continue;
+    }
+    clip.name = name;
+    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+  }
+  return allLoaded;
+}
+
+ClipHandle ClipLibrary::Get(std::string_view name) const {
+  const auto it = clips_.find(name);
+  return it != clips_.end() ? it->second : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/audio/audio_device.h"
+
+namespace engine {
+
+class Log;
+
+// The game's sounds by name, synthesised once from presets (content/audio/presets.json) at start-up.
+class ClipLibrary {
+ public:
+  explicit ClipLibrary(int sampleRate = 44100) : sampleRate_(sampleRate) {}
+
+  // Adds every preset of the file (an object: name -> preset; names starting with "_" are notes
+  // and skipped), replacing clips of the same name. A bad preset is logged and the rest still load.
+  // True when the file was read and every preset loaded.
+  bool Load(const std::string& presetsPath, Log& log);
+  // The same for presets already parsed; `source` names them in log lines.
+  bool Add(const nlohmann::json& presets, Log& log, std::string_view source = "presets");
+
+  ClipHandle Get(std::string_view name) const;  // null for an unknown name
+  size_t size() const { return clips_.size(); }
+
+ private:
+  int sampleRate_;
+  std::map<std::string, ClipHandle, std::less<>> clips_;
+};
+
+}  // namespace engine

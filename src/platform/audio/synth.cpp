@@ -1,0 +1,318 @@
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kMaxSeconds = 30;
+constexpr size_t kMaxParts = 2000;       // layers plus notes
+constexpr double kMaxPartSeconds = 600;  // their durations added up: bounds the work
+constexpr double kCeiling = 0.89;        // about -1 dBFS, so the mixer's sum has a little room
+constexpr double kTau = 2 * std::numbers::pi;
+
+struct PresetError {
+  std::string text;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+  throw PresetError{path + ": " + what};
+}
+
+std::string Format(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// Unknown fields are typos more often than not; "_" fields are notes for the author.
+void CheckFields(const json& object, const std::string& path, std::initializer_list<std::string_view> known) {
+  if (!object.is_object()) Fail(path, "must be an object");
+  for (const auto& [key, value] : object.items()) {
+    if (key.starts_with('_')) continue;
+    if (std::find(known.begin(), known.end(), key) == known.end()) Fail(path + "." + key, "unknown field");
+  }
+}
+
+// Without a fallback the field is required.
+double Number(const json& object, const std::string& path, const char* key, std::optional<double> fallback,
+              double min, double max) {
+  const auto it = object.find(key);
+  if (it == object.end()) {
+    if (!fallback) Fail(path + "." + key, "missing");
+    return *fallback;
+  }
+  const double v = it->is_number() ? it->get<double>() : std::nan("");
+  if (!(v >= min && v <= max))
+    Fail(path + "." + key, "must be a number from " + Format(min) + " to " + Format(max));
+  return v;
+}
+
+// Hertz, or a note name such as "A4", "C#5" or "Bb3" (equal temperament, A4 = 440 Hz).
+double Frequency(const json& value, const std::string& path) {
+  if (value.is_string()) {
+    const std::string& name = value.get_ref<const std::string&>();
+    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    size_t i = 0;
+    if (name.empty() || name[0] < 'A' || name[0] > 'G') Fail(path, "bad note name '" + name + "'");
+    int semitone = kSemitone[name[i++] - 'A'];
+    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) semitone += name[i++] == '#' ? 1 : -1;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') Fail(path, "bad note name '" + name + "'");
+    const int midi = 12 * (name[i] - '0' + 1) + semitone;
+    return 440.0 * std::exp2((midi - 69) / 12.0);
+  }
+  const double v = value.is_number() ? value.get<double>() : std::nan("");
+  if (!(v >= 1 && v <= 20000)) Fail(path, "must be a note name or a number from 1 to 20000");
+  return v;
+}
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+enum class Sweep { Linear, Exp };
+
+struct Layer {
+  Wave wave = Wave::Sine;
+  double freq = 0, freqEnd = 0;
+  Sweep sweep = Sweep::Linear;
+  double amp = 1;
+  double start = 0, duration = 0;
+  double attack = 0, decay = 0, sustain = 1, release = 0;
+  double vibratoRate = 0, vibratoDepth = 0;
+  double lowpass = 0, lowpassEnd = 0;  // 0: no filter
+  uint64_t seed = 0;
+};
+
+Layer ReadLayer(const json& j, const std::string& path) {
+  CheckFields(j, path,
+              {"wave", "freq", "freqEnd", "sweep", "amp", "start", "duration", "attack", "decay", "sustain",
+               "release", "vibrato", "lowpass", "lowpassEnd"});
+  Layer layer;
+  const auto wave = j.find("wave");
+  if (wave == j.end()) Fail(path + ".wave", "missing");
+  static constexpr std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                 {"square", Wave::Square},
+                                                                 {"triangle", Wave::Triangle},
+                                                                 {"saw", Wave::Saw},
+                                                                 {"noise", Wave::Noise}};
+  const auto known = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const auto& w) {
+    return wave->is_string() && wave->get_ref<const std::string&>() == w.first;
+  });
+  if (known == std::end(kWaves)) Fail(path + ".wave", "must be sine, square, triangle, saw or noise");
+  layer.wave = known->second;
+
+  // Noise has no pitch; its colour comes from the low-pass.
+  if (j.contains("freq"))
+    layer.freq = Frequency(j["freq"], path + ".freq");
+  else if (layer.wave != Wave::Noise)
+    Fail(path + ".freq", "missing");
+  layer.freqEnd = j.contains("freqEnd") ? Frequency(j["freqEnd"], path + ".freqEnd") : layer.freq;
+  if (const auto sweep = j.find("sweep"); sweep != j.end()) {
+    if (*sweep == "exp")
+      layer.sweep = Sweep::Exp;
+    else if (*sweep != "linear")
+      Fail(path + ".sweep", "must be linear or exp");
+  }
+  layer.amp = Number(j, path, "amp", 1.0, 0, 1);
+  layer.start = Number(j, path, "start", 0.0, 0, kMaxSeconds);
+  layer.duration = Number(j, path, "duration", std::nullopt, 0.001, kMaxSeconds);
+  if (layer.start + layer.duration > kMaxSeconds) Fail(path, "ends after " + Format(kMaxSeconds) + " s");
+  // A few milliseconds of attack and release by default: a hard edge clicks.
+  layer.attack = Number(j, path, "attack", 0.003, 0, kMaxSeconds);
+  layer.decay = Number(j, path, "decay", 0.0, 0, kMaxSeconds);
+  layer.sustain = Number(j, path, "sustain", 1.0, 0, 1);
+  layer.release = Number(j, path, "release", 0.01, 0, kMaxSeconds);
+  if (const auto vibrato = j.find("vibrato"); vibrato != j.end()) {
+    const std::string at = path + ".vibrato";
+    CheckFields(*vibrato, at, {"rate", "depth"});
+    layer.vibratoRate = Number(*vibrato, at, "rate", std::nullopt, 0, 100);
+    layer.vibratoDepth = Number(*vibrato, at, "depth", std::nullopt, 0, 0.5);
+  }
+  if (j.contains("lowpass")) {
+    layer.lowpass = Number(j, path, "lowpass", std::nullopt, 1, 20000);
+    layer.lowpassEnd = Number(j, path, "lowpassEnd", layer.lowpass, 1, 20000);
+  } else if (j.contains("lowpassEnd")) {
+    Fail(path + ".lowpassEnd", "needs lowpass");
+  }
+  return layer;
+}
+
+double Glide(double from, double to, Sweep sweep, double u) {
+  return sweep == Sweep::Exp ? from * std::pow(to / from, u) : from + (to - from) * u;
+}
+
+// Attack from silence to 1, decay to the sustain level, then release to silence over the last
+// `release` seconds of the layer.
+double Envelope(const Layer& l, double t) {
+  const auto held = [&l](double at) {
+    if (at < l.attack) return at / l.attack;
+    at -= l.attack;
+    if (at < l.decay) return 1 + (l.sustain - 1) * at / l.decay;
+    return l.sustain;
+  };
+  const double release = std::min(l.release, l.duration);
+  const double off = l.duration - release;
+  if (t < off || release <= 0) return held(t);
+  return held(off) * std::max(0.0, 1 - (t - off) / release);
+}
+
+double Oscillator(Wave wave, double phase) {
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(kTau * phase);
+    case Wave::Square:
+      return phase < 0.5 ? 1 : -1;
+    case Wave::Triangle:
+      return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+    case Wave::Saw:
+      return 2 * phase - 1;
+    case Wave::Noise:
+      break;
+  }
+  return 0;
+}
+
+// splitmix64: small, and the same numbers everywhere.
+struct NoiseSource {
+  uint64_t state;
+  double Next() {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1p-52 - 1;  // [-1, 1)
+  }
+};
+
+void Render(const Layer& l, double rate, std::vector<double>& mix) {
+  const auto first = static_cast<size_t>(std::llround(l.start * rate));
+  const auto count = static_cast<size_t>(std::llround(l.duration * rate));
+  const size_t end = std::min(mix.size(), first + count);
+  NoiseSource noise{l.seed};
+  double phase = 0, filtered = 0;
+  for (size_t i = first; i < end; ++i) {
+    const double t = static_cast<double>(i - first) / rate;
+    const double u = t / l.duration;
+    double value;
+    if (l.wave == Wave::Noise) {
+      value = noise.Next();
+    } else {
+      value = Oscillator(l.wave, phase);
+      double f = Glide(l.freq, l.freqEnd, l.sweep, u);
+      if (l.vibratoDepth > 0) f *= 1 + l.vibratoDepth * std::sin(kTau * l.vibratoRate * t);
+      phase += f / rate;
+      phase -= std::floor(phase);
+    }
+    if (l.lowpass > 0) {
+      const double cutoff = Glide(l.lowpass, l.lowpassEnd, l.sweep, u);
+      filtered += (1 - std::exp(-kTau * cutoff / rate)) * (value - filtered);
+      value = filtered;
+    }
+    mix[i] += value * l.amp * Envelope(l, t);
+  }
+}
+
+uint64_t LayerSeed(uint64_t presetSeed, size_t index) {
+  NoiseSource mixer{presetSeed ^ (0x51ed2701ull * (index + 1))};
+  mixer.Next();
+  return mixer.state;
+}
+
+AudioClip Synthesize(const json& preset, int sampleRate) {
+  if (sampleRate < 8000 || sampleRate > 192000) Fail("sampleRate", "must be from 8000 to 192000");
+  CheckFields(preset, "preset", {"gain", "seed", "length", "layers", "instrument", "notes"});
+  const double gain = Number(preset, "preset", "gain", 1.0, 0, 16);
+  uint64_t seed = 1;
+  if (const auto s = preset.find("seed"); s != preset.end()) {
+    if (!s->is_number_unsigned() && !(s->is_number_integer() && s->get<int64_t>() >= 0))
+      Fail("preset.seed", "must be a whole number >= 0");
+    seed = s->get<uint64_t>();
+  }
+
+  std::vector<Layer> layers;
+  double partSeconds = 0;
+  const auto addLayer = [&](const json& j, const std::string& path) {
+    if (layers.size() == kMaxParts) Fail(path, "too many layers and notes");
+    layers.push_back(ReadLayer(j, path));
+    layers.back().seed = LayerSeed(seed, layers.size());
+    partSeconds += layers.back().duration;
+    if (partSeconds > kMaxPartSeconds) Fail(path, "too much sound in one preset");
+  };
+  if (const auto list = preset.find("layers"); list != preset.end()) {
+    if (!list->is_array()) Fail("layers", "must be a list");
+    for (size_t i = 0; i < list->size(); ++i) addLayer((*list)[i], "layers[" + std::to_string(i) + "]");
+  }
+  const auto notes = preset.find("notes");
+  const auto instrument = preset.find("instrument");
+  if (instrument != preset.end() && !instrument->is_object()) Fail("instrument", "must be an object");
+  if (notes != preset.end()) {
+    if (!notes->is_array()) Fail("notes", "must be a list");
+    // A note is the instrument with the note's own fields on top (freq, start, duration, amp, ...).
+    for (size_t i = 0; i < notes->size(); ++i) {
+      const std::string path = "notes[" + std::to_string(i) + "]";
+      const json& note = (*notes)[i];
+      if (!note.is_object()) Fail(path, "must be an object");
+      json layer = instrument != preset.end() ? *instrument : json::object();
+      for (const auto& [key, value] : note.items()) layer[key] = value;
+      addLayer(layer, path);
+    }
+  }
+  if (layers.empty()) Fail("preset", "has no layers and no notes");
+
+  const double rate = sampleRate;
+  size_t length = 0;
+  if (preset.contains("length")) {
+    length = static_cast<size_t>(
+        std::llround(Number(preset, "preset", "length", std::nullopt, 0.001, kMaxSeconds) * rate));
+  } else {
+    for (const Layer& l : layers)
+      length = std::max(length,
+                        static_cast<size_t>(std::llround(l.start * rate) + std::llround(l.duration * rate)));
+  }
+
+  std::vector<double> mix(length, 0.0);
+  for (const Layer& l : layers) Render(l, rate, mix);
+  double peak = 0;
+  for (double& v : mix) {
+    v *= gain;
+    peak = std::max(peak, std::abs(v));
+  }
+  const double scale = peak > kCeiling ? kCeiling / peak : 1.0;
+
+  AudioClip clip;
+  clip.sampleRate = sampleRate;
+  clip.samples.resize(length);
+  for (size_t i = 0; i < length; ++i)
+    clip.samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale * 32767));
+  return clip;
+}
+
+}  // namespace
+
+AudioClip SynthesizeClip(const nlohmann::json& preset, int sampleRate, std::string* error) {
+  try {
+    AudioClip clip = Synthesize(preset, sampleRate);
+    if (error) error->clear();
+    return clip;
+  } catch (const PresetError& e) {
+    if (error) *error = e.text;
+  } catch (const json::exception& e) {
+    if (error) *error = std::string("preset: ") + e.what();
+  }
+  AudioClip empty;
+  empty.sampleRate = sampleRate;
+  return empty;
+}
+
+}  // namespace engine
