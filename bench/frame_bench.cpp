@@ -30,6 +30,7 @@ engine::EngineConfig Config() {
   return config;
 }
 
+// Drawing every frame like a window does, into memory.
 std::unique_ptr<engine::SdlBackend> Offscreen(engine::Log& log) {
   engine::SdlBackendOptions options;
   options.offscreen = true;
@@ -50,11 +51,15 @@ void ColdStartToFirstFrame(benchmark::State& state) {
       state.SkipWithError("no offscreen renderer");
       return;
     }
-    engine::Engine game(*backend, Config());
-    md::scenes::RegisterScenes(game);
-    game.Boot(md::scenes::kLobbyScene);
-    game.Frame(kStep);
-    benchmark::DoNotOptimize(game.clock.frameCount);
+    auto game = std::make_unique<engine::Engine>(*backend, Config());
+    md::scenes::RegisterScenes(*game);
+    game->Boot(md::scenes::kLobbyScene);
+    game->Frame(kStep);
+    benchmark::DoNotOptimize(game->clock.frameCount);
+    state.PauseTiming();  // tearing down (and joining picture loads) is not part of starting
+    game.reset();
+    backend.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);

@@ -63,6 +63,7 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
   painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log_);
+  painter_->SetAsyncLoads(options_.asyncLoads);
   UpdateViewport();
 }
 
@@ -193,12 +194,17 @@ void SdlBackend::Render(Engine& engine) {
   }
   SDL_RenderSetViewport(renderer_, &viewport_);
   const Vector2 size = ScreenSize();
+  // A screenshot shows every picture: finish loading them on the spot.
+  const bool complete = !screenshots_.empty();
+  if (complete) painter_->SetAsyncLoads(false);
+  if (complete) painter_->FinishLoads();
   painter_->BeginFrame(size);
   sceneRenderer_.Render(engine, *painter_, size);
   painter_->EndFrame();
   for (const std::string& path : screenshots_)
     if (SaveViewport(path)) engine.log.Info("screenshot " + path);
   screenshots_.clear();
+  if (complete) painter_->SetAsyncLoads(options_.asyncLoads);
   if (window_) SDL_RenderPresent(renderer_);
 }
 

@@ -18,6 +18,7 @@ struct SdlBackendOptions {
   bool offscreen = false;         // no window: SDL's software renderer draws into memory
   bool drawEveryFrame = true;     // false: draw only frames that a screenshot asks for
   bool software = false;          // force the software renderer
+  bool asyncLoads = true;         // rasterise pictures in the background (never for screenshots)
   std::string title = "Merge Duel";
   std::string contentFolder;
 };

@@ -51,6 +51,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
     : renderer_(renderer), contentFolder_(std::move(contentFolder)), log_(log), text_(renderer, log) {}
 
 SdlPainter::~SdlPainter() {
+  for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
   for (auto& [key, sprite] : sprites_) SDL_DestroyTexture(sprite.texture);
 }
 
@@ -127,28 +128,59 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
 
 void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
-  if (radius < 0.5f) {
-    outline_ = {{rect.x, rect.y},
-                {rect.x + rect.width, rect.y},
-                {rect.x + rect.width, rect.y + rect.height},
-                {rect.x, rect.y + rect.height}};
-    FillConvex(outline_, color);
-    return;
-  }
-  const int steps = std::clamp(static_cast<int>(radius / 3), 3, 16);
+  // The software renderer pays for each triangle's bounding box, so the body goes in as plain
+  // rectangles and only the corners and the soft edge as geometry.
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
+  const SDL_FRect body[3] = {
+      {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectsF(renderer_, body, r > 0 ? 3 : 1);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  SDL_Color clear = c;
+  clear.a = 0;
+  const int steps = r < 0.5f ? 0 : std::clamp(static_cast<int>(r / 3), 3, 16);
+  const Vector2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  // Outline points clockwise from the top of the right edge, each with its outward normal.
   outline_.clear();
-  const Vector2 centres[4] = {{rect.x + rect.width - radius, rect.y + radius},
-                              {rect.x + rect.width - radius, rect.y + rect.height - radius},
-                              {rect.x + radius, rect.y + rect.height - radius},
-                              {rect.x + radius, rect.y + radius}};
+  std::vector<Vector2>& normals = normals_;
+  normals.clear();
   for (int corner = 0; corner < 4; ++corner) {
     const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
-    for (int s = 0; s <= steps; ++s) {
-      const float a = start + static_cast<float>(s) / static_cast<float>(steps) * kPi / 2;
-      outline_.push_back(centres[corner] + Vector2{std::cos(a), std::sin(a)} * radius);
+    for (int k = 0; k <= steps; ++k) {
+      const float a = start + (steps ? static_cast<float>(k) / static_cast<float>(steps) : 0.5f) * kPi / 2;
+      const Vector2 n{std::cos(a), std::sin(a)};
+      outline_.push_back(centres[corner] + n * r);
+      normals.push_back(
+          steps ? n
+                : Normalized(Vector2{corner < 2 ? 1.0f : -1.0f, corner == 1 || corner == 2 ? 1.0f : -1.0f}));
+      if (!steps) break;
+    }
+    // Corner fan.
+    if (steps) {
+      const int base = static_cast<int>(vertices_.size());
+      vertices_.push_back(Vertex(centres[corner], c));
+      for (int k = 0; k <= steps; ++k)
+        vertices_.push_back(
+            Vertex(outline_[outline_.size() - static_cast<size_t>(steps) - 1 + static_cast<size_t>(k)], c));
+      for (int k = 0; k < steps; ++k) indices_.insert(indices_.end(), {base, base + 1 + k, base + 2 + k});
     }
   }
-  FillConvex(outline_, color);
+  // Soft edge all around.
+  const int n = static_cast<int>(outline_.size());
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < n; ++i) {
+    vertices_.push_back(Vertex(outline_[static_cast<size_t>(i)], c));
+    vertices_.push_back(
+        Vertex(outline_[static_cast<size_t>(i)] + normals[static_cast<size_t>(i)] * kFeather, clear));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
+    indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+  }
+  Flush(nullptr);
 }
 
 void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
@@ -196,22 +228,18 @@ void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidt
   Flush(nullptr);
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
-  const std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
-  if (auto it = sprites_.find(key); it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
-  }
-  if (missing_.count(path)) return nullptr;
-  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  SDL_Surface* surface = nullptr;
-  if (SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb")) {
-    const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-    surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
-    SDL_RWclose(file);
-  }
+// Runs on worker threads too: touches nothing shared.
+SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height) {
+  SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+  if (!file) return nullptr;
+  SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
+  SDL_RWclose(file);
+  return surface;
+}
+
+SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface) {
   if (!surface) {
-    log_.Error("cannot load picture " + full + ": " + IMG_GetError());
+    log_.Error("cannot load picture " + contentFolder_ + "/" + path);
     missing_[path] = true;
     return nullptr;
   }
@@ -224,6 +252,36 @@ SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int h
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   sprites_[key] = {texture, frame_};
   return texture;
+}
+
+SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
+  const std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (missing_.count(path)) return nullptr;
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    SDL_Surface* surface = it->second.get();
+    pending_.erase(it);
+    return MakeTexture(key, path, surface);
+  }
+  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
+  const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+  if (async_) {
+    pending_.emplace(key, std::async(std::launch::async, Rasterise, full, svg, width, height));
+    return nullptr;
+  }
+  return MakeTexture(key, path, Rasterise(full, svg, width, height));
+}
+
+void SdlPainter::FinishLoads() {
+  for (auto& [key, future] : pending_) {
+    const std::string path = key.substr(0, key.rfind('@'));
+    MakeTexture(key, path, future.get());
+  }
+  pending_.clear();
 }
 
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,11 @@ class SdlPainter : public Painter {
   void DrawText(const TextDraw& text) override { text_.Draw(text); }
 
   size_t cachedSprites() const { return sprites_.size(); }
+  // Rasterise new pictures on worker threads and draw them once ready (windows), or at once
+  // (screenshots, which must show everything).
+  void SetAsyncLoads(bool on) { async_ = on; }
+  // Waits for pictures still being rasterised.
+  void FinishLoads();
 
  private:
   struct Sprite {
@@ -43,6 +49,7 @@ class SdlPainter : public Painter {
     uint64_t lastUsed = 0;
   };
   SDL_Texture* SpriteTexture(const std::string& path, int width, int height);
+  SDL_Texture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
   void FillConvex(const std::vector<Vector2>& outline, Color color);
   void Flush(SDL_Texture* texture);
 
@@ -53,9 +60,12 @@ class SdlPainter : public Painter {
   Vector2 viewport_;
   std::unordered_map<std::string, Sprite> sprites_;
   std::unordered_map<std::string, bool> missing_;
+  std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
+  bool async_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Vector2> outline_;
+  std::vector<Vector2> normals_;
   uint64_t frame_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,17 +79,34 @@ TTF_Font* SdlText::Font(int size, int outline) {
   return font;
 }
 
-SdlText::Entry* SdlText::Rendered(const std::string& text, int size, int outline) {
-  std::string key = std::to_string(size) + ":" + std::to_string(outline) + ":" + text;
+SdlText::Entry* SdlText::Rendered(const std::string& text, int size, SDL_Color color, int outline,
+                                  SDL_Color outlineColor) {
+  char colours[40];
+  std::snprintf(colours, sizeof colours, "%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
+                color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
+  std::string key = colours + text;
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* font = Font(size, outline);
+  TTF_Font* font = Font(size, 0);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  color.a = 255;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);
   if (!surface) return nullptr;
+  if (outline > 0) {
+    TTF_Font* ring = Font(size, outline);
+    if (ring) TTF_SetFontWrappedAlign(ring, TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* under = ring ? TTF_RenderUTF8_Blended_Wrapped(ring, text.c_str(), outlineColor, 0) : nullptr;
+    if (under) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{outline, outline, surface->w, surface->h};
+      SDL_BlitSurface(surface, nullptr, under, &at);
+      SDL_FreeSurface(surface);
+      surface = under;
+    }
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   Entry entry{texture, surface->w, surface->h, frame_};
   SDL_FreeSurface(surface);
@@ -99,41 +117,32 @@ SdlText::Entry* SdlText::Rendered(const std::string& text, int size, int outline
 
 void SdlText::Draw(const TextDraw& draw) {
   if (!ready() || !draw.text || draw.text->empty()) return;
-  int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
-  Entry* body = Rendered(*draw.text, size, 0);
-  if (!body) return;
-  // Too wide for its box: render smaller rather than spill over.
-  if (draw.rect.width > 0 && static_cast<float>(body->width) > draw.rect.width * 1.02f) {
-    size = std::max(
-        4, static_cast<int>(static_cast<float>(size) * draw.rect.width / static_cast<float>(body->width)));
-    body = Rendered(*draw.text, size, 0);
-    if (!body) return;
-  }
-  const int outline = draw.outline ? std::max(1, size / 14) : 0;
-  auto place = [&](const Entry& e, float grow) {
-    const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
-    float x = draw.rect.x + (draw.rect.width - w) / 2;
-    if (draw.alignment == TextAlignment::Left) x = draw.rect.x - grow;
-    if (draw.alignment == TextAlignment::Right) x = draw.rect.x + draw.rect.width - w + grow;
-    const float y = draw.rect.y + (draw.rect.height - h) / 2;
-    return SDL_FRect{x, y, w, h};
-  };
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  if (outline > 0) {
-    if (Entry* ring = Rendered(*draw.text, size, outline)) {
-      const SDL_FRect dst = place(*ring, static_cast<float>(outline));
-      SDL_SetTextureColorMod(ring->texture, byte(draw.outlineColor.r), byte(draw.outlineColor.g),
-                             byte(draw.outlineColor.b));
-      SDL_SetTextureAlphaMod(ring->texture, byte(draw.outlineColor.a * draw.color.a));
-      SDL_RenderCopyF(renderer_, ring->texture, nullptr, &dst);
-    }
-    body = Rendered(*draw.text, size, 0);  // the ring may have rehashed the cache
-    if (!body) return;
+  const SDL_Color color{byte(draw.color.r), byte(draw.color.g), byte(draw.color.b), 255};
+  const SDL_Color outlineColor{byte(draw.outlineColor.r), byte(draw.outlineColor.g),
+                               byte(draw.outlineColor.b),
+                               byte(draw.color.a > 0 ? draw.outlineColor.a / draw.color.a : 0)};
+  int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
+  const auto outlineFor = [&](int s) { return draw.outline ? std::max(1, s / 14) : 0; };
+  Entry* label = Rendered(*draw.text, size, color, outlineFor(size), outlineColor);
+  if (!label) return;
+  // Too wide for its box: render smaller rather than spill over.
+  if (draw.rect.width > 0 && static_cast<float>(label->width) > draw.rect.width * 1.02f) {
+    size = std::max(
+        4, static_cast<int>(static_cast<float>(size) * draw.rect.width / static_cast<float>(label->width)));
+    label = Rendered(*draw.text, size, color, outlineFor(size), outlineColor);
+    if (!label) return;
   }
-  const SDL_FRect dst = place(*body, 0);
-  SDL_SetTextureColorMod(body->texture, byte(draw.color.r), byte(draw.color.g), byte(draw.color.b));
-  SDL_SetTextureAlphaMod(body->texture, byte(draw.color.a));
-  SDL_RenderCopyF(renderer_, body->texture, nullptr, &dst);
+  const float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
+  const float grow = static_cast<float>(outlineFor(size));
+  float x = draw.rect.x + (draw.rect.width - w) / 2;
+  if (draw.alignment == TextAlignment::Left) x = draw.rect.x - grow;
+  if (draw.alignment == TextAlignment::Right) x = draw.rect.x + draw.rect.width - w + grow;
+  const float y = draw.rect.y + (draw.rect.height - h) / 2;
+  SDL_SetTextureAlphaMod(label->texture, byte(draw.color.a));
+  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label->width,
+                     label->height};
+  SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
 }
 
 void SdlText::EndFrame() {

@@ -13,8 +13,8 @@
 
 namespace engine {
 
-// Text through SDL2_ttf. A label's texture is rendered once per text and size and reused; colour
-// and opacity are applied when it is drawn.
+// Text through SDL2_ttf. A label's texture is rendered once per text, size and colours and reused;
+// opacity is applied when it is drawn.
 class SdlText {
  public:
   SdlText(SDL_Renderer* renderer, Log& log);
@@ -38,7 +38,9 @@ class SdlText {
     uint64_t lastUsed = 0;
   };
   TTF_Font* Font(int size, int outline);
-  Entry* Rendered(const std::string& text, int size, int outline);
+  // The label as one texture in its own colours (outline underneath), so drawing it is a single
+  // plain blend; only the overall opacity is applied at draw time.
+  Entry* Rendered(const std::string& text, int size, SDL_Color color, int outline, SDL_Color outlineColor);
 
   SDL_Renderer* renderer_;
   Log& log_;
