@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <memory>
 
+#include "platform/audio/clip_library.h"
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 
 namespace md {
 
-// Music and sounds. Not built yet: every call is silent until the audio work lands.
+// Music and sounds. The clips are synthesised at start-up, off the main thread; playing them arrives
+// with the audio work, so until then every call is silent.
 class AudioManager : public engine::Component {
  public:
+  void Awake() override;
+
   void PlayBackgroundAudio(int index, float volumeValue = 0.5f) {
     (void)index;
     (void)volumeValue;
@@ -17,6 +24,17 @@ class AudioManager : public engine::Component {
     (void)index;
     (void)volume;
   }
+
+  // The synthesised clips; waits for them the first time if they are not ready yet.
+  const engine::ClipLibrary& clips();
+
+ private:
+  struct Loaded {
+    engine::ClipLibrary library;
+    engine::Log log;  // what the worker had to say, told on the main thread
+  };
+  std::future<std::unique_ptr<Loaded>> loading_;
+  std::unique_ptr<Loaded> loaded_;
 };
 
 }  // namespace md

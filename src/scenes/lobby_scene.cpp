@@ -13,9 +13,9 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-constexpr Color kBarBack{0.06f, 0.07f, 0.12f, 0.85f};
-constexpr Color kBarFill{1.0f, 0.74f, 0.18f, 1};
-constexpr Color kPlayColor{0.98f, 0.45f, 0.12f, 1};
+constexpr Color kTitle{1.0f, 0.95f, 0.78f, 1};
+constexpr Color kTitleOutline{0.16f, 0.05f, 0.2f, 0.95f};
+constexpr Color kSubtitle{1.0f, 0.78f, 0.3f, 1};
 
 // The hub and the services it keeps for the whole run.
 DatabaseControler* BuildHub(engine::Engine& engine) {
@@ -37,18 +37,26 @@ DatabaseControler* BuildHub(engine::Engine& engine) {
 LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* parent) {
   engine::GameObject* panelObject = MakeRect(engine, parent, "loadingPanel", {0, 0}, {1080, 1920});
   auto* panel = panelObject->AddComponent<LoadingPanel>();
-  panel->backgroundList = {"art/lobby/background_0.svg", "art/lobby/background_1.svg"};
+  panel->backgroundList = {"art/lobby/background_0.svg", "art/lobby/background_1.svg",
+                           "art/lobby/background_2.svg"};
   panel->background = MakeImage(engine, panelObject, "background", {0, 0}, {1080, 1920}, Color::White(),
                                 panel->backgroundList.front());
 
-  MakeText(engine, panelObject, "title", {0, 520}, {1000, 220}, "MERGE DUEL", 150, {1, 0.93f, 0.75f, 1})
-      ->outline = true;
+  MakeImage(engine, panelObject, "emblem", {0, 640}, {300, 300}, Color::White(), "art/lobby/logo_emblem.svg");
+  engine::Text* title =
+      MakeText(engine, panelObject, "title", {0, 430}, {1000, 200}, "MERGE DUEL", 140, kTitle);
+  title->outline = true;
+  title->outlineColor = kTitleOutline;
+  engine::Text* subtitle =
+      MakeText(engine, panelObject, "subtitle", {0, 320}, {800, 90}, "合并对决", 72, kSubtitle);
+  subtitle->outline = true;
+  subtitle->outlineColor = kTitleOutline;
 
-  engine::GameObject* bar = MakeRect(engine, panelObject, "fillBar", {0, -640}, {760, 56});
-  MakeImage(engine, bar, "track", {0, 0}, {760, 56}, kBarBack)->cornerRadius = 28;
-  engine::Image* fill = MakeImage(engine, bar, "fill", {0, 0}, {744, 40}, kBarFill);
+  engine::GameObject* bar = MakeRect(engine, panelObject, "fillBar", {0, -640}, {780, 72});
+  MakeImage(engine, bar, "track", {0, 0}, {780, 72}, Color::White(), "art/ui/bar_track.svg");
+  engine::Image* fill =
+      MakeImage(engine, bar, "fill", {0, 2}, {744, 40}, Color::White(), "art/ui/bar_fill.svg");
   fill->fillMethod = engine::FillMethod::Horizontal;
-  fill->cornerRadius = 20;
   auto* slider = bar->AddComponent<engine::Slider>();
   slider->minValue = 0;
   slider->maxValue = 100;
@@ -56,19 +64,22 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
   slider->SetValue(0);
   panel->fillBar = slider;
 
-  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -560}, {400, 80}, "0%", 54);
+  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70}, "0%", 50);
+  panel->loadingText->outlineColor = kTitleOutline;
   panel->loadingText->outline = true;
   panelObject->SetActive(false);  // the hub shows it on its first frame
   return panel;
 }
 
 PlayGameButton* BuildPlayButton(engine::Engine& engine, engine::GameObject* parent) {
-  engine::Image* image = MakeImage(engine, parent, "playGameButton", {0, -380}, {520, 170}, kPlayColor);
-  image->cornerRadius = 60;
+  engine::Image* image = MakeImage(engine, parent, "playGameButton", {0, -380}, {520, 180}, Color::White(),
+                                   "art/ui/button_orange.svg");
   engine::GameObject* object = &image->gameObject();
   object->AddComponent<engine::Button>();
   auto* play = object->AddComponent<PlayGameButton>();
-  MakeText(engine, object, "label", {0, 0}, {500, 150}, "开始战斗", 76)->outline = true;
+  engine::Text* label = MakeText(engine, object, "label", {0, 6}, {480, 140}, "开始战斗", 76);
+  label->outline = true;
+  label->outlineColor = {0.55f, 0.16f, 0.0f, 0.9f};
   object->SetActive(false);  // shown when start-up ends
   return play;
 }

@@ -26,8 +26,8 @@ struct GameRun {
   }
 };
 
-GameRun RunGame(const std::string& arguments) {
-  const std::string command = std::string(MD_BINARY) + " " + arguments + " 2>&1";
+GameRun RunGame(const std::string& arguments, const std::string& prefix = {}) {
+  const std::string command = prefix + std::string(MD_BINARY) + " " + arguments + " 2>&1";
   GameRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -78,6 +78,45 @@ TEST(CommandLine, HeadlessRunKeepsABrokenSaveAside) {
   EXPECT_GE(error, 0);
   EXPECT_GT(run.Find("InitDataGame", error), error);
   EXPECT_EQ(engine::Storage::ReadAll(folder.File("database.txt.broken-1")).text, "{not json");
+}
+
+TEST(CommandLine, HeadlessScreenshotWritesAPng) {
+  TempFolder folder;
+  const GameRun run = RunGame("--headless --seconds 2 --seed 1 --screenshot " + folder.File("lobby.png") +
+                              " --data-dir " + folder.path());
+  EXPECT_EQ(run.exitCode, 0);
+  const auto png = engine::Storage::ReadAll(folder.File("lobby.png")).text;
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
+  TempFolder folder;
+  const struct {
+    const char* script;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"wait 2.5\ntap playGameButton\nexpect scene 1\nexpect battleStage visible\n", 0, "script: done"},
+      {"wait 0.2\nexpect playGameButton visible\n", 1, "line 2"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), c.script));
+    const GameRun run =
+        RunGame("--headless --seed 4 --data-dir " + folder.path() + " --script " + folder.File("run.script"));
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.script;
+    EXPECT_GE(run.Find(c.says), 0) << c.script;
+  }
+}
+
+// Without a display the play command still runs: headless, and it says so.
+TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
+  TempFolder folder;
+  const GameRun run =
+      RunGame("--seconds 1 --data-dir " + folder.path() + " 2>&1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_GE(run.Find("running headless"), 0);
+  EXPECT_GE(run.Find("InitDataGame"), 0);
 }
 
 TEST(CommandLine, BadOptionsExitWithCodeTwoAndOneLine) {

@@ -72,28 +72,26 @@ class LobbyRenderTest : public ::testing::Test {
         << name;
     return rect;
   }
-  static bool Near(SDL_Color c, engine::Color want) {
-    auto close = [](Uint8 got, float expected) { return std::abs(got - expected * 255) < 40; };
-    return close(c.r, want.r) && close(c.g, want.g) && close(c.b, want.b);
-  }
-  // Pixels along the middle row of the bar that show the fill colour.
+  // The bar's fill is golden, its empty track near black.
+  static bool Golden(SDL_Color c) { return c.r > 200 && c.g > 110 && c.b < 200; }
+  // The play button's face is orange.
+  static bool Orange(SDL_Color c) { return c.r > 200 && c.g > 60 && c.g < 200 && c.b < 110; }
+
+  // Pixels along the middle row of the fill that show it.
   int FilledWidth(const Picture& picture) {
-    const engine::PixelRect bar = RectOf("fillBar");
-    const engine::Color fill = game->Find("fillBar/fill")->GetComponent<engine::Image>()->color;
-    const int y = static_cast<int>(bar.y + bar.height / 2);
+    const engine::PixelRect fill = RectOf("fillBar/fill");
+    const int y = static_cast<int>(fill.y + fill.height / 2);
     int count = 0;
-    for (int x = static_cast<int>(bar.x); x < static_cast<int>(bar.x + bar.width); ++x)
-      if (Near(picture.At(x, y), fill)) ++count;
+    for (int x = static_cast<int>(fill.x); x < static_cast<int>(fill.x + fill.width); ++x)
+      if (Golden(picture.At(x, y))) ++count;
     return count;
   }
   bool PlayButtonDrawn(const Picture& picture) {
     const engine::PixelRect button = RectOf("playGameButton");
-    const engine::Color color = game->Find("playGameButton")->GetComponent<engine::Image>()->color;
     int hits = 0;
     for (int i = 1; i < 8; ++i)
-      if (Near(picture.At(static_cast<int>(button.x + button.width * static_cast<float>(i) / 8),
-                          static_cast<int>(button.y + button.height * 0.2f)),
-               color))
+      if (Orange(picture.At(static_cast<int>(button.x + button.width * static_cast<float>(i) / 8),
+                            static_cast<int>(button.y + button.height * 0.7f))))
         ++hits;
     return hits >= 6;
   }
@@ -114,7 +112,7 @@ TEST_F(LobbyRenderTest, BarFillsThenThePlayButtonAppears) {
   const std::string endText = LabelText();
   const auto end = Shoot("end.png");
 
-  const int barWidth = static_cast<int>(RectOf("fillBar").width);
+  const int barWidth = static_cast<int>(RectOf("fillBar/fill").width);
   const int w0 = FilledWidth(*early), w1 = FilledWidth(*later), w2 = FilledWidth(*end);
   EXPECT_GT(w0, 0);
   EXPECT_GT(w1, w0);

@@ -194,6 +194,16 @@ TEST(ScriptRunner, FileErrorsNameTheFileAndLine) {
   EXPECT_FALSE(runner.finished());
 }
 
+// Where the layout puts an element on a 1080 x 1920 frame (top-left origin), from its rectangle.
+nlohmann::json ExpectedScreen(GameHarness& game, const char* name) {
+  const engine::GameObject* object = game.engine().Find(name);
+  const auto* rect = object->GetComponent<engine::RectTransform>();
+  const engine::Vector3 centre = object->transform.Position() * 100.0f;  // 100 canvas units per world unit
+  const float left = 540 + centre.x - rect->size.x * rect->pivot.x;
+  const float top = 960 - centre.y - rect->size.y * (1 - rect->pivot.y);
+  return nlohmann::json({left, top, rect->size.x, rect->size.y});
+}
+
 TEST(ScriptRunner, DumpWritesEveryObjectAsAJsonLine) {
   ScriptedGame s;
   TempFolder folder;
@@ -217,7 +227,7 @@ TEST(ScriptRunner, DumpWritesEveryObjectAsAJsonLine) {
   const nlohmann::json& play = objects[std::string(kPanel) + "playGameButton"];
   EXPECT_EQ(play["active"], false);
   EXPECT_EQ(play["interactable"], true);
-  EXPECT_EQ(play["screen"], nlohmann::json({280, 1255, 520, 170}));
+  EXPECT_EQ(play["screen"], ExpectedScreen(s.game, "playGameButton"));
   const nlohmann::json& label = objects[std::string(kPanel) + "playGameButton/label"];
   EXPECT_EQ(label["active"], false);
   EXPECT_EQ(label["text"], "开始战斗");
@@ -232,7 +242,7 @@ TEST(ScriptRunner, DumpWritesEveryObjectAsAJsonLine) {
   const nlohmann::json& percent = objects[std::string(kPanel) + "loadingPanel/loadingText"];
   EXPECT_EQ(percent["active"], true);
   EXPECT_EQ(percent["text"], "100%");
-  EXPECT_EQ(percent["screen"], nlohmann::json({340, 1480, 400, 80}));
+  EXPECT_EQ(percent["screen"], ExpectedScreen(s.game, "loadingText"));
 }
 
 TEST(ScriptRunner, TapAtHitsWhatTheDumpShows) {

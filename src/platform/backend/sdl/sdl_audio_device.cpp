@@ -1,5 +1,10 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -23,6 +28,35 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
+namespace {
+
+// Points stderr at /dev/null until restored.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() { Restore(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> SdlMixerDevice::Open(Log& log) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -31,11 +65,17 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::Open(Log& log) {
     log.Error("audio: the mixer is already open; sound stays off");
     return nullptr;
   }
+  // Probing drivers on a machine without sound makes the ALSA library print to stderr; the one line
+  // below says it better, so keep stderr quiet while probing.
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.Restore();
     log.Info(std::string("audio: no sound device (") + SDL_GetError() + "); running silent");
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+  const int opened = Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames);
+  quiet.Restore();
+  if (opened != 0) {
     log.Info(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); running silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
