@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
@@ -46,10 +47,33 @@ bool SceneRenderer::ElementRect(const Engine& engine, const GameObject& object, 
   return true;
 }
 
+Vector2 WorldView::ToPixels(Vector3 world) const {
+  return engine::ToPixels(*camera, world, viewport);
+}
+
+void SceneRenderer::CollectWorld(GameObject& object) {
+  if (!object.activeSelf() || object.IsDestroyed()) return;
+  for (const auto& c : object.components())
+    if (auto* drawable = dynamic_cast<WorldDrawable*>(c.get());
+        drawable && drawable->enabled() && drawable->visible)
+      world_.push_back(drawable);
+  for (const auto& child : object.children()) CollectWorld(*child);
+}
+
 void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
   const Camera* camera = engine.mainCamera();
   painter.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
   if (!camera) return;
+  // The world first, by sorting order (stable: hierarchy order within one order).
+  world_.clear();
+  for (const auto& root : engine.roots())
+    if (!root->GetComponent<Canvas>()) CollectWorld(*root);
+  std::stable_sort(world_.begin(), world_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  WorldView view{camera, viewport, viewport.y / (2 * camera->orthographicSize)};
+  for (WorldDrawable* drawable : world_) drawable->Draw(painter, view);
+
   engine.ui().SyncCanvases();
   engine.ui().CollectDrawList(items_);
   for (const UIDrawItem& item : items_) {
@@ -62,7 +86,9 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
     const float unit = local->size.y > 0 ? rect.height / local->size.y : 1;
     const Color color = WithAlpha(graphic.color, item.alpha);
     if (color.a <= 0) continue;
-    if (auto* image = dynamic_cast<Image*>(&graphic)) {
+    if (graphic.DrawsItself()) {
+      graphic.Draw(painter, rect, item.alpha);
+    } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
       if (!image->sprite.empty()) {
         SpriteDraw sprite;
         sprite.path = &image->sprite;

@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "platform/render/painter.h"
+#include "platform/render/world_drawable.h"
 #include "platform/ui/ui_system.h"
 
 namespace engine {
 
 class Engine;
 
-// Draws a frame through a painter: the camera's background, then every canvas in drawing order.
+// Draws a frame through a painter: the camera's background, the world's drawables, then every
+// canvas in drawing order.
 // `viewport` is the painter's size in pixels.
 class SceneRenderer {
  public:
@@ -19,7 +21,10 @@ class SceneRenderer {
   static bool ElementRect(const Engine& engine, const GameObject& object, Vector2 viewport, PixelRect& out);
 
  private:
+  void CollectWorld(GameObject& object);
+
   std::vector<UIDrawItem> items_;
+  std::vector<WorldDrawable*> world_;
 };
 
 }  // namespace engine

@@ -7,11 +7,23 @@
 
 namespace engine {
 
+class Painter;
+struct PixelRect;
+
 // A drawable UI element; with `raycastTarget` it receives (and blocks) pointer hits.
 class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
+
+  // Graphics that are neither pictures nor text (a skeleton inside a card) draw themselves into
+  // their rectangle; `alpha` is the opacity of the canvas groups above.
+  virtual bool DrawsItself() const { return false; }
+  virtual void Draw(Painter& painter, const PixelRect& rect, float alpha) {
+    (void)painter;
+    (void)rect;
+    (void)alpha;
+  }
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
