@@ -113,7 +113,7 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
 TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
   TempFolder folder;
   const GameRun run =
-      RunGame("--seconds 1 --data-dir " + folder.path() + " 2>&1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+      RunGame("--seconds 2.5 --seed 1 --data-dir " + folder.path(), "env -u DISPLAY -u WAYLAND_DISPLAY ");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_GE(run.Find("running headless"), 0);
   EXPECT_GE(run.Find("InitDataGame"), 0);
