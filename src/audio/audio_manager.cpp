@@ -6,13 +6,20 @@ namespace md {
 
 void AudioManager::Awake() {
   const std::string presets = engine().ContentPath("audio/presets.json");
-  loading_ = std::async(std::launch::async, [presets] {
+  loading_ = std::async(std::launch::async, [presets, stop = stopLoading_] {
     auto loaded = std::make_unique<Loaded>();
     loaded->log.SetEcho(false);
     loaded->log.SetCapture(true);
+    loaded->library.SetCancel(stop.get());
     loaded->library.Load(presets, loaded->log);
+    loaded->library.SetCancel(nullptr);
     return loaded;
   });
+}
+
+// Nobody will listen any more: let the worker stop early instead of waiting for every sound.
+void AudioManager::OnDestroy() {
+  stopLoading_->store(true);
 }
 
 const engine::ClipLibrary& AudioManager::clips() {

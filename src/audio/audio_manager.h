@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -15,6 +16,7 @@ namespace md {
 class AudioManager : public engine::Component {
  public:
   void Awake() override;
+  void OnDestroy() override;
 
   void PlayBackgroundAudio(int index, float volumeValue = 0.5f) {
     (void)index;
@@ -34,6 +36,7 @@ class AudioManager : public engine::Component {
     engine::Log log;  // what the worker had to say, told on the main thread
   };
   std::future<std::unique_ptr<Loaded>> loading_;
+  std::shared_ptr<std::atomic<bool>> stopLoading_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<Loaded> loaded_;
 };
 

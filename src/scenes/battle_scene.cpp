@@ -1,14 +1,122 @@
-#include "platform/core/engine.h"
+#include "scenes/battle_scene.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "board/board_stubs.h"
+#include "combat/bone_collection.h"
+#include "combat/bone_follower.h"
+#include "combat/bot_controler.h"
+#include "combat/character.h"
+#include "combat/character_event_hepler.h"
+#include "combat/skill_manager.h"
+#include "combat/stage_stubs.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/battle_layout.h"
+#include "scenes/fighter_assets.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
 namespace md::scenes {
+namespace {
 
-// The battle stage. Its controller, fighters, board and screens arrive with the battle work;
-// for now it is an empty stage that the play button can load.
+using engine::GameObject;
+
+constexpr int kFighterSortingOrder = 10;
+
+// A fighter: its object (character, attachment points, shield) and the skeleton that plays it.
+template <class T>
+T* BuildFighter(engine::Engine& engine, const char* name, engine::Vector3 at, bool facesLeft) {
+  GameObject* root = engine.CreateObject(name);
+  root->transform.localPosition = at;
+  if (facesLeft) root->transform.localScale = {-1, 1, 1};
+  auto* bones = root->AddComponent<BoneCollection>();
+  auto* fighter = root->AddComponent<T>();
+  fighter->charType = facesLeft ? CharType::Bot : CharType::Player;
+
+  GameObject* body = engine.CreateObject("skeleton", root);
+  auto* skeleton = body->AddComponent<engine::SkeletonAnimation>();
+  skeleton->data = FighterSkeleton(engine);
+  skeleton->initialSkin = "Skin_0";
+  skeleton->sortingOrder = kFighterSortingOrder;
+  auto* animator = body->AddComponent<engine::Animator>();
+  animator->controller = FighterController(engine);
+  body->AddComponent<CharacterEventHepler>();
+  fighter->skeletonAnimator = skeleton;
+
+  const std::pair<SkillBoneType, const char*> points[] = {
+      {SkillBoneType::Skill1, "skill1"}, {SkillBoneType::Skill2, "skill2"}, {SkillBoneType::Skill3, "skill3"},
+      {SkillBoneType::Hand_L, "hand_L"}, {SkillBoneType::Hand_R, "hand_R"}, {SkillBoneType::Feet_L, "feet_L"},
+      {SkillBoneType::Feet_R, "feet_R"}, {SkillBoneType::Center, "center"}};
+  for (const auto& [type, bone] : points) {
+    GameObject* point = engine.CreateObject(bone, root);
+    auto* follower = point->AddComponent<BoneFollower>();
+    follower->skeleton = skeleton;
+    follower->boneName = bone;
+    bones->SetBone(type, point);
+  }
+
+  GameObject* shield = engine.CreateObject("shield", root);
+  shield->transform.localPosition = {0.4f, 1.6f, 0};
+  auto* look = shield->AddComponent<engine::SpriteRenderer>();
+  look->sprite = "art/battle/unlock_burst.svg";
+  look->size = {2.6f, 2.6f};
+  look->color = {0.45f, 0.85f, 1, 0.7f};
+  look->sortingOrder = kFighterSortingOrder + 1;
+  shield->SetActive(false);
+  fighter->shield = shield;
+  return fighter;
+}
+
+}  // namespace
+
 void BuildBattleScene(engine::Engine& engine) {
-  engine::GameObject* canvas = MakeCameraAndCanvas(engine, "battleCanvas");
-  MakeImage(engine, canvas, "battleStage", {0, 0}, {1080, 1920}, {0.16f, 0.18f, 0.28f, 1});
+  // The controller first: everything else finds it through its instance when created.
+  GameObject* managerObject = engine.CreateObject("GameManager");
+  auto* game = managerObject->AddComponent<GameManager>();
+
+  GameObject* cameraObject = engine.CreateObject("mainCamera");
+  cameraObject->transform.localPosition = battle::kCameraPosition;
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = battle::kCameraSize;
+  game->cameraControler = cameraObject->AddComponent<CameraControler>();
+
+  GameObject* stage = engine.CreateObject("stage");
+  stage->transform.localPosition = battle::kStagePosition;
+  auto* background = stage->AddComponent<engine::SpriteRenderer>();
+  background->sprite = "art/battle/stage_background.svg";
+  background->size = battle::kStageSize;
+  background->sortingOrder = -100;
+  game->backgoundControler = stage->AddComponent<BackgoundControler>();
+
+  GameObject* catalogue = engine.CreateObject("skillManager");
+  game->skillManager = catalogue->AddComponent<SkillManager>();
+  const engine::ClipLibrary* clips = DatabaseControler::instance && DatabaseControler::instance->audioManager
+                                         ? &DatabaseControler::instance->audioManager->clips()
+                                         : nullptr;
+  game->skillManager->LoadCatalogue(engine.ContentPath("config/skills.json"), clips, engine.log);
+  game->prefabsManager = engine.CreateObject("prefabsManager")->AddComponent<PrefabsManager>();
+
+  GameObject* board = engine.CreateObject("skillSlotManager");
+  game->skillSlotManager = board->AddComponent<SkillSlotManager>();
+  game->skillSlotManager->spawnMeleeBtn =
+      engine.CreateObject("spawnMeleeBtn", board)->AddComponent<SpawnItemButton>();
+  game->skillSlotManager->spawnRangedBtn =
+      engine.CreateObject("spawnRangedBtn", board)->AddComponent<SpawnItemButton>();
+
+  game->mainPlayer = BuildFighter<PlayerControler>(engine, "mainPlayer", battle::kPlayerPosition, false);
+  game->mainOpponent = BuildFighter<BotControler>(engine, "mainOpponent", battle::kOpponentPosition, true);
+
+  engine::GameObject* canvas = engine.CreateObject("battleCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>()->size = engine::Canvas::kReferenceResolution;
+  game->gamePlayUIManager = BuildBattleHud(engine, canvas);
+  game->gamePlayUIManager->gamePlay_MiddleUI->spawnMeleeBtn = game->skillSlotManager->spawnMeleeBtn;
+  game->gamePlayUIManager->gamePlay_MiddleUI->spawnRangedBtn = game->skillSlotManager->spawnRangedBtn;
 }
 
 }  // namespace md::scenes

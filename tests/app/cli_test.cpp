@@ -97,7 +97,7 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
     int exitCode;
     const char* says;
   } cases[] = {
-      {"wait 2.5\ntap playGameButton\nexpect scene 1\nexpect battleStage visible\n", 0, "script: done"},
+      {"wait 2.5\ntap playGameButton\nexpect scene 1\nexpect GameManager visible\n", 0, "script: done"},
       {"wait 0.2\nexpect playGameButton visible\n", 1, "line 2"},
   };
   for (const auto& c : cases) {

@@ -88,7 +88,7 @@ TEST(ScriptRunner, PlaysFromTheLobbyIntoTheBattle) {
       "expect playGameButton visible\n"
       "tap playGameButton\n"
       "expect scene 1\n"
-      "expect battleStage visible\n");
+      "expect GameManager visible\n");
   EXPECT_TRUE(s.runner.finished());
   EXPECT_EQ(s.runner.exitCode(), 0);
   EXPECT_EQ(s.runner.failure(), "");

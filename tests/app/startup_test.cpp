@@ -113,7 +113,7 @@ TEST(Startup, PlayButtonLoadsTheBattleInTheSameFrameAndTheHubSurvives) {
   EXPECT_EQ(DatabaseControler::instance, hub);
   EXPECT_NE(game.engine().Find("DatabaseControler/jsonConverter"), nullptr);
   EXPECT_EQ(game.engine().Find("lobbyCanvas"), nullptr);
-  EXPECT_NE(game.engine().Find("battleStage"), nullptr);
+  EXPECT_NE(game.engine().Find("GameManager"), nullptr);
   EXPECT_FALSE(hub->lobby_UIManager) << "the lobby's screens are gone with the lobby";
 }
 

@@ -49,6 +49,15 @@ void GameHarness::Boot() {
   engine_->Boot(scenes::kLobbyScene);
 }
 
+void GameHarness::EnterBattle() {
+  Boot();
+  StepSeconds(2.2);  // the loading bar takes at most 2 s
+  engine::GameObject* play = engine_->Find("playGameButton");
+  if (!play || !play->activeSelf()) throw std::runtime_error("start-up did not finish");
+  Tap(*play);
+  StepFrames(1);
+}
+
 void GameHarness::StepFrames(long frames) {
   for (long i = 0; i < frames; ++i) engine_->Frame(kStep);
 }

@@ -39,6 +39,8 @@ class GameHarness {
   std::string SavePath() const { return dataFolder_ + "/database.txt"; }
 
   void Boot();
+  // Boots, waits for start-up and presses play: the battle scene is loaded and has run its first frame.
+  void EnterBattle();
   void StepFrames(long frames);
   void StepSeconds(double seconds);
   // Steps until `done` holds (checked after each frame); false if `maxFrames` pass first.

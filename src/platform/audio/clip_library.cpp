@@ -32,6 +32,7 @@ bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view 
   bool allLoaded = true;
   for (const auto& [name, preset] : presets.items()) {
     if (name.empty() || name.starts_with('_')) continue;
+    if (cancel_ && cancel_->load()) return false;
     std::string error;
     AudioClip clip = SynthesizeClip(preset, sampleRate_, &error);
     if (!error.empty()) {

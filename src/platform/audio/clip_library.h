@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -27,10 +28,13 @@ class ClipLibrary {
   bool Add(const nlohmann::json& presets, Log& log, std::string_view source = "presets");
 
   ClipHandle Get(std::string_view name) const;  // null for an unknown name
+  // Loading stops between presets once `*flag` is set (a load on a worker that is no longer wanted).
+  void SetCancel(const std::atomic<bool>* flag) { cancel_ = flag; }
   size_t size() const { return clips_.size(); }
 
  private:
   int sampleRate_;
+  const std::atomic<bool>* cancel_ = nullptr;
   std::map<std::string, ClipHandle, std::less<>> clips_;
 };
 

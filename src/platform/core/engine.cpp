@@ -85,7 +85,8 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
   // "a/b/c": the first object named "a" (a root or anywhere below) that has the child path "b/c".
   const size_t slash = nameOrPath.find('/');
   const std::string_view first = nameOrPath.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
   std::vector<GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
@@ -94,7 +95,8 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (object->IsDestroyed()) continue;
     if (object->name == first)
       if (GameObject* found = rest.empty() ? object : object->FindChild(rest)) return found;
-    for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -261,11 +263,25 @@ void Engine::ApplySceneLoad() {
 }
 
 void Engine::AddAnimationStep(const void* key, std::function<void()> step) {
-  animationSteps_.push_back({key, std::move(step)});
+  // Steps added while the phase runs join after it, so the list never moves under a running step.
+  (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_).push_back({key, std::move(step)});
 }
 
 void Engine::RemoveAnimationStep(const void* key) {
-  std::erase_if(animationSteps_, [key](const AnimationStep& s) { return s.key == key; });
+  for (auto& s : animationSteps_)
+    if (s.key == key) s.key = nullptr;  // swept after the phase
+  std::erase_if(addedAnimationSteps_, [key](const AnimationStep& s) { return s.key == key; });
+  if (!runningAnimationSteps_) std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
+}
+
+void Engine::RunAnimationSteps() {
+  runningAnimationSteps_ = true;
+  for (auto& s : animationSteps_)
+    if (s.key) s.step();
+  runningAnimationSteps_ = false;
+  std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
+  for (auto& s : addedAnimationSteps_) animationSteps_.push_back(std::move(s));
+  addedAnimationSteps_.clear();
 }
 
 void Engine::Frame(double realSeconds) {
@@ -279,7 +295,7 @@ void Engine::Frame(double realSeconds) {
   RunStarts();
   RunUpdates();
   routines.ResumeFramePhase();
-  for (size_t i = 0; i < animationSteps_.size(); ++i) animationSteps_[i].step();
+  RunAnimationSteps();
   tweens.Advance();
   backend_.Render(*this);
   routines.ResumeEndOfFrame();

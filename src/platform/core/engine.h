@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/asset_cache.h"
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
@@ -52,6 +53,7 @@ class Engine {
   TweenManager tweens{clock};
   SceneManager scenes;
   Storage storage;
+  AssetCache assets;
 
   Backend& backend() const { return backend_; }
   AudioDevice& audio() const { return *audio_; }
@@ -104,6 +106,7 @@ class Engine {
   void RunStarts();
   void RunUpdates();
   void RunDestroys();
+  void RunAnimationSteps();
   void ApplySceneLoad();
   void DestroyNow(GameObject* object);
   void NotifyDestroy(GameObject& object, bool wasActive);
@@ -125,6 +128,8 @@ class Engine {
     std::function<void()> step;
   };
   std::vector<AnimationStep> animationSteps_;
+  std::vector<AnimationStep> addedAnimationSteps_;
+  bool runningAnimationSteps_ = false;
   WeakObject mainCameraObject_;
   Camera* mainCamera_ = nullptr;
   int buildDepth_ = 0;

@@ -39,6 +39,8 @@ class Painter {
   virtual ~Painter() = default;
 
   virtual void Clear(Color color) = 0;
+  // Limits drawing to a rectangle; null lifts the limit.
+  virtual void SetClip(const PixelRect* rect) = 0;
   virtual void FillRoundedRect(PixelRect rect, float radius, Color color) = 0;
   virtual void FillCircle(Vector2 center, float radius, Color color) = 0;
   // A simple (non self-intersecting) convex polygon.

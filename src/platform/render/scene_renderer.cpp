@@ -76,8 +76,17 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
 
   engine.ui().SyncCanvases();
   engine.ui().CollectDrawList(items_);
+  const GameObject* clipped = nullptr;
   for (const UIDrawItem& item : items_) {
     if (item.alpha <= 0) continue;
+    if (item.mask != clipped) {
+      clipped = item.mask;
+      PixelRect clip;
+      if (clipped && ElementRect(engine, *clipped, viewport, clip))
+        painter.SetClip(&clip);
+      else
+        painter.SetClip(nullptr);
+    }
     Graphic& graphic = *item.graphic;
     PixelRect rect;
     if (!ElementRect(engine, graphic.gameObject(), viewport, rect)) continue;
@@ -123,6 +132,7 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
       painter.DrawText(draw);
     }
   }
+  if (clipped) painter.SetClip(nullptr);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace engine {
 
@@ -18,8 +19,9 @@ void UISystem::SyncCanvases() {
     if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowCamera(*camera);
 }
 
-void UISystem::Collect(GameObject& object, float alpha, bool hits, std::vector<UIDrawItem>& out,
-                       std::vector<std::pair<int, GameObject*>>& overrides, bool isOverrideRoot) const {
+void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
+                       std::vector<UIDrawItem>& out, std::vector<std::pair<int, GameObject*>>& overrides,
+                       bool isOverrideRoot) const {
   if (!object.activeSelf() || object.IsDestroyed()) return;
   if (!isOverrideRoot) {
     if (auto* order = object.GetComponent<DrawOrderOverride>();
@@ -34,8 +36,9 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, std::vector<U
   }
   for (const auto& c : object.components())
     if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
-      out.push_back({graphic, alpha, hits && graphic->raycastTarget});
-  for (const auto& child : object.children()) Collect(*child, alpha, hits, out, overrides, false);
+      out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+  if (object.GetComponent<RectMask>()) mask = &object;
+  for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
 }
 
 void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
@@ -44,7 +47,7 @@ void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   for (const auto& root : engine_.roots()) {
     if (!root->GetComponent<Canvas>()) continue;
     overrides.clear();
-    Collect(*root, 1, true, out, overrides, false);
+    Collect(*root, 1, true, nullptr, out, overrides, false);
     // Overriding subtrees keep the opacity and hit rules of the groups above them.
     std::stable_sort(overrides.begin(), overrides.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -58,7 +61,10 @@ void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
           hits = hits && group->blocksRaycasts;
         }
       }
-      Collect(*object, alpha, hits, out, overrides, true);
+      const GameObject* mask = nullptr;
+      for (GameObject* p = object->parent(); p && !mask; p = p->parent())
+        if (p->GetComponent<RectMask>()) mask = p;
+      Collect(*object, alpha, hits, mask, out, overrides, true);
     }
   }
 }
@@ -79,7 +85,11 @@ Graphic* UISystem::HitTest(Vector2 screen) const {
   for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
     if (!it->receivesPointer) continue;
     auto* rect = it->graphic->gameObject().GetComponent<RectTransform>();
-    if (rect && rect->ContainsWorldPoint(world)) return it->graphic;
+    if (!rect || !rect->ContainsWorldPoint(world)) continue;
+    if (it->mask)
+      if (auto* clip = it->mask->GetComponent<RectTransform>(); clip && !clip->ContainsWorldPoint(world))
+        continue;
+    return it->graphic;
   }
   return nullptr;
 }
@@ -92,8 +102,16 @@ Button* UISystem::ButtonAt(Vector2 screen) const {
 void UISystem::ProcessPointer() {
   SyncCanvases();
   const Input& input = engine_.input;
-  if (input.GetMouseButtonDown()) pressed_ = ButtonAt(input.mousePosition());
+  if (input.GetMouseButtonDown()) {
+    pressed_ = ButtonAt(input.mousePosition());
+    pressedAt_ = input.mousePosition();
+  }
+  const float screenHeight = engine_.backend().ScreenSize().y;
+  const float travel =
+      (input.mousePosition() - pressedAt_).Length() * (screenHeight > 0 ? 1920 / screenHeight : 1);
+  if (input.GetMouseButton() && travel > kDragCancel) pressed_ = nullptr;  // it became a drag
   if (input.GetMouseButtonUp()) {
+    if (travel > kDragCancel) pressed_ = nullptr;
     Button* pressed = pressed_.Get();
     pressed_ = nullptr;
     if (!pressed || pressed != ButtonAt(input.mousePosition())) return;

@@ -16,7 +16,8 @@ class Graphic;
 struct UIDrawItem {
   Graphic* graphic;
   float alpha;
-  bool receivesPointer;  // raycast target, and no canvas group above turns hits off
+  bool receivesPointer;              // raycast target, and no canvas group above turns hits off
+  const GameObject* mask = nullptr;  // the nearest RectMask above, which clips it
 };
 
 // Drawing order and click routing of the canvases.
@@ -37,12 +38,16 @@ class UISystem {
   void ProcessPointer();
 
  private:
-  void Collect(GameObject& object, float alpha, bool hits, std::vector<UIDrawItem>& out,
-               std::vector<std::pair<int, GameObject*>>& overrides, bool isOverrideRoot) const;
+  void Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
+               std::vector<UIDrawItem>& out, std::vector<std::pair<int, GameObject*>>& overrides,
+               bool isOverrideRoot) const;
   Button* ClickTarget(const Graphic& graphic) const;
 
   Engine& engine_;
   Weak<Button> pressed_;
+  Vector2 pressedAt_;
+  // A press that travels this far (viewport pixels per 1920 of height) is a drag, not a click.
+  static constexpr float kDragCancel = 24;
   mutable std::vector<UIDrawItem> scratch_;
 };
 

@@ -83,6 +83,16 @@ void SdlPainter::Clear(Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlPainter::SetClip(const PixelRect* rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect clip{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                      static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void SdlPainter::Flush(SDL_Texture* texture) {
   if (indices_.empty()) return;
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),

@@ -28,6 +28,7 @@ class SdlPainter : public Painter {
   void EndFrame();
 
   void Clear(Color color) override;
+  void SetClip(const PixelRect* rect) override;
   void FillRoundedRect(PixelRect rect, float radius, Color color) override;
   void FillCircle(Vector2 center, float radius, Color color) override;
   void FillPolygon(std::span<const Vector2> points, Color color) override;

@@ -1,0 +1,120 @@
+#include "battle/game_manager.h"
+
+#include "app/hub_services.h"
+#include "battle/gameplay_ui.h"
+#include "battle/result_panel.h"
+#include "board/board_stubs.h"
+#include "combat/bot_controler.h"
+#include "combat/character.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+
+void GameManager::Awake() {
+  instance = this;
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+int GameManager::Payout(int meleePrice, int rangedPrice) {
+  return ((meleePrice + rangedPrice) / 2) * 5;
+}
+
+void GameManager::Start() {
+  if (skillSlotManager) skillSlotManager->Init();
+  if (gamePlayUIManager) gamePlayUIManager->Init();
+  if (mainOpponent)
+    if (auto* bot = mainOpponent->gameObject().GetComponent<BotControler>()) bot->InitBot();
+  if (skillSlotManager) {
+    if (skillSlotManager->spawnMeleeBtn) skillSlotManager->spawnMeleeBtn->IsActived(false);
+    if (skillSlotManager->spawnRangedBtn) skillSlotManager->spawnRangedBtn->IsActived(false);
+  }
+  if (gamePlayUIManager && gamePlayUIManager->gamePlay_MiddleUI &&
+      gamePlayUIManager->gamePlay_MiddleUI->buttonFight)
+    gamePlayUIManager->gamePlay_MiddleUI->buttonFight->IsActive(false);
+  StartRoutine(DelayShowTutorial());
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
+    hub->adsManager->ShowBanner();
+}
+
+void GameManager::OnChangeFighting(bool isfightingValue) {
+  isfighting = isfightingValue;
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
+    hub->jsonConverter->SAVE_DATA();
+}
+
+engine::Routine GameManager::DelayShowTutorial() {
+  co_await engine::WaitForSeconds{1};
+  if (skillSlotManager) {
+    if (skillSlotManager->spawnMeleeBtn) skillSlotManager->spawnMeleeBtn->IsActived(true);
+    if (skillSlotManager->spawnRangedBtn) skillSlotManager->spawnRangedBtn->IsActived(true);
+  }
+  if (gamePlayUIManager && gamePlayUIManager->gamePlay_MiddleUI &&
+      gamePlayUIManager->gamePlay_MiddleUI->buttonFight)
+    gamePlayUIManager->gamePlay_MiddleUI->buttonFight->IsActive(true);
+  if (gamePlayUIManager && gamePlayUIManager->gamePlay_PanelContainer &&
+      gamePlayUIManager->gamePlay_PanelContainer->tutorialManager)
+    gamePlayUIManager->gamePlay_PanelContainer->tutorialManager->Active();
+}
+
+void GameManager::OnEndGame(bool isVictory) {
+  isEndGame = true;
+  OnChangeFighting(false);
+  StartRoutine(EndGameScorotine(isVictory));
+}
+
+engine::Routine GameManager::EndGameScorotine(bool isVictory) {
+  Database& db = DatabaseControler::instance->Database;
+  const int level = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
+  FirebaseManager* analytics = DatabaseControler::instance->firebaseManager;
+  GamePlay_MiddleUI* middle = gamePlayUIManager ? gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+  if (isVictory) {
+    if (middle && middle->youWinFx) middle->youWinFx->SetActive(true);
+    db.PlayerInfoData.AddValueDatabase(TypeDatabase::Level, 1);
+    if (analytics) analytics->SendLevelEvent(level + 1, "WIN");
+  } else {
+    if (analytics) analytics->SendLevelEvent(level + 1, "LOSE");
+    if (middle && middle->youLoseFx) middle->youLoseFx->SetActive(true);
+  }
+
+  engine().clock.timeScale = 0.3f;  // slow motion
+  co_await engine::WaitForSeconds{0.5f};
+  engine().clock.timeScale = 1;
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
+    hub->adsManager->ShowInterstitial();
+  co_await engine::WaitForSeconds{1};
+
+  const int coin = Payout(db.PlayerInfoData.GetValueDatabase(TypeDatabase::MeleeCoin),
+                          db.PlayerInfoData.GetValueDatabase(TypeDatabase::RangedCoin));
+  if (db.TutorialData.GetStep() == 8) {
+    co_await engine::WaitForSeconds{1};
+    const int old = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+    db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
+    if (gamePlayUIManager && gamePlayUIManager->gamePlay_TopUi &&
+        gamePlayUIManager->gamePlay_TopUi->coinStats)
+      gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(old, old + coin);
+    db.TutorialData.OverrideValue_Step(9);
+    LoadScene(1);
+    co_return;
+  }
+  if (gamePlayUIManager && gamePlayUIManager->gamePlay_PanelContainer &&
+      gamePlayUIManager->gamePlay_PanelContainer->resultPanel)
+    gamePlayUIManager->gamePlay_PanelContainer->resultPanel->Init(coin, isVictory);
+}
+
+void GameManager::LoadScene(int value) {
+  if (gamePlayUIManager && gamePlayUIManager->animatorUI)
+    gamePlayUIManager->animatorUI->SetTrigger("EndGame");
+  StartRoutine(DelayLoadScene(value));
+}
+
+engine::Routine GameManager::DelayLoadScene(int value) {
+  co_await engine::WaitForSeconds{1};
+  engine().scenes.LoadScene(value);
+}
+
+}  // namespace md

@@ -1,0 +1,120 @@
+#include "battle/gameplay_ui.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "board/board_stubs.h"
+#include "combat/bot_controler.h"
+#include "combat/character.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/ui/text_counter.h"
+#include "settings/setting_panel.h"
+#include "skins/skin_manager.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+namespace {
+
+int SavedStep() {
+  return DatabaseControler::instance->Database.TutorialData.GetStep();
+}
+
+void PlaySfx(uint8_t index, float volume) {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(index, volume);
+}
+
+}  // namespace
+
+void CoinStats::Init(int value) {
+  if (numberText) numberText->text = std::to_string(value);
+}
+
+void CoinStats::SetCoinNumber(int oldValue, int newValue) {
+  if (!numberText) return;
+  engine().tweens.Kill(numberText);
+  engine::TweenCounter(*numberText, oldValue, newValue, 0.5f, true);
+}
+
+void GamePlay_TopUi::Init() {
+  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  if (coinStats) coinStats->Init(player.GetValueDatabase(TypeDatabase::Coin));
+  const int n = player.GetValueDatabase(TypeDatabase::Level) + 1;
+  for (engine::Text* label : {levelText, levelText_2})
+    if (label) label->text = "关卡 " + std::to_string(n);
+  if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+    analytics->SendLevelEvent(n, "START");
+}
+
+void GamePlay_PanelContainer::Init() {
+  if (skinManager) skinManager->Init();
+}
+
+void GamePlay_UIManager::Awake() {
+  animatorUI = gameObject().GetComponent<engine::Animator>();
+}
+
+void GamePlay_UIManager::Init() {
+  if (gamePlay_MiddleUI) gamePlay_MiddleUI->Init();
+  if (gamePlay_TopUi) gamePlay_TopUi->Init();
+  if (gamePlay_PanelContainer) gamePlay_PanelContainer->Init();
+}
+
+void GamePlay_UIManager::OnFightingGameEvent() {
+  GameManager::instance->OnChangeFighting(true);
+  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  const int step = tutorial.GetStep();
+  if (step != 11 && step != 2) return;
+  tutorial.OverrideValue_Step(step == 11 ? 12 : 3);
+  if (gamePlay_PanelContainer && gamePlay_PanelContainer->tutorialManager)
+    gamePlay_PanelContainer->tutorialManager->Active();
+}
+
+void GamePlay_UIManager::PlaySoundKOEvent() {
+  PlaySfx(2, 0.5f);
+}
+
+void ButtonFight::Awake() {
+  btn = gameObject().GetComponent<engine::Button>();
+  if (btn) {
+    btn->AddListener([this] { OnFight(); });
+    btn->interactable = isActive;
+  }
+}
+
+void ButtonFight::IsActive(bool value) {
+  isActive = value;
+  if (btn) btn->interactable = value;
+}
+
+void ButtonFight::OnFight() {
+  GameManager* game = GameManager::instance;
+  if (game->skillSlotManager) game->skillSlotManager->IsLockMerge();
+  if (game->mainOpponent)
+    if (auto* bot = game->mainOpponent->gameObject().GetComponent<BotControler>()) bot->SetSkillList();
+  GamePlay_UIManager* ui = game->gamePlayUIManager;
+  if (ui && ui->animatorUI) ui->animatorUI->SetTrigger("Battle");
+  const int step = SavedStep();
+  if ((step == 11 || step == 2) && ui && ui->gamePlay_PanelContainer &&
+      ui->gamePlay_PanelContainer->tutorialManager)
+    ui->gamePlay_PanelContainer->tutorialManager->SetActiveAll(false);
+}
+
+void ButtonMenu::Awake() {
+  button = gameObject().GetComponent<engine::Button>();
+  if (button) button->AddListener([this] { OnClick(); });
+}
+
+void ButtonMenu::OnClick() {
+  PlaySfx(0, 1);
+  GameManager* game = GameManager::instance;
+  if (game && game->gamePlayUIManager && game->gamePlayUIManager->settingPanel)
+    game->gamePlayUIManager->settingPanel->Init();
+}
+
+void Fps::Awake() {
+  engine().clock.vSyncCount = 0;
+  engine().clock.targetFrameRate = 60;
+}
+
+}  // namespace md

@@ -1,0 +1,155 @@
+#include "combat/character.h"
+
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "board/board_stubs.h"
+#include "combat/bone_collection.h"
+#include "combat/character_event_hepler.h"
+#include "combat/heath_bar.h"
+#include "combat/skill_info.h"
+#include "combat/stage_stubs.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/core/engine.h"
+#include "skins/skin_info.h"
+
+namespace md {
+namespace {
+
+constexpr float kPushBackRange = 15;
+constexpr float kPushBackSeconds = 0.3f;
+constexpr float kInFrontOfTarget = 1.5f;
+
+GamePlay_MiddleUI* MiddleUI() {
+  GameManager* game = GameManager::instance;
+  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+}
+
+}  // namespace
+
+void Character::Awake() {
+  boneCollection = gameObject().GetComponent<BoneCollection>();
+  if (skeletonAnimator) animator = skeletonAnimator->gameObject().GetComponent<engine::Animator>();
+  GameManager* game = GameManager::instance;
+  GamePlay_MiddleUI* middle = MiddleUI();
+  if (charType == CharType::Bot) {
+    oppenent = game ? game->mainPlayer : nullptr;
+    gameObject().tag = Name(GameTagType::Opponent);
+    heathBar = middle ? middle->OpponentHeathBar : nullptr;
+  } else {
+    oppenent = game ? game->mainOpponent : nullptr;
+    gameObject().tag = Name(GameTagType::Player);
+    heathBar = middle ? middle->PlayerHeathBar : nullptr;
+    isPlayer = true;
+  }
+}
+
+void Character::Init(const SkinInfo& skinInfo) {
+  if (skeletonAnimator) {
+    skeletonAnimator->SetSkin(SkinIdName(skinInfo.id));
+    skeletonAnimator->Initialize(true);
+  }
+  InitHeath("", skinInfo.heath);
+  if (skeletonAnimator)
+    if (auto* helper = skeletonAnimator->gameObject().GetComponent<CharacterEventHepler>()) helper->Init();
+}
+
+engine::Vector3 Character::GetPosSlotSkeleton(const std::string& name) const {
+  return skeletonAnimator ? skeletonAnimator->BoneWorldPosition(name) : transform().Position();
+}
+
+void Character::OnHit(int dame) {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->IsFighting() || isDefense) return;
+  if (animator) {
+    animator->SetInteger(Name(AnimationType::HitValue), engine().random.Range(0, 4));
+    animator->SetTrigger(Name(AnimationType::Hit));
+  }
+  if (!isPlayer)
+    if (GamePlay_MiddleUI* middle = MiddleUI(); middle && middle->hitFx) middle->hitFx->AddHit();
+  if (!isNotReciveDame) SetHeath(-dame);
+}
+
+void Character::MeleeAttack(SkillInfo* info) {
+  ChangeStateActive(true);
+  skillInfo = info;
+  if (animator && info) {
+    animator->SetInteger(Name(AnimationType::MeleeValue), info->SkillId);
+    animator->SetTrigger(Name(AnimationType::Melee));
+  }
+}
+
+void Character::RangedAttack(SkillInfo* info) {
+  ChangeStateActive(true);
+  skillInfo = info;
+  if (animator && info) {
+    animator->SetInteger(Name(AnimationType::RangedValue), info->SkillId);
+    animator->SetTrigger(Name(AnimationType::Ranged));
+  }
+}
+
+void Character::ChangeStateActive(bool state) {
+  isSkillActiving = state;
+  if (charType == CharType::Bot) return;
+  GameManager* game = GameManager::instance;
+  if (!game || !game->skillSlotManager) return;
+  for (Slot* slot : game->skillSlotManager->slots)
+    if (slot && slot->state == SlotState::Full && slot->itemSkill) slot->itemSkill->BlockSkill(state);
+}
+
+void Character::PushBack(engine::Transform& target, int power) {
+  if (isDefense || !oppenent) return;
+  if (engine::Vector3::Distance(oppenent->transform().Position(), transform().Position()) > kPushBackRange)
+    return;
+  const engine::Vector3 end = target.Position() - target.Right() * static_cast<float>(power);
+  engine().tweens.Move(target, end, kPushBackSeconds);
+}
+
+void Character::MoveToOpponent(engine::Transform& target, float speed) {
+  const engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
+  engine().tweens.Move(transform(), end, speed);
+}
+
+void Character::ChargePowerFx(bool Start, engine::Transform& target, float size) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  if (Start) {
+    if (game->backgoundControler) game->backgoundControler->OnTurnOffLight();
+    if (game->cameraControler) game->cameraControler->SetTarget(target, true, size);
+  } else {
+    if (game->backgoundControler) game->backgoundControler->OnTurnOnLight();
+    if (game->cameraControler) game->cameraControler->SetTarget(target, false, 4);
+  }
+}
+
+void Character::ChangeDefenseSate(bool state) {
+  isDefense = state;
+  if (shield) shield->SetActive(state);
+}
+
+void Character::SetHeath(int value) {
+  heath += value;
+  if (heathBar) heathBar->UpdateHealth(heath);
+}
+
+void Character::InitHeath(const std::string& name, int value) {
+  heath = value;
+  if (heathBar) heathBar->Init(name, value);
+}
+
+void Character::AnimatorSpeed(float speed) {
+  if (animator) animator->speed = speed;
+}
+
+void Character::Update() {
+  CheckDefeat();
+}
+
+void Character::CheckDefeat() {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->IsFighting() || game->IsEndGame() || heath > 0) return;
+  if (animator) animator->SetTrigger(Name(AnimationType::Lose));
+  game->OnEndGame(charType == CharType::Bot);
+}
+
+}  // namespace md

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "data/enums.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace engine {
+class Animator;
+class SkeletonAnimation;
+}  // namespace engine
+
+namespace md {
+
+class BoneCollection;
+class HeathBar;
+class SkillInfo;
+struct SkinInfo;
+
+// One of the two fighters: health, attacks through its animation controller, hits, defence,
+// push-back, the dash to the opponent, and its own defeat check.
+class Character : public engine::Component {
+ public:
+  CharType charType = CharType::Player;
+  engine::SkeletonAnimation* skeletonAnimator = nullptr;
+  Character* oppenent = nullptr;
+  SkillInfo* skillInfo = nullptr;
+  engine::GameObject* shield = nullptr;
+  bool isPlayer = false;
+
+  void Awake() override;
+  void Update() override;  // the defeat check
+
+  void IsNotReciveDame(bool state) { isNotReciveDame = state; }
+  void Init(const SkinInfo& skinInfo);
+  engine::Vector3 GetPosSlotSkeleton(const std::string& name) const;
+  void OnHit(int dame);
+  void MeleeAttack(SkillInfo* info);
+  void RangedAttack(SkillInfo* info);
+  void PushBack(engine::Transform& target, int power);
+  void MoveToOpponent(engine::Transform& target, float speed);
+  void ChangeStateActive(bool state);
+  bool GetStateActive() const { return isSkillActiving; }
+  void ChargePowerFx(bool Start, engine::Transform& target, float size = 4);
+  void ChangeDefenseSate(bool state);
+  bool GetDefenseState() const { return isDefense; }
+  void SetHeath(int value);
+  void InitHeath(const std::string& name, int value);
+  int GetHeath() const { return heath; }
+  void AnimatorSpeed(float speed);
+
+  BoneCollection* bones() const { return boneCollection; }
+  engine::Animator* animatorComponent() const { return animator; }
+
+ protected:
+  // The defeat check of the per-frame step; the bot runs it inside its own step.
+  void CheckDefeat();
+
+ private:
+  int heath = 0;
+  engine::Animator* animator = nullptr;
+  BoneCollection* boneCollection = nullptr;
+  bool isSkillActiving = false;
+  bool isDefense = false;
+  HeathBar* heathBar = nullptr;
+  bool isNotReciveDame = false;
+};
+
+// The player's fighter.
+class PlayerControler : public Character {};
+
+}  // namespace md

@@ -1,0 +1,265 @@
+#include "platform/anim/skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/skeleton_draw.h"
+
+namespace engine {
+namespace {
+
+// Time comparisons allow for the rounding of summed frame steps, as the engine's timing rule does.
+constexpr double kTimeEpsilon = 1e-6;
+// Shorter than this, a looping animation is a still pose: it has no passes to count.
+constexpr double kShortestLoop = 1e-4;
+
+constexpr float kDegrees = kPi / 180.0f;
+
+template <class Key>
+size_t FirstAfter(const std::vector<Key>& keys, float t) {
+  return static_cast<size_t>(
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) -
+      keys.begin());
+}
+
+void SampleBone(const BoneTimeline& timeline, float t, float out[2]) {
+  const std::vector<BoneKey>& keys = timeline.keys;
+  const size_t next = FirstAfter(keys, t);
+  if (next == 0 || next == keys.size() || keys[next - 1].stepped) {
+    const BoneKey& held = keys[next == 0 ? 0 : next - 1];
+    out[0] = held.value[0];
+    out[1] = held.value[1];
+    return;
+  }
+  const BoneKey& k0 = keys[next - 1];
+  const BoneKey& k1 = keys[next];
+  const float alpha = (t - k0.time) / (k1.time - k0.time);
+  if (timeline.kind == BoneTimeline::Kind::Rotate) {
+    out[0] = k0.value[0] + std::remainder(k1.value[0] - k0.value[0], 360.0f) * alpha;
+    return;
+  }
+  out[0] = Lerp(k0.value[0], k1.value[0], alpha);
+  out[1] = Lerp(k0.value[1], k1.value[1], alpha);
+}
+
+Color SampleColor(const std::vector<ColorKey>& keys, float t, const Skeleton& skeleton) {
+  const size_t next = FirstAfter(keys, t);
+  if (next == 0 || next == keys.size() || keys[next - 1].stepped)
+    return skeleton.Resolve(keys[next == 0 ? 0 : next - 1].color);
+  const ColorKey& k0 = keys[next - 1];
+  const ColorKey& k1 = keys[next];
+  return Color::Lerp(skeleton.Resolve(k0.color), skeleton.Resolve(k1.color),
+                     (t - k0.time) / (k1.time - k0.time));
+}
+
+}  // namespace
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  poses_.resize(data_->bones.size());
+  world_.resize(data_->bones.size());
+  slotAttachments_.resize(data_->slots.size());
+  slotTints_.resize(data_->slots.size());
+  SetToSetupPose();
+  UpdateWorldTransforms();
+}
+
+bool Skeleton::SetSkin(std::string_view name) {
+  const int skin = name.empty() ? -1 : data_->FindSkin(name);
+  if (!name.empty() && skin < 0) return false;
+  skin_ = skin;
+  SetSlotsToSetupPose();
+  return true;
+}
+
+void Skeleton::SetToSetupPose() {
+  SetBonesToSetupPose();
+  SetSlotsToSetupPose();
+}
+
+void Skeleton::SetBonesToSetupPose() {
+  for (size_t i = 0; i < poses_.size(); ++i) {
+    const BoneData& bone = data_->bones[i];
+    poses_[i] = {bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY};
+  }
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+  for (size_t i = 0; i < slotAttachments_.size(); ++i) {
+    slotAttachments_[i] =
+        skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].attachments[i] : data_->slots[i].attachment;
+    slotTints_[i] = Color::White();
+  }
+}
+
+void Skeleton::UpdateWorldTransforms() {
+  for (size_t i = 0; i < poses_.size(); ++i) {
+    const BonePose& p = poses_[i];
+    const float cos = std::cos(p.rotation * kDegrees), sin = std::sin(p.rotation * kDegrees);
+    const Affine2 local{cos * p.scaleX, sin * p.scaleX, -sin * p.scaleY, cos * p.scaleY, p.x, p.y};
+    const int parent = data_->bones[i].parent;
+    world_[i] = parent >= 0 ? world_[static_cast<size_t>(parent)] * local : local;
+  }
+}
+
+BoneTransform Skeleton::BoneWorld(int bone) const {
+  const Affine2& m = BoneMatrix(bone);
+  const float scaleX = std::hypot(m.a, m.b);
+  return {{m.x, m.y},
+          std::atan2(m.b, m.a) / kDegrees,
+          {scaleX, scaleX > 0 ? m.Determinant() / scaleX : std::hypot(m.c, m.d)}};
+}
+
+Color Skeleton::Resolve(const ColorRef& color) const {
+  if (color.palette < 0) return color.literal;
+  const auto key = static_cast<size_t>(color.palette);
+  const std::vector<Color>& palette =
+      skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].palette : data_->palette;
+  return key < palette.size() ? palette[key] : Color::White();
+}
+
+Color Skeleton::SlotColor(int slot) const {
+  const SlotData& data = data_->slots[static_cast<size_t>(slot)];
+  const int attachment = SlotAttachment(slot);
+  const ColorRef* ref = &data.color;
+  if (attachment >= 0 && data_->attachments[static_cast<size_t>(attachment)].hasColor)
+    ref = &data_->attachments[static_cast<size_t>(attachment)].color;
+  return Tinted(Resolve(*ref), SlotTint(slot));
+}
+
+bool Skeleton::Bounds(Rect& out) const {
+  Vector2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
+  for (size_t i = 0; i < slotAttachments_.size(); ++i)
+    if (const int attachment = slotAttachments_[i]; attachment >= 0)
+      GrowBounds(data_->attachments[static_cast<size_t>(attachment)],
+                 world_[static_cast<size_t>(data_->slots[i].bone)], min, max);
+  if (min.x > max.x) return false;
+  out = {min.x, min.y, max.x - min.x, max.y - min.y};
+  return true;
+}
+
+void AnimationState::SetData(std::shared_ptr<const SkeletonData> data) {
+  if (data == data_) return;
+  data_ = std::move(data);
+  ClearTrack();
+}
+
+TrackEntry* AnimationState::SetAnimation(std::string_view name, bool loop) {
+  return SetAnimation(data_ ? data_->FindAnimation(name) : -1, loop);
+}
+
+TrackEntry* AnimationState::SetAnimation(int animation, bool loop) {
+  if (!data_ || animation < 0 || static_cast<size_t>(animation) >= data_->animations.size()) return nullptr;
+  ++generation_;
+  active_ = true;
+  entry_.animation_ = &data_->animations[static_cast<size_t>(animation)];
+  entry_.loop_ = loop;
+  entry_.started_ = false;
+  entry_.finished_ = false;
+  entry_.time_ = 0;
+  entry_.onComplete = nullptr;
+  return &entry_;
+}
+
+void AnimationState::ClearTrack() {
+  ++generation_;
+  active_ = false;
+  entry_.animation_ = nullptr;
+  entry_.onComplete = nullptr;
+}
+
+void AnimationState::Update(float dt, const EventSink& sink) {
+  if (!active_) return;
+  if (!entry_.started_) {
+    entry_.started_ = true;
+    Raise(-1, entry_.time_, sink);  // from before 0, so the events at 0 are included
+    return;
+  }
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  const double from = entry_.time_;
+  entry_.time_ += static_cast<double>(dt);
+  Raise(from, entry_.time_, sink);
+}
+
+bool AnimationState::Complete(uint32_t generation) {
+  if (!entry_.onComplete) return true;
+  // The callback may set a new animation, which replaces the one being called.
+  std::function<void()> callback = std::move(entry_.onComplete);
+  entry_.onComplete = nullptr;
+  callback();
+  if (generation != generation_) return false;
+  if (!entry_.onComplete) entry_.onComplete = std::move(callback);
+  return true;
+}
+
+void AnimationState::Raise(double from, double to, const EventSink& sink) {
+  const uint32_t generation = generation_;
+  const AnimationData& animation = *entry_.animation_;
+  const double duration = animation.duration;
+  const auto within = [from, to](double t) { return t > from + kTimeEpsilon && t <= to + kTimeEpsilon; };
+  // False when the handler replaced the animation: stop raising the old one's events.
+  const auto raise = [&](const AnimationEvent& event) {
+    if (sink) sink(event);
+    return generation == generation_;
+  };
+  if (!entry_.loop_ || duration < kShortestLoop) {
+    if (entry_.finished_) return;
+    for (const AnimationEvent& event : animation.events)
+      if (within(event.time) && !raise(event)) return;
+    if (within(duration)) {
+      entry_.finished_ = true;
+      Complete(generation);
+    }
+    return;
+  }
+  // Every pass that (from, to] touches, in order; an event at the very end of a pass and one at the
+  // start of the next share an instant and both fire.
+  const double firstPass = std::max(0.0, std::floor((from + kTimeEpsilon) / duration) - 1);
+  const double lastPass = std::floor((to + kTimeEpsilon) / duration);
+  for (double pass = firstPass; pass <= lastPass; ++pass) {
+    const double start = pass * duration;
+    for (const AnimationEvent& event : animation.events) {
+      const double t = start + static_cast<double>(event.time);
+      if (t > to + kTimeEpsilon) break;
+      if (within(t) && !raise(event)) return;
+    }
+    if (within(start + duration) && !Complete(generation)) return;
+  }
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+  skeleton.SetToSetupPose();
+  if (!active_ || &skeleton.data() != data_.get()) return;
+  const AnimationData& animation = *entry_.animation_;
+  const double duration = animation.duration;
+  const double at = entry_.loop_ && duration >= kShortestLoop ? std::fmod(entry_.time_, duration)
+                                                              : std::min(entry_.time_, duration);
+  const auto t = static_cast<float>(at);
+  for (const BoneTimeline& timeline : animation.bones) {
+    float value[2];
+    SampleBone(timeline, t, value);
+    BonePose& pose = skeleton.pose(timeline.bone);
+    switch (timeline.kind) {
+      case BoneTimeline::Kind::Rotate:
+        pose.rotation += value[0];
+        break;
+      case BoneTimeline::Kind::Translate:
+        pose.x += value[0];
+        pose.y += value[1];
+        break;
+      case BoneTimeline::Kind::Scale:
+        pose.scaleX *= value[0];
+        pose.scaleY *= value[1];
+        break;
+    }
+  }
+  for (const SlotTimeline& timeline : animation.slots) {
+    if (!timeline.attachments.empty()) {
+      const size_t next = FirstAfter(timeline.attachments, t);
+      skeleton.SetSlotAttachment(timeline.slot, timeline.attachments[next == 0 ? 0 : next - 1].attachment);
+    }
+    if (!timeline.colors.empty())
+      skeleton.SetSlotTint(timeline.slot, SampleColor(timeline.colors, t, skeleton));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/skeleton.h"
+#include "platform/core/game_object.h"
+#include "platform/render/world_drawable.h"
+
+namespace engine {
+
+class Animator;
+
+// A skeleton in the world: owns its pose and its animation track and draws its shapes. Alone it
+// plays `animationName` on its own clock; with an Animator on it, the Animator owns the track
+// and advances it (once per frame, in the animator's step).
+class SkeletonAnimation : public WorldDrawable {
+ public:
+  std::shared_ptr<const SkeletonData> data;  // null: draws nothing
+  std::string initialSkin;                   // empty: the default look
+  std::string animationName;                 // played when it runs on its own
+  bool loop = true;
+  float timeScale = 1;
+  Color color = Color::White();  // multiplies every shape
+  // Events of the animation while it runs on its own (an Animator routes them to its handlers).
+  AnimationState::EventSink onEvent;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Draw(Painter& painter, const WorldView& view) override;
+
+  // False (reported) for a skin the data lacks; the current skin stays. Shows at once.
+  bool SetSkin(const std::string& name);
+  // Builds the skeleton again from `data` and the skin; `overwrite` false keeps one that is
+  // already built from the same data. The animation continues unless the data changed.
+  void Initialize(bool overwrite);
+  // Plays an animation on the track; null (reported) for an unknown name.
+  TrackEntry* SetAnimation(std::string_view name, bool loop);
+
+  // Null while there is no data.
+  Skeleton* skeleton();
+  AnimationState& state() { return state_; }
+  // The bone's origin through the object's transform; the object's position for an unknown bone.
+  Vector3 BoneWorldPosition(std::string_view bone);
+  bool drivenByAnimator() const;
+
+  // Poses the skeleton from its track (setup pose plus the animation) and updates the bones.
+  void Pose();
+
+ private:
+  friend class Animator;
+  void Step();
+  // Builds when `data` differs from what the skeleton was made of; false without data.
+  bool EnsureBuilt();
+  void Build();
+  void ReportOnce(const std::string& text);
+
+  std::optional<Skeleton> skeleton_;
+  AnimationState state_;
+  Weak<Animator> driver_;
+  std::vector<Vector2> scratch_;
+  std::vector<std::string> reported_;
+};
+
+}  // namespace engine

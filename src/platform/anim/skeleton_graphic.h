@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/skeleton.h"
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+// A skeleton shown inside a UI element (a skin card): its setup pose, with the skin, fits the
+// element's rectangle (aspect kept, centred, feet on the bottom edge) while `animationName` plays on
+// its own clock. `color` multiplies every shape. It does not take pointer hits by default.
+class SkeletonGraphic : public Graphic {
+ public:
+  std::shared_ptr<const SkeletonData> data;  // null: draws nothing
+  std::string initialSkin;
+  std::string animationName = "idle";
+  bool loop = true;
+  float timeScale = 1;
+  bool unscaledTime = false;  // keeps playing while the game's time is scaled (paused)
+
+  SkeletonGraphic() { raycastTarget = false; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  bool DrawsItself() const override { return true; }
+  void Draw(Painter& painter, const PixelRect& rect, float alpha) override;
+
+  // False (reported) for a skin the data lacks; the current skin stays. Shows at once.
+  bool SetSkin(const std::string& name);
+  // Builds again from `data` and the skin (`overwrite` false keeps one already built from the
+  // same data); the animation restarts only when the data changed.
+  void Initialize(bool overwrite);
+
+  Skeleton* skeleton();
+  AnimationState& state() { return state_; }
+
+ private:
+  void Step();
+  bool EnsureBuilt();
+  void Build();
+  void Pose();
+  void ReportOnce(const std::string& text);
+
+  std::optional<Skeleton> skeleton_;
+  AnimationState state_;
+  Rect bounds_;  // setup pose with the skin, skeleton space; empty when nothing shows
+  std::vector<Vector2> scratch_;
+  std::vector<std::string> reported_;
+};
+
+}  // namespace engine

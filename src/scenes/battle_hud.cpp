@@ -1,0 +1,198 @@
+#include "battle/gameplay_ui.h"
+#include "battle/panel_stubs.h"
+#include "battle/result_panel.h"
+#include "battle/screen_transitions.h"
+#include "board/board_stubs.h"
+#include "combat/heath_bar.h"
+#include "combat/stage_stubs.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/anim/skeleton_data.h"
+#include "platform/ui/slider.h"
+#include "scenes/battle_scene.h"
+#include "scenes/ui_factory.h"
+#include "settings/setting_panel.h"
+#include "skins/skin_manager.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md::scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
+constexpr Color kOutline{0.1f, 0.04f, 0.12f, 0.95f};
+
+engine::Text* Label(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at, Vector2 size,
+                    std::string text, float fontSize, Color color = Color::White()) {
+  engine::Text* label = MakeText(engine, parent, std::move(name), at, size, std::move(text), fontSize, color);
+  label->outline = true;
+  label->outlineColor = kOutline;
+  return label;
+}
+
+engine::Button* MakeButton(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at,
+                           Vector2 size, const char* art) {
+  engine::Image* image = MakeImage(engine, parent, std::move(name), at, size, Color::White(), art);
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
+HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
+                         const char* fillArt, bool rightToLeft) {
+  GameObject* root = MakeRect(engine, parent, name, at, {460, 70});
+  auto* bar = root->AddComponent<HeathBar>();
+  MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
+  auto slider = [&](const char* sliderName, const char* art) {
+    GameObject* object = MakeRect(engine, root, sliderName, {0, 0}, {440, 50});
+    engine::Image* fill = MakeImage(engine, object, "fill", {0, 0}, {440, 50}, Color::White(), art);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    if (rightToLeft) fill->transform().localScale = {-1, 1, 1};  // empties towards the middle
+    auto* s = object->AddComponent<engine::Slider>();
+    s->fillImage = fill;
+    s->maxValue = 1;
+    s->SetValue(1);
+    return s;
+  };
+  bar->SecondaryBar = slider("SecondaryBar", "art/battle/health_fill_trail.svg");
+  bar->MainBar = slider("MainBar", fillArt);
+  bar->healthText = Label(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
+  bar->nameText = Label(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
+                        rightToLeft ? "对手" : "你", 36, kGold);
+  return bar;
+}
+
+// The full-screen layers: result, popups, tutorial.
+GamePlay_PanelContainer* BuildPanels(engine::Engine& engine, GameObject* parent) {
+  GameObject* root = MakeRect(engine, parent, "gamePlay_PanelContainer", {0, 0}, {1080, 1920});
+  auto* panels = root->AddComponent<GamePlay_PanelContainer>();
+  panels->skinManager = BuildSkinScreen(engine, root);
+
+  GameObject* result = MakeRect(engine, root, "resultPanel", {0, 0}, {1080, 1920});
+  MakeImage(engine, result, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f});
+  auto* resultPanel = result->AddComponent<ResultPanel>();
+  panels->resultPanel = resultPanel;
+  resultPanel->victoryBanner = &MakeImage(engine, result, "victoryBanner", {0, 420}, {900, 300},
+                                          Color::White(), "art/battle/win_banner.svg")
+                                    ->gameObject();
+  Label(engine, resultPanel->victoryBanner, "label", {0, 20}, {700, 140}, "胜利", 110, kGold);
+  resultPanel->defeatBanner = &MakeImage(engine, result, "defeatBanner", {0, 420}, {900, 300}, Color::White(),
+                                         "art/battle/lose_banner.svg")
+                                   ->gameObject();
+  Label(engine, resultPanel->defeatBanner, "label", {0, 20}, {700, 140}, "失败", 110);
+  resultPanel->youEarnCoin = Label(engine, result, "youEarnCoin", {0, 120}, {900, 100}, "", 64, kGold);
+  resultPanel->skipBtn =
+      MakeButton(engine, result, "skipBtn", {0, -200}, {420, 150}, "art/battle/button_green.svg");
+  Label(engine, &resultPanel->skipBtn->gameObject(), "label", {0, 6}, {380, 120}, "继续", 64);
+  result->SetActive(false);
+
+  panels->unlockSkinPanel =
+      MakeRect(engine, root, "unlockSkinPanel", {0, 0}, {1080, 1920})->AddComponent<UnlockSkinPanel>();
+  panels->unlockSkinPanel->gameObject().SetActive(false);
+  panels->warningPopup =
+      MakeRect(engine, root, "warningPopup", {0, 0}, {1080, 1920})->AddComponent<WarningPopup>();
+  panels->warningPopup->gameObject().SetActive(false);
+  panels->nofityPanel =
+      MakeRect(engine, root, "nofityPanel", {0, 0}, {1080, 1920})->AddComponent<NofityPanel>();
+  panels->nofityPanel->gameObject().SetActive(false);
+  panels->tutorialManager =
+      MakeRect(engine, root, "tutorialManager", {0, 0}, {1080, 1920})->AddComponent<TutorialManager>();
+  return panels;
+}
+
+}  // namespace
+
+GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
+  GameObject* root = MakeRect(engine, canvas, "gamePlayUIManager", {0, 0}, {1080, 1920});
+  // The screens' transitions: an animator with event-only animations.
+  auto* animator = root->AddComponent<engine::Animator>();
+  animator->controller = engine.assets.Get<engine::AnimatorController>("anim/hud_controller.json", [&engine] {
+    return engine::AnimatorController::Load(engine.ContentPath("anim/hud_controller.json"), engine.log);
+  });
+  animator->skeletonData = engine.assets.Get<engine::SkeletonData>("anim/hud_timeline.json", [&engine] {
+    return engine::SkeletonData::Load(engine.ContentPath("anim/hud_timeline.json"), engine.log);
+  });
+  auto* ui = root->AddComponent<GamePlay_UIManager>();
+  auto* transitions = root->AddComponent<ScreenTransitions>();
+  animator->AddEventHandler("OnFightingGameEvent", [ui] { ui->OnFightingGameEvent(); });
+  animator->AddEventHandler("PlaySoundKOEvent", [ui] { ui->PlaySoundKOEvent(); });
+  root->AddComponent<Fps>();
+
+  // Top bar: coins, level, menu.
+  GameObject* top = MakeRect(engine, root, "gamePlay_TopUi", {0, 860}, {1080, 200});
+  MakeImage(engine, top, "bar", {0, 0}, {1080, 200}, Color::White(), "art/battle/topbar.svg");
+  ui->gamePlay_TopUi = top->AddComponent<GamePlay_TopUi>();
+  MakeImage(engine, top, "coinIcon", {-440, 0}, {90, 90}, Color::White(), "art/battle/coin.svg");
+  GameObject* coins = MakeRect(engine, top, "coinStats", {-250, 0}, {280, 90});
+  ui->gamePlay_TopUi->coinStats = coins->AddComponent<CoinStats>();
+  ui->gamePlay_TopUi->coinStats->numberText =
+      Label(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
+  ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
+  ui->gamePlay_TopUi->levelText = Label(engine, top, "levelText", {60, 0}, {320, 100}, "关卡 1", 64);
+  engine::Button* menu =
+      MakeButton(engine, top, "buttonMenu", {450, 0}, {130, 130}, "art/battle/button_round.svg");
+  MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
+      ->raycastTarget = false;
+  menu->gameObject().AddComponent<ButtonMenu>();
+
+  // Middle layer: health bars, fight and skin buttons, outcome effects.
+  GameObject* middle = MakeRect(engine, root, "gamePlay_MiddleUI", {0, 0}, {1080, 1920});
+  GamePlay_MiddleUI* mid = middle->AddComponent<GamePlay_MiddleUI>();
+  ui->gamePlay_MiddleUI = mid;
+  mid->PlayerHeathBar = BuildHealthBar(engine, middle, "PlayerHeathBar", {-280, 700},
+                                       "art/battle/health_fill_player.svg", false);
+  mid->OpponentHeathBar = BuildHealthBar(engine, middle, "OpponentHeathBar", {280, 700},
+                                         "art/battle/health_fill_opponent.svg", true);
+  MakeImage(engine, middle, "vsBadge", {0, 700}, {130, 130}, Color::White(), "art/battle/vs_badge.svg");
+  ui->gamePlay_TopUi->levelText_2 =
+      Label(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
+
+  engine::Button* skin =
+      MakeButton(engine, middle, "skinButton", {-450, 540}, {130, 130}, "art/battle/button_round.svg");
+  MakeImage(engine, &skin->gameObject(), "icon", {0, 4}, {84, 84}, Color::White(), "art/battle/icon_skin.svg")
+      ->raycastTarget = false;
+  mid->skinButton = skin->gameObject().AddComponent<SkinButton>();
+
+  engine::Button* fight =
+      MakeButton(engine, middle, "buttonFight", {0, -200}, {420, 170}, "art/battle/button_fight.svg");
+  Label(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
+  mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
+
+  mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
+                             "art/battle/win_banner.svg")
+                       ->gameObject();
+  Label(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, "胜利!", 110, kGold);
+  mid->youWinFx->SetActive(false);
+  mid->youLoseFx = &MakeImage(engine, middle, "youLoseFx", {0, 260}, {900, 300}, Color::White(),
+                              "art/battle/lose_banner.svg")
+                        ->gameObject();
+  Label(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
+  mid->youLoseFx->SetActive(false);
+  mid->hitFx = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 120})->AddComponent<HitFx>();
+  mid->bin = MakeRect(engine, middle, "bin", {0, -880}, {150, 150})->AddComponent<BinManager>();
+
+  // The board's area and purchase buttons come with the board work; its panel is here already.
+  MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})
+      ->cornerRadius = 40;
+
+  GameObject* fightBanner =
+      &MakeText(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold)->gameObject();
+  fightBanner->GetComponent<engine::Text>()->outline = true;
+  fightBanner->GetComponent<engine::Text>()->outlineColor = kOutline;
+  fightBanner->SetActive(false);
+  transitions->fightBanner = fightBanner;
+
+  ui->gamePlay_PanelContainer = BuildPanels(engine, root);
+  ui->settingPanel =
+      MakeRect(engine, root, "settingPanel", {0, 0}, {1080, 1920})->AddComponent<SettingPanel>();
+  ui->settingPanel->gameObject().SetActive(false);
+
+  GameObject* fade = MakeRect(engine, root, "screenFade", {0, 0}, {1080, 1920});
+  MakeImage(engine, fade, "black", {0, 0}, {1080, 1920}, {0, 0, 0, 1});
+  transitions->fade = fade->AddComponent<engine::CanvasGroup>();
+  fade->SetActive(false);
+  return ui;
+}
+
+}  // namespace md::scenes

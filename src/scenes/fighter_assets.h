@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+class AnimatorController;
+class SkeletonData;
+}  // namespace engine
+
+namespace md::scenes {
+
+// The fighter rig and its controller, loaded once a run and shared by fighters and cards.
+std::shared_ptr<const engine::SkeletonData> FighterSkeleton(engine::Engine& engine);
+std::shared_ptr<const engine::AnimatorController> FighterController(engine::Engine& engine);
+
+}  // namespace md::scenes

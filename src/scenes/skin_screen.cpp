@@ -1,0 +1,174 @@
+#include <string>
+
+#include "platform/anim/skeleton_data.h"
+#include "platform/anim/skeleton_graphic.h"
+#include "platform/ui/scroll_rect.h"
+#include "scenes/battle_scene.h"
+#include "scenes/fighter_assets.h"
+#include "scenes/ui_factory.h"
+#include "skins/skin_item.h"
+#include "skins/skin_manager.h"
+
+namespace md::scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kOutline{0.1f, 0.04f, 0.12f, 0.95f};
+constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
+// One, two, three, four, five stars: slate, green, blue, violet, gold.
+constexpr std::array<Color, 5> kRarity{{{0.62f, 0.68f, 0.78f, 1},
+                                        {0.35f, 0.8f, 0.45f, 1},
+                                        {0.3f, 0.6f, 1.0f, 1},
+                                        {0.72f, 0.42f, 1.0f, 1},
+                                        {1.0f, 0.76f, 0.2f, 1}}};
+constexpr int kColumns = 3;
+constexpr Vector2 kCard{280, 392};
+constexpr float kGap = 20;
+// Unbeaten skins show dark on their cards until beaten.
+constexpr Color kUnbeatenTint{0.12f, 0.12f, 0.16f, 1};
+
+engine::Text* Label(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at, Vector2 size,
+                    std::string text, float fontSize, Color color = Color::White()) {
+  engine::Text* label = MakeText(engine, parent, std::move(name), at, size, std::move(text), fontSize, color);
+  label->outline = true;
+  label->outlineColor = kOutline;
+  return label;
+}
+
+engine::Button* MakeButton(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at,
+                           Vector2 size, const char* art) {
+  engine::Image* image = MakeImage(engine, parent, std::move(name), at, size, Color::White(), art);
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
+// A card as the collection, the unlock popup and the level reward use it.
+SkinItem* BuildCard(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at) {
+  engine::Image* face =
+      MakeImage(engine, parent, std::move(name), at, kCard, Color::White(), "art/battle/card.svg");
+  GameObject* card = &face->gameObject();
+  auto* item = card->AddComponent<SkinItem>();
+  item->bg = face;
+  item->gradient =
+      MakeImage(engine, card, "gradient", {0, 0}, kCard, Color::White(), "art/battle/card_gradient.svg");
+  item->gradient->raycastTarget = false;
+  item->rarityColors = kRarity;
+  GameObject* fighter = MakeRect(engine, card, "skeletonGraphic", {0, 40}, {240, 290});
+  item->skeletonGraphic = fighter->AddComponent<engine::SkeletonGraphic>();
+  item->skeletonGraphic->data = FighterSkeleton(engine);
+  item->skeletonGraphic->animationName = "idle";
+  item->skeletonGraphic->color = kUnbeatenTint;
+  item->skeletonGraphic->raycastTarget = false;
+  for (int i = 0; i < 5; ++i) {
+    const Vector2 starAt{-100.0f + 50.0f * static_cast<float>(i), -128};
+    MakeImage(engine, card, "starOff" + std::to_string(i), starAt, {46, 46}, Color::White(),
+              "art/battle/star_off.svg")
+        ->raycastTarget = false;
+    engine::Image* star = MakeImage(engine, card, "star" + std::to_string(i), starAt, {46, 46}, Color::White(),
+                                    "art/battle/star_on.svg");
+    star->raycastTarget = false;
+    item->stars.push_back(&star->gameObject());
+  }
+  item->powerLabel = Label(engine, card, "powerLabel", {0, -172}, {260, 50}, "0", 38, kGold);
+  engine::Image* lock =
+      MakeImage(engine, card, "LockIcon", {0, 40}, {110, 110}, Color::White(), "art/battle/lock.svg");
+  lock->raycastTarget = false;
+  item->LockIcon = &lock->gameObject();
+  engine::Image* burst = MakeImage(engine, card, "UnlockAnim", {0, 40}, {280, 280}, {1, 1, 1, 0.6f},
+                                   "art/battle/unlock_burst.svg");
+  burst->raycastTarget = false;
+  item->UnlockAnim = &burst->gameObject();
+  item->UnlockAnim->SetActive(false);
+  engine::Image* check =
+      MakeImage(engine, card, "equipedIcon", {100, 160}, {80, 80}, Color::White(), "art/battle/check.svg");
+  check->raycastTarget = false;
+  item->equipedIcon = &check->gameObject();
+  item->equipedIcon->SetActive(false);
+  item->itemButton = card->AddComponent<engine::Button>();
+  return item;
+}
+
+GameObject* BuildPopup(engine::Engine& engine, GameObject* parent, const char* name, Vector2 size) {
+  GameObject* root = MakeRect(engine, parent, name, {0, 0}, {1080, 1920});
+  MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
+  MakeImage(engine, root, "panel", {0, 0}, size, Color::White(), "art/battle/popup_small.svg");
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
+  GameObject* root = MakeRect(engine, parent, "skinManager", {0, 0}, {1080, 1920});
+  MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.65f});
+  MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
+  auto* manager = root->AddComponent<SkinManager>();
+  manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
+  Label(engine, root, "title", {-120, 650}, {500, 100}, "皮肤收藏", 66, kGold);
+  manager->countUnlock = Label(engine, root, "countUnlock", {200, 650}, {240, 80}, "0/70", 48);
+  manager->closeButton =
+      MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
+
+  // The scrolling grid of cards.
+  const Vector2 viewportSize{900, 1260};
+  GameObject* viewport = MakeRect(engine, root, "itemHolder", {0, -90}, viewportSize);
+  viewport->AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};  // catches drags between cards
+  viewport->AddComponent<engine::RectMask>();
+  auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+  manager->itemHolder = viewport;
+  const int count = static_cast<int>(manager->skins.size());
+  const int rows = (count + kColumns - 1) / kColumns;
+  const float height = static_cast<float>(rows) * (kCard.y + kGap) + kGap;
+  GameObject* content =
+      MakeRect(engine, viewport, "content", {0, viewportSize.y / 2}, {viewportSize.x, height});
+  auto* contentRect = content->GetComponent<engine::RectTransform>();
+  contentRect->pivot = {0.5f, 1};
+  scroll->content = contentRect;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / kColumns, column = i % kColumns;
+    const Vector2 at{(static_cast<float>(column) - 1) * (kCard.x + kGap),
+                     -kGap - kCard.y / 2 - static_cast<float>(row) * (kCard.y + kGap)};
+    manager->skinItem.push_back(BuildCard(engine, content, "skinItem" + std::to_string(i), at));
+  }
+
+  // Popups.
+  GameObject* unlock = BuildPopup(engine, root, "unlockSkinPopup", {800, 900});
+  auto* unlockPopup = unlock->AddComponent<UnlockSkinPopup>();
+  unlockPopup->skinItem = BuildCard(engine, unlock, "skinItem", {0, 120});
+  unlockPopup->skinItem->isNotReacheble = true;
+  unlockPopup->skinItem->skeletonGraphic->color = engine::Color::White();
+  Label(engine, unlock, "message", {0, -160}, {700, 80}, "观看视频解锁这个皮肤", 44);
+  unlockPopup->unlockButton =
+      MakeButton(engine, unlock, "unlockButton", {0, -300}, {420, 150}, "art/battle/button_green.svg");
+  Label(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120}, "解锁", 60);
+  MakeImage(engine, &unlockPopup->unlockButton->gameObject(), "adBadge", {-150, 6}, {80, 80}, Color::White(),
+            "art/battle/ad_badge.svg")
+      ->raycastTarget = false;
+  unlockPopup->closeButton =
+      MakeButton(engine, unlock, "closeButton", {350, 400}, {110, 110}, "art/battle/close.svg");
+  manager->unlockSkinPopup = unlockPopup;
+
+  GameObject* equip = BuildPopup(engine, root, "equipSkinPopup", {800, 600});
+  auto* equipPopup = equip->AddComponent<EquipSkin>();
+  Label(engine, equip, "message", {0, 90}, {700, 100}, "装备这个皮肤吗？", 56);
+  equipPopup->equipButton =
+      MakeButton(engine, equip, "equipButton", {0, -120}, {420, 150}, "art/battle/button_blue.svg");
+  Label(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 60);
+  equipPopup->closeButton =
+      MakeButton(engine, equip, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
+  manager->equipSkinPopup = equipPopup;
+
+  GameObject* warning = BuildPopup(engine, root, "wanningUnlock", {800, 600});
+  auto* warn = warning->AddComponent<WanningUnlock>();
+  Label(engine, warning, "message", {0, 90}, {700, 160}, "先打败穿这个皮肤的对手\n才能解锁它", 48);
+  warn->button = MakeButton(engine, warning, "button", {0, -140}, {420, 150}, "art/battle/button_blue.svg");
+  Label(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, "好的", 60);
+  manager->wanningUnlock = warn;
+
+  root->SetActive(false);
+  return manager;
+}
+
+}  // namespace md::scenes

@@ -1,0 +1,185 @@
+#include "skins/skin_item.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "combat/character.h"
+#include "platform/anim/skeleton_graphic.h"
+#include "platform/core/engine.h"
+#include "skins/skin_manager.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+namespace {
+
+void PlaySfx(uint8_t index, float volume) {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(index, volume);
+}
+
+GamePlay_PanelContainer* Panels() {
+  GameManager* game = GameManager::instance;
+  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_PanelContainer : nullptr;
+}
+
+SkinManager* Collection() {
+  GamePlay_PanelContainer* panels = Panels();
+  return panels ? panels->skinManager : nullptr;
+}
+
+void SendBack(engine::GameObject& object) {
+  if (auto* front = object.GetComponent<engine::DrawOrderOverride>()) front->overrideSorting = false;
+}
+
+}  // namespace
+
+void SkinItem::Awake() {
+  if (itemButton) itemButton->AddListener([this] { OnHitItemButton(); });
+}
+
+void SkinItem::Init(const SkinInfo& info) {
+  skinInfo = info;
+  if (skeletonGraphic) {
+    skeletonGraphic->SetSkin(SkinIdName(info.id));
+    skeletonGraphic->Initialize(true);
+  }
+  if (powerLabel) powerLabel->text = std::to_string(info.heath);
+  const int rating = static_cast<int>(info.starRating);
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (stars[i]) stars[i]->SetActive(static_cast<int>(i) <= rating);
+  const engine::Color tint = rarityColors[static_cast<size_t>(std::clamp(rating, 0, 4))];
+  if (gradient) gradient->color = tint;
+  if (bg) bg->color = tint;
+}
+
+void SkinItem::OnUnlockAnim() {
+  if (LockIcon) LockIcon->SetActive(false);
+  if (UnlockAnim) UnlockAnim->SetActive(true);
+}
+
+void SkinItem::OnUnlock() {
+  OnUnlockAnim();
+  isUnlock = true;
+  if (SkinManager* collection = Collection()) collection->AddCountSkin();
+  DatabaseControler::instance->Database.SkinSlotData.UnlockSkin(skinInfo.id);
+}
+
+void SkinItem::OnEquip() {
+  DatabaseControler::instance->Database.SkinSlotData.SetCurrentSkin(skinInfo.id);
+  isEquiped = true;
+  if (equipedIcon) equipedIcon->SetActive(true);
+  if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(skinInfo);
+}
+
+void SkinItem::UnEquip() {
+  isEquiped = false;
+  if (equipedIcon) equipedIcon->SetActive(false);
+}
+
+void SkinItem::OnVictory() {
+  DatabaseControler::instance->Database.SkinSlotData.SetVictorySkin(skinInfo.id);
+  isVictory = true;
+  if (skeletonGraphic) skeletonGraphic->color = engine::Color::White();
+}
+
+void SkinItem::OnHitItemButton() {
+  PlaySfx(0, 1);
+  if (isNotReacheble) return;
+  if (!isVictory) {
+    if (SkinManager* collection = Collection(); collection && collection->wanningUnlock)
+      collection->wanningUnlock->Init();
+    return;
+  }
+  if (isEquiped) return;
+  if (isUnlock) {
+    OnShowEquipPopup();
+    return;
+  }
+  OnShowUnlockPopup();
+}
+
+void SkinItem::OnShowEquipPopup() {
+  SkinManager* collection = Collection();
+  if (collection && collection->equipSkinPopup) collection->equipSkinPopup->Init(skinInfo);
+  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  if (tutorial.GetStep() == 15) {
+    SendBack(gameObject());
+    tutorial.OverrideValue_Step(16);
+    if (GamePlay_PanelContainer* panels = Panels(); panels && panels->tutorialManager)
+      panels->tutorialManager->Active();
+  }
+}
+
+void SkinItem::OnShowUnlockPopup() {
+  if (SkinManager* collection = Collection(); collection && collection->unlockSkinPopup)
+    collection->unlockSkinPopup->Init(skinInfo);
+}
+
+void UnlockSkinPopup::Awake() {
+  if (unlockButton) unlockButton->AddListener([this] { OnUnlock(); });
+  if (closeButton) closeButton->AddListener([this] { OnClose(); });
+}
+
+void UnlockSkinPopup::Init(const SkinInfo& info) {
+  gameObject().SetActive(true);
+  if (skinItem) skinItem->Init(info);
+}
+
+void UnlockSkinPopup::OnUnlock() {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
+    hub->adsManager->ShowRewardedAd(4);
+}
+
+void UnlockSkinPopup::OnReward() {
+  if (SkinManager* collection = Collection(); collection && skinItem)
+    collection->OnUnlockSkin(skinItem->skinInfo.id);
+  gameObject().SetActive(false);
+}
+
+void UnlockSkinPopup::OnClose() {
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+}
+
+void EquipSkin::Awake() {
+  if (equipButton) equipButton->AddListener([this] { OnEquip(); });
+  if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
+}
+
+void EquipSkin::Init(const SkinInfo& info) {
+  gameObject().SetActive(true);
+  skinInfo = info;
+}
+
+void EquipSkin::OnEquip() {
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+  if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
+  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  if (tutorial.GetStep() == 16) {
+    if (equipButton) SendBack(equipButton->gameObject());
+    tutorial.OverrideValue_Step(17);
+    if (GamePlay_PanelContainer* panels = Panels(); panels && panels->tutorialManager)
+      panels->tutorialManager->Active();
+  }
+}
+
+void EquipSkin::OnCloseClick() {
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+}
+
+void WanningUnlock::Awake() {
+  if (button) button->AddListener([this] { OKButton(); });
+}
+
+void WanningUnlock::Init() {
+  gameObject().SetActive(true);
+}
+
+void WanningUnlock::OKButton() {
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+}
+
+}  // namespace md

@@ -1,0 +1,129 @@
+#include "skins/skin_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "platform/core/engine.h"
+#include "skins/skin_item.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+namespace {
+
+void PlaySfx(uint8_t index, float volume) {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(index, volume);
+}
+
+TutorialManager* Tutorial() {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->gamePlayUIManager || !game->gamePlayUIManager->gamePlay_PanelContainer) return nullptr;
+  return game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager;
+}
+
+}  // namespace
+
+std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine::Log& log) {
+  constexpr int kSkins = 70;
+  std::vector<SkinInfo> catalogue(kSkins);
+  const auto read = engine::Storage::ReadAll(path);
+  const auto json = read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
+  const nlohmann::json* stars =
+      json.is_object() && json.contains("stars") && json["stars"].is_array() ? &json["stars"] : nullptr;
+  if (!stars || stars->size() != kSkins)
+    log.Error("skins " + path + ": needs \"stars\" with 70 ratings from 1 to 5");
+  for (int i = 0; i < kSkins; ++i) {
+    int rating = 1;
+    if (stars && static_cast<size_t>(i) < stars->size() &&
+        (*stars)[static_cast<size_t>(i)].is_number_integer())
+      rating = std::clamp((*stars)[static_cast<size_t>(i)].get<int>(), 1, 5);
+    catalogue[static_cast<size_t>(i)].starRating = static_cast<StarRating>(rating - 1);
+  }
+  return catalogue;
+}
+
+void SkinManager::Awake() {
+  if (closeButton) closeButton->AddListener([this] { OnClose(); });
+}
+
+void SkinManager::InitSkinInfo() {
+  const SkinSlotData& saved = DatabaseControler::instance->Database.SkinSlotData;
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const int id = static_cast<int>(i);
+    SkinInfo& info = skins[i];
+    info.id = id;
+    info.heath = SkinInfo::Health(id, info.starRating);
+    if (i < skinItem.size() && skinItem[i]) skinItem[i]->Init(info);
+    if (saved.GetStateSkin(id)) OnUnlockSkin(id);
+    if (id == saved.currentSkin) OnEquipSkin(id);
+    if (saved.GetVictorySkin(id)) OnVictorySkin(id);
+  }
+}
+
+const SkinInfo& SkinManager::GetSkinInfo(int id) const {
+  static const SkinInfo kNone;
+  return id >= 0 && static_cast<size_t>(id) < skins.size() ? skins[static_cast<size_t>(id)] : kNone;
+}
+
+void SkinManager::OnUnlockSkin(int idSKin) {
+  if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
+    skinItem[static_cast<size_t>(idSKin)]->OnUnlock();
+}
+
+void SkinManager::OnEquipSkin(int idSkin) {
+  const int current = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+  if (current >= 0 && static_cast<size_t>(current) < skinItem.size())
+    skinItem[static_cast<size_t>(current)]->UnEquip();
+  if (idSkin >= 0 && static_cast<size_t>(idSkin) < skinItem.size())
+    skinItem[static_cast<size_t>(idSkin)]->OnEquip();
+}
+
+void SkinManager::OnVictorySkin(int idSKin) {
+  if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
+    skinItem[static_cast<size_t>(idSKin)]->OnVictory();
+}
+
+void SkinManager::AddCountSkin() {
+  ++countSkinUnlock;
+  if (countUnlock) countUnlock->text = std::to_string(countSkinUnlock) + "/" + std::to_string(skins.size());
+}
+
+void SkinManager::OnClose() {
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (hub->adsManager) hub->adsManager->ShowBanner();
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+  TutorialData& tutorial = hub->Database.TutorialData;
+  if (tutorial.GetStep() == 17) {
+    if (closeButton)
+      if (auto* front = closeButton->gameObject().GetComponent<engine::DrawOrderOverride>())
+        front->overrideSorting = false;
+    tutorial.OverrideValue_Step(18);
+    if (TutorialManager* t = Tutorial()) t->Active();
+  }
+}
+
+void SkinButton::Awake() {
+  button = gameObject().GetComponent<engine::Button>();
+  if (button) button->AddListener([this] { OnClick(); });
+}
+
+void SkinButton::OnClick() {
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (hub->adsManager) hub->adsManager->DestroyBanner();
+  PlaySfx(0, 1);
+  TutorialData& tutorial = hub->Database.TutorialData;
+  if (tutorial.GetStep() != 14) {
+    GameManager* game = GameManager::instance;
+    if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
+        game->gamePlayUIManager->gamePlay_PanelContainer->skinManager)
+      game->gamePlayUIManager->gamePlay_PanelContainer->skinManager->gameObject().SetActive(true);
+    return;
+  }
+  tutorial.OverrideValue_Step(15);
+  if (TutorialManager* t = Tutorial()) t->Active();
+}
+
+}  // namespace md

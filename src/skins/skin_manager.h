@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "skins/skin_info.h"
+
+namespace engine {
+class Log;
+}
+
+namespace md {
+
+class EquipSkin;
+class SkinItem;
+class UnlockSkinPopup;
+class WanningUnlock;
+
+// The skin catalogue and the collection screen: 70 cards, a counter of unlocked skins, three popups.
+class SkinManager : public engine::Component {
+ public:
+  std::vector<SkinInfo> skins;
+  engine::GameObject* itemHolder = nullptr;
+  engine::Text* countUnlock = nullptr;
+  UnlockSkinPopup* unlockSkinPopup = nullptr;
+  EquipSkin* equipSkinPopup = nullptr;
+  WanningUnlock* wanningUnlock = nullptr;
+  engine::Button* closeButton = nullptr;
+  std::vector<SkinItem*> skinItem;
+  int countSkinUnlock = 0;
+
+  void Awake() override;
+  void Init() { InitSkinInfo(); }
+  void InitSkinInfo();
+  const SkinInfo& GetSkinInfo(int id) const;
+  void OnUnlockSkin(int idSKin);
+  void OnEquipSkin(int idSkin);
+  void OnVictorySkin(int idSKin);
+  void AddCountSkin();
+  void OnClose();
+
+  // Star ratings from content/config/skins.json (70 entries); missing or bad ones are one star.
+  static std::vector<SkinInfo> LoadCatalogue(const std::string& path, engine::Log& log);
+};
+
+// The HUD button that opens the collection.
+class SkinButton : public engine::Component {
+ public:
+  engine::Button* button = nullptr;
+
+  void Awake() override;
+  void OnClick();
+};
+
+}  // namespace md

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "combat/character.h"
+#include "harness/game_harness.h"
+#include "skins/skin_item.h"
+#include "skins/skin_manager.h"
+
+namespace md::testing {
+namespace {
+
+SkinManager& Collection() {
+  return *GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->skinManager;
+}
+Database& Save() {
+  return DatabaseControler::instance->Database;
+}
+
+class SkinCollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game.EnterBattle(); }
+  GameHarness game{5};
+};
+
+TEST(SkinHealth, FollowsIdAndStars) {
+  const struct {
+    int id;
+    StarRating stars;
+    int health;
+  } cases[] = {{0, StarRating::Five, 20},     {1, StarRating::One, 80},      {1, StarRating::Five, 200},
+               {10, StarRating::Three, 1220}, {35, StarRating::Three, 4220}, {69, StarRating::One, 4160},
+               {69, StarRating::Five, 12440}};
+  for (const auto& c : cases) EXPECT_EQ(SkinInfo::Health(c.id, c.stars), c.health) << c.id;
+}
+
+TEST_F(SkinCollectionTest, TheCatalogueIsBuiltFromTheSaveWithOneEquippedCard) {
+  SkinManager& skins = Collection();
+  ASSERT_EQ(skins.skins.size(), 70u);
+  ASSERT_EQ(skins.skinItem.size(), 70u);
+  int equipped = 0;
+  for (size_t i = 0; i < skins.skinItem.size(); ++i) {
+    SkinItem& card = *skins.skinItem[i];
+    EXPECT_EQ(card.skinInfo.id, static_cast<int>(i));
+    EXPECT_EQ(card.skinInfo.heath, SkinInfo::Health(card.skinInfo.id, card.skinInfo.starRating));
+    EXPECT_EQ(card.powerLabel->text, std::to_string(card.skinInfo.heath));
+    int shown = 0;
+    for (auto* star : card.stars) shown += star->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, static_cast<int>(card.skinInfo.starRating) + 1) << i;
+    if (card.IsEquip()) ++equipped;
+  }
+  EXPECT_EQ(equipped, 1);
+  EXPECT_TRUE(skins.skinItem[static_cast<size_t>(Save().SkinSlotData.currentSkin)]->IsEquip());
+}
+
+// What a tap on a card opens, by its state (first match wins).
+TEST_F(SkinCollectionTest, ACardTapOpensThePopupItsStateCallsFor) {
+  SkinManager& skins = Collection();
+  skins.gameObject().SetActive(true);
+  enum class Opens { Nothing, Warning, Equip, Unlock };
+  const struct {
+    const char* name;
+    bool inert, victory, equipped, owned;
+    Opens opens;
+  } cases[] = {
+      {"inert", true, true, false, false, Opens::Nothing},
+      {"not beaten, owned", false, false, false, true, Opens::Warning},
+      {"equipped", false, true, true, true, Opens::Nothing},
+      {"owned", false, true, false, true, Opens::Equip},
+      {"beaten, locked", false, true, false, false, Opens::Unlock},
+  };
+  for (const auto& c : cases) {
+    SkinItem& card = *skins.skinItem[5];
+    card.isNotReacheble = c.inert;
+    card.isVictory = c.victory;
+    card.isEquiped = c.equipped;
+    card.isUnlock = c.owned;
+    for (engine::Component* popup : std::initializer_list<engine::Component*>{
+             skins.wanningUnlock, skins.equipSkinPopup, skins.unlockSkinPopup})
+      popup->gameObject().SetActive(false);
+    card.OnHitItemButton();
+    EXPECT_EQ(skins.wanningUnlock->gameObject().activeSelf(), c.opens == Opens::Warning) << c.name;
+    EXPECT_EQ(skins.equipSkinPopup->gameObject().activeSelf(), c.opens == Opens::Equip) << c.name;
+    EXPECT_EQ(skins.unlockSkinPopup->gameObject().activeSelf(), c.opens == Opens::Unlock) << c.name;
+  }
+}
+
+TEST_F(SkinCollectionTest, EquippingChangesTheFighterAndItsHealthAtOnce) {
+  SkinManager& skins = Collection();
+  skins.OnVictorySkin(9);
+  skins.OnUnlockSkin(9);
+  EXPECT_EQ(skins.countUnlock->text, "2/70");
+  skins.OnEquipSkin(9);
+  EXPECT_EQ(Save().SkinSlotData.GetCurrentSkin(), 9);
+  EXPECT_EQ(GameManager::instance->mainPlayer->GetHeath(), skins.GetSkinInfo(9).heath);
+  EXPECT_TRUE(skins.skinItem[9]->IsEquip());
+  EXPECT_FALSE(skins.skinItem[0]->IsEquip());
+}
+
+TEST_F(SkinCollectionTest, TheSkinButtonOpensAndTheCloseButtonClosesTheScreen) {
+  game.Tap(game.engine().Find("skinButton")->GetComponent<engine::Button>()->gameObject());
+  EXPECT_TRUE(Collection().gameObject().activeSelf());
+  game.Tap(Collection().closeButton->gameObject());
+  EXPECT_FALSE(Collection().gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace md::testing
