@@ -7,6 +7,7 @@
 #include "harness/game_harness.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace md::testing {
 namespace {
@@ -103,6 +104,50 @@ TEST_F(SkinCollectionTest, TheSkinButtonOpensAndTheCloseButtonClosesTheScreen) {
   EXPECT_TRUE(Collection().gameObject().activeSelf());
   game.Tap(Collection().closeButton->gameObject());
   EXPECT_FALSE(Collection().gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace md::testing
+
+namespace md::testing {
+namespace {
+
+TEST(SkinCollectionScroll, DraggingScrollsTheGridWithoutTappingCards) {
+  GameHarness game(5);
+  game.EnterBattle();
+  SkinManager& skins = *GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->skinManager;
+  skins.gameObject().SetActive(true);
+  game.StepFrames(1);
+  engine::GameObject& content = *skins.itemHolder->FindChild("content");
+  const float before = content.transform.localPosition.y;
+  // Press on a card and pull upwards: the grid follows, the card is not tapped.
+  const engine::Vector2 start = game.ScreenPointOf(skins.skinItem[4]->gameObject());
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
+  game.StepFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Move, {start.x, start.y + 50.0f * static_cast<float>(i)});
+    game.StepFrames(1);
+  }
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, {start.x, start.y + 500});
+  game.StepFrames(30);
+  EXPECT_GT(content.transform.localPosition.y, before + 400) << "the grid scrolled up";
+  EXPECT_FALSE(skins.wanningUnlock->gameObject().activeSelf());
+  EXPECT_FALSE(skins.unlockSkinPopup->gameObject().activeSelf());
+  // Scrolling stops at the end of the grid.
+  for (int i = 0; i < 30; ++i) {
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
+    game.StepFrames(1);
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Move, {start.x, start.y + 1500});
+    game.StepFrames(1);
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Up, {start.x, start.y + 1500});
+    game.StepFrames(1);
+  }
+  game.StepFrames(60);
+  auto* scroll = skins.itemHolder->GetComponent<engine::ScrollRect>();
+  EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+  // The last card can now be tapped: it is not beaten, so the warning opens.
+  game.Tap(skins.skinItem[69]->gameObject());
+  EXPECT_TRUE(skins.wanningUnlock->gameObject().activeSelf());
 }
 
 }  // namespace
