@@ -43,7 +43,7 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
                          const char* fillArt, bool rightToLeft) {
   GameObject* root = MakeRect(engine, parent, name, at, {460, 70});
   auto* bar = root->AddComponent<HeathBar>();
-  MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
+  MakeImage(engine, root, "backing", {0, 0}, {440, 50}, {0.06f, 0.04f, 0.1f, 0.9f})->cornerRadius = 25;
   auto slider = [&](const char* sliderName, const char* art) {
     GameObject* object = MakeRect(engine, root, sliderName, {0, 0}, {440, 50});
     engine::Image* fill = MakeImage(engine, object, "fill", {0, 0}, {440, 50}, Color::White(), art);
@@ -57,6 +57,7 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
   };
   bar->SecondaryBar = slider("SecondaryBar", "art/battle/health_fill_trail.svg");
   bar->MainBar = slider("MainBar", fillArt);
+  MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
   bar->healthText = Label(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
   bar->nameText = Label(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
                         rightToLeft ? "对手" : "你", 36, kGold);
@@ -123,15 +124,16 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   GameObject* top = MakeRect(engine, root, "gamePlay_TopUi", {0, 860}, {1080, 200});
   MakeImage(engine, top, "bar", {0, 0}, {1080, 200}, Color::White(), "art/battle/topbar.svg");
   ui->gamePlay_TopUi = top->AddComponent<GamePlay_TopUi>();
-  MakeImage(engine, top, "coinIcon", {-440, 0}, {90, 90}, Color::White(), "art/battle/coin.svg");
-  GameObject* coins = MakeRect(engine, top, "coinStats", {-250, 0}, {280, 90});
+  // The bar's art has a slot on each side: the level on the left, the coins on the right.
+  MakeImage(engine, top, "coinIcon", {178, 6}, {84, 84}, Color::White(), "art/battle/coin.svg");
+  GameObject* coins = MakeRect(engine, top, "coinStats", {370, 6}, {280, 90});
   ui->gamePlay_TopUi->coinStats = coins->AddComponent<CoinStats>();
   ui->gamePlay_TopUi->coinStats->numberText =
       Label(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText = Label(engine, top, "levelText", {60, 0}, {320, 100}, "关卡 1", 64);
+  ui->gamePlay_TopUi->levelText = Label(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
   engine::Button* menu =
-      MakeButton(engine, top, "buttonMenu", {450, 0}, {130, 130}, "art/battle/button_round.svg");
+      MakeButton(engine, root, "buttonMenu", {450, 540}, {130, 130}, "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
       ->raycastTarget = false;
   menu->gameObject().AddComponent<ButtonMenu>();

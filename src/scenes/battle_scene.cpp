@@ -82,7 +82,9 @@ void BuildBattleScene(engine::Engine& engine) {
 
   GameObject* cameraObject = engine.CreateObject("mainCamera");
   cameraObject->transform.localPosition = battle::kCameraPosition;
-  cameraObject->AddComponent<engine::Camera>()->orthographicSize = battle::kCameraSize;
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographicSize = battle::kCameraSize;
+  camera->backgroundColor = {0.1f, 0.07f, 0.16f, 1};  // the stage art's darkest floor colour
   game->cameraControler = cameraObject->AddComponent<CameraControler>();
 
   GameObject* stage = engine.CreateObject("stage");

@@ -66,8 +66,8 @@ SkinItem* BuildCard(engine::Engine& engine, GameObject* parent, std::string name
     MakeImage(engine, card, "starOff" + std::to_string(i), starAt, {46, 46}, Color::White(),
               "art/battle/star_off.svg")
         ->raycastTarget = false;
-    engine::Image* star = MakeImage(engine, card, "star" + std::to_string(i), starAt, {46, 46}, Color::White(),
-                                    "art/battle/star_on.svg");
+    engine::Image* star = MakeImage(engine, card, "star" + std::to_string(i), starAt, {46, 46},
+                                    Color::White(), "art/battle/star_on.svg");
     star->raycastTarget = false;
     item->stars.push_back(&star->gameObject());
   }
