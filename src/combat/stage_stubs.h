@@ -5,8 +5,8 @@
 
 namespace md {
 
-// Camera framing, stage lights, the hit counter and the effect templates arrive with the combat
-// work; until then their calls do nothing.
+// Camera framing, stage lights and the hit counter arrive with the combat work; until then their
+// calls do nothing.
 
 class CameraControler : public engine::Component {
  public:
@@ -27,7 +27,5 @@ class HitFx : public engine::Component {
  public:
   void AddHit() {}
 };
-
-class PrefabsManager : public engine::Component {};
 
 }  // namespace md

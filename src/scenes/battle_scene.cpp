@@ -10,6 +10,7 @@
 #include "combat/character.h"
 #include "combat/character_event_hepler.h"
 #include "combat/skill_manager.h"
+#include "combat/prefabs_manager.h"
 #include "combat/stage_stubs.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
