@@ -2,7 +2,9 @@
 
 #include "app/hub_services.h"
 #include "battle/game_manager.h"
-#include "board/board_stubs.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
 #include "combat/bot_controler.h"
 #include "combat/character.h"
 #include "platform/anim/animator.h"

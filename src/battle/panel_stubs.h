@@ -6,10 +6,6 @@ namespace md {
 
 // Screens whose work comes later; the battle already holds them.
 
-// The board's bin (board work).
-class BinManager : public engine::Component {};
-// The board's removal dialog (board work).
-class WarningPopup : public engine::Component {};
 // The level reward skin panel (level reward work).
 class UnlockSkinPanel : public engine::Component {};
 // The notice dialog (ads work).

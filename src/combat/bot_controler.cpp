@@ -5,44 +5,64 @@
 #include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
 #include "combat/skill_manager.h"
 #include "platform/core/engine.h"
 #include "skins/skin_manager.h"
 
 namespace md {
+namespace {
+
+constexpr int kTopSkin = 69;
+constexpr float kShortestPause = 0.9f, kLongestPause = 2.1f;
+
+}  // namespace
 
 void BotControler::InitBot() {
   const int level =
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
+  currentLevel = std::min(level, kTopSkin);
   GameManager* game = GameManager::instance;
   SkinManager* skins = game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer
                            ? game->gamePlayUIManager->gamePlay_PanelContainer->skinManager
                            : nullptr;
-  if (skins) Init(skins->GetSkinInfo(std::min(level, 69)));
+  if (skins) Init(skins->GetSkinInfo(currentLevel));
 }
 
-// Until the board exists the bot fights with the two first skills, so attacks can be watched.
 void BotControler::SetSkillList() {
-  skills_.clear();
+  skillInfos.clear();
   GameManager* game = GameManager::instance;
-  if (!game || !game->skillManager) return;
-  if (SkillInfo* melee = game->skillManager->GetSkillInfo(SkillType::Melee, 0)) skills_.push_back(melee);
-  if (SkillInfo* ranged = game->skillManager->GetSkillInfo(SkillType::Ranged, 1)) skills_.push_back(ranged);
-  nextAttack_ = 3;
+  if (game && game->skillSlotManager)
+    for (Slot* slot : game->skillSlotManager->slots)
+      if (slot && slot->GetState() != SlotState::Empty && slot->itemSkill && slot->itemSkill->skillInfo)
+        skillInfos.push_back(slot->itemSkill->skillInfo);
+  if (skillInfos.empty() && game && game->skillManager && !game->skillManager->skillMeleeLists.empty())
+    skillInfos.push_back(game->skillManager->skillMeleeLists[0].get());
+  isActive = true;
 }
 
 void BotControler::Update() {
-  CheckDefeat();
   GameManager* game = GameManager::instance;
-  if (!isActive || !game || !game->IsFighting() || skills_.empty() || GetStateActive()) return;
-  nextAttack_ -= engine().clock.deltaTime;
-  if (nextAttack_ > 0) return;
-  SkillInfo* skill = skills_[next_++ % skills_.size()];
-  if (skill->Type == SkillType::Melee)
-    MeleeAttack(skill);
-  else
+  if (!game || !game->IsFighting()) return;
+  CheckDefeat();
+  if (!isActive || GetStateActive()) return;
+  if (delayTimeAction <= 0) {
+    delayTimeAction = engine().random.Range(kShortestPause, kLongestPause);
+    DoAction();
+  } else {
+    delayTimeAction -= engine().clock.deltaTime;
+  }
+}
+
+void BotControler::DoAction() {
+  if (skillInfos.empty()) return;
+  SkillInfo* skill =
+      skillInfos[static_cast<size_t>(engine().random.Range(0, static_cast<int>(skillInfos.size())))];
+  if (skill->Type == SkillType::Ranged)
     RangedAttack(skill);
-  nextAttack_ = 1.5f;
+  else
+    MeleeAttack(skill);
 }
 
 }  // namespace md

@@ -8,20 +8,24 @@ namespace md {
 
 class SkillInfo;
 
-// The opponent: the skin of the player's level and, for now, a fixed plan of attacks.
-// Its own behaviour (pauses, the copy of the board) comes with the combat work.
+// The opponent: wears the skin of the player's level and fights with a copy of the player's board,
+// attacking on a timer with a random pause after each attack.
 class BotControler : public Character {
  public:
-  bool isActive = true;
+  int currentLevel = 0;
+  bool isActive = false;
 
   void InitBot();
   void SetSkillList();
   void Update() override;
+  void DoAction();
+
+  const std::vector<SkillInfo*>& skills() const { return skillInfos; }
+  float delay() const { return delayTimeAction; }
 
  private:
-  std::vector<SkillInfo*> skills_;
-  float nextAttack_ = 3;
-  size_t next_ = 0;
+  float delayTimeAction = 3;
+  std::vector<SkillInfo*> skillInfos;
 };
 
 }  // namespace md

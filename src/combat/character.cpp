@@ -2,7 +2,9 @@
 
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
-#include "board/board_stubs.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
 #include "combat/bone_collection.h"
 #include "combat/character_event_hepler.h"
 #include "combat/heath_bar.h"
@@ -94,7 +96,7 @@ void Character::ChangeStateActive(bool state) {
   GameManager* game = GameManager::instance;
   if (!game || !game->skillSlotManager) return;
   for (Slot* slot : game->skillSlotManager->slots)
-    if (slot && slot->state == SlotState::Full && slot->itemSkill) slot->itemSkill->BlockSkill(state);
+    if (slot && slot->GetState() == SlotState::Full && slot->itemSkill) slot->itemSkill->BlockSkill(state);
 }
 
 void Character::PushBack(engine::Transform& target, int power) {

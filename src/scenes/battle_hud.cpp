@@ -2,7 +2,9 @@
 #include "battle/panel_stubs.h"
 #include "battle/result_panel.h"
 #include "battle/screen_transitions.h"
-#include "board/board_stubs.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
 #include "combat/heath_bar.h"
 #include "combat/stage_stubs.h"
 #include "platform/anim/animator.h"
@@ -91,9 +93,6 @@ GamePlay_PanelContainer* BuildPanels(engine::Engine& engine, GameObject* parent)
   panels->unlockSkinPanel =
       MakeRect(engine, root, "unlockSkinPanel", {0, 0}, {1080, 1920})->AddComponent<UnlockSkinPanel>();
   panels->unlockSkinPanel->gameObject().SetActive(false);
-  panels->warningPopup =
-      MakeRect(engine, root, "warningPopup", {0, 0}, {1080, 1920})->AddComponent<WarningPopup>();
-  panels->warningPopup->gameObject().SetActive(false);
   panels->nofityPanel =
       MakeRect(engine, root, "nofityPanel", {0, 0}, {1080, 1920})->AddComponent<NofityPanel>();
   panels->nofityPanel->gameObject().SetActive(false);
@@ -133,7 +132,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
   ui->gamePlay_TopUi->levelText = Label(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
   engine::Button* menu =
-      MakeButton(engine, root, "buttonMenu", {450, 540}, {130, 130}, "art/battle/button_round.svg");
+      MakeButton(engine, root, "buttonMenu", {430, -110}, {140, 140}, "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
       ->raycastTarget = false;
   menu->gameObject().AddComponent<ButtonMenu>();
@@ -151,13 +150,13 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       Label(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
 
   engine::Button* skin =
-      MakeButton(engine, middle, "skinButton", {-450, 540}, {130, 130}, "art/battle/button_round.svg");
+      MakeButton(engine, middle, "skinButton", {-430, -110}, {140, 140}, "art/battle/button_round.svg");
   MakeImage(engine, &skin->gameObject(), "icon", {0, 4}, {84, 84}, Color::White(), "art/battle/icon_skin.svg")
       ->raycastTarget = false;
   mid->skinButton = skin->gameObject().AddComponent<SkinButton>();
 
   engine::Button* fight =
-      MakeButton(engine, middle, "buttonFight", {0, -200}, {420, 170}, "art/battle/button_fight.svg");
+      MakeButton(engine, middle, "buttonFight", {0, -110}, {420, 170}, "art/battle/button_fight.svg");
   Label(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
 
@@ -172,7 +171,6 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   Label(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
   mid->youLoseFx->SetActive(false);
   mid->hitFx = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 120})->AddComponent<HitFx>();
-  mid->bin = MakeRect(engine, middle, "bin", {0, -880}, {150, 150})->AddComponent<BinManager>();
 
   // The board's area and purchase buttons come with the board work; its panel is here already.
   MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})

@@ -3,14 +3,16 @@
 #include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
-#include "board/board_stubs.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
 #include "combat/bone_collection.h"
 #include "combat/bone_follower.h"
 #include "combat/bot_controler.h"
 #include "combat/character.h"
 #include "combat/character_event_hepler.h"
-#include "combat/skill_manager.h"
 #include "combat/prefabs_manager.h"
+#include "combat/skill_manager.h"
 #include "combat/stage_stubs.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
@@ -104,13 +106,6 @@ void BuildBattleScene(engine::Engine& engine) {
   game->skillManager->LoadCatalogue(engine.ContentPath("config/skills.json"), clips, engine.log);
   game->prefabsManager = engine.CreateObject("prefabsManager")->AddComponent<PrefabsManager>();
 
-  GameObject* board = engine.CreateObject("skillSlotManager");
-  game->skillSlotManager = board->AddComponent<SkillSlotManager>();
-  game->skillSlotManager->spawnMeleeBtn =
-      engine.CreateObject("spawnMeleeBtn", board)->AddComponent<SpawnItemButton>();
-  game->skillSlotManager->spawnRangedBtn =
-      engine.CreateObject("spawnRangedBtn", board)->AddComponent<SpawnItemButton>();
-
   game->mainPlayer = BuildFighter<PlayerControler>(engine, "mainPlayer", battle::kPlayerPosition, false);
   game->mainOpponent = BuildFighter<BotControler>(engine, "mainOpponent", battle::kOpponentPosition, true);
 
@@ -118,8 +113,7 @@ void BuildBattleScene(engine::Engine& engine) {
   canvas->AddComponent<engine::Canvas>();
   canvas->AddComponent<engine::RectTransform>()->size = engine::Canvas::kReferenceResolution;
   game->gamePlayUIManager = BuildBattleHud(engine, canvas);
-  game->gamePlayUIManager->gamePlay_MiddleUI->spawnMeleeBtn = game->skillSlotManager->spawnMeleeBtn;
-  game->gamePlayUIManager->gamePlay_MiddleUI->spawnRangedBtn = game->skillSlotManager->spawnRangedBtn;
+  BuildBoard(engine, *game);
 }
 
 }  // namespace md::scenes

@@ -89,5 +89,19 @@ TEST_F(CharacterTest, TheDashEndsInFrontOfTheTarget) {
       << "1.5 in front of the opponent, which faces left";
 }
 
+TEST_F(CharacterTest, AttacksSetTheValueBeforeTheTriggerAndHoldTheActiveState) {
+  Fight();
+  SkillInfo skill;
+  skill.Type = SkillType::Melee;
+  skill.SkillId = 2;
+  Player().MeleeAttack(&skill);
+  EXPECT_TRUE(Player().GetStateActive());
+  EXPECT_EQ(Player().animatorComponent()->GetInteger("MeleeValue"), 2);
+  game.StepFrames(1);
+  EXPECT_EQ(Player().animatorComponent()->currentState(), "melee_2");
+  // Every attack ends with EndSkillEvent, which leaves the active state.
+  ASSERT_TRUE(game.StepUntil([] { return !Player().GetStateActive(); }, 600));
+}
+
 }  // namespace
 }  // namespace md::testing

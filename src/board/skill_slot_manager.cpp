@@ -1,0 +1,291 @@
+#include "board/skill_slot_manager.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
+#include "combat/prefabs_manager.h"
+#include "combat/skill_info.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text_counter.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+namespace {
+
+constexpr int kTopLevel = 9;  // level index 9 ("10") never merges
+constexpr float kCoinCountSeconds = 0.5f;
+
+void PlaySfx(uint8_t index, float volume) {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(index, volume);
+}
+
+GamePlay_UIManager* Ui() {
+  return GameManager::instance ? GameManager::instance->gamePlayUIManager : nullptr;
+}
+
+TutorialManager* Tutorial() {
+  GamePlay_UIManager* ui = Ui();
+  return ui && ui->gamePlay_PanelContainer ? ui->gamePlay_PanelContainer->tutorialManager : nullptr;
+}
+
+void SetFront(engine::GameObject& object, bool front) {
+  auto* order = object.GetComponent<engine::DrawOrderOverride>();
+  if (!order && front) order = object.AddComponent<engine::DrawOrderOverride>();
+  if (order) order->overrideSorting = front;
+}
+
+int Step() {
+  return DatabaseControler::instance->Database.TutorialData.GetStep();
+}
+
+}  // namespace
+
+void SkillSlotManager::Awake() {
+  InitOrderSlot();
+}
+
+void SkillSlotManager::InitOrderSlot() {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i]) slots[i]->SlotId = static_cast<int>(i);
+}
+
+void SkillSlotManager::Init() {
+  if (spawnMeleeBtn) spawnMeleeBtn->Init();
+  if (spawnRangedBtn) spawnRangedBtn->Init();
+  SpawnSkillItem();
+}
+
+void SkillSlotManager::SpawnSkillItem() {
+  for (const SlotData& record : DatabaseControler::instance->Database.SkillSlotData.slotDatas)
+    if (record.state)
+      if (Slot* slot = GetSlotById(record.SlotId))
+        slot->CreateItem(static_cast<SkillType>(record.skillType), record.levelSkill);
+}
+
+Slot* SkillSlotManager::GetSlotEmpty() {
+  for (Slot* slot : slots)
+    if (slot && slot->GetState() == SlotState::Empty) return slot;
+  engine().log.Info("All slot is full");
+  return nullptr;
+}
+
+void SkillSlotManager::CreateItemReward(SkillType skillType, int level) {
+  Slot* slot = GetSlotEmpty();
+  if (!slot) return;
+  if (slot->fxReward) slot->fxReward->SetActive(true);
+  slot->CreateItem(skillType, level);
+}
+
+void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
+  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  const TypeDatabase priceKind =
+      skillType == SkillType::Melee ? TypeDatabase::MeleeCoin : TypeDatabase::RangedCoin;
+  const int price = player.GetValueDatabase(priceKind);
+  const int coins = player.GetValueDatabase(TypeDatabase::Coin);
+  Slot* slot = GetSlotEmpty();
+  if (!slot) return;
+  if (coins < price) {
+    skillTypeReward = skillType;
+    if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(1);
+    return;
+  }
+  player.AddValueDatabase(TypeDatabase::Coin, -price);
+  player.AddValueDatabase(priceKind, 10);
+  SpawnItemButton* button = skillType == SkillType::Melee ? spawnMeleeBtn : spawnRangedBtn;
+  if (button) button->OveriderCoinText(player.GetValueDatabase(priceKind));
+  GamePlay_UIManager* ui = Ui();
+  if (ui && ui->gamePlay_TopUi && ui->gamePlay_TopUi->coinStats &&
+      ui->gamePlay_TopUi->coinStats->numberText) {
+    engine::Text& label = *ui->gamePlay_TopUi->coinStats->numberText;
+    engine().tweens.Kill(&label);
+    engine::TweenCounter(label, coins, coins - price, kCoinCountSeconds, true);
+  }
+  slot->CreateItem(skillType, level);
+}
+
+void SkillSlotManager::OnReward() {
+  CreateItemReward(skillTypeReward, 0);
+}
+
+Slot* SkillSlotManager::GetSlotById(int id) const {
+  return id >= 0 && static_cast<size_t>(id) < slots.size() ? slots[static_cast<size_t>(id)] : nullptr;
+}
+
+engine::Component* SkillSlotManager::ShapeAt(engine::Vector2 screen, std::string* tag) const {
+  const engine::Camera* camera = engine().mainCamera();
+  if (!camera) return nullptr;
+  const engine::Vector3 world = camera->ScreenToWorldPoint(screen);
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast(engine(), world.XY(), {0, 0});
+  if (!hit) return nullptr;
+  *tag = hit.collider->gameObject().tag;
+  return hit.collider;
+}
+
+void SkillSlotManager::Update() {
+  GameManager* game = GameManager::instance;
+  if (!game || game->IsFighting() || game->IsEndGame()) return;
+  const engine::Input& input = engine().input;
+  if (input.GetMouseButtonDown()) RaycastDetect();
+  if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
+  if (input.GetMouseButtonUp()) RaycastDetect();
+}
+
+void SkillSlotManager::Highlight(Slot* slot) {
+  if (sellectSlot && sellectSlot->sellect) sellectSlot->sellect->SetActive(false);
+  sellectSlot = slot;
+  if (slot && slot->sellect) slot->sellect->SetActive(true);
+}
+
+void SkillSlotManager::RaycastDetect() {
+  std::string tag;
+  engine::Component* shape = ShapeAt(engine().input.mousePosition(), &tag);
+  Slot* target = shape && tag == Name(GameTagType::Slot) ? shape->gameObject().GetComponent<Slot>() : nullptr;
+  if (target && !blockMerge) {
+    if (sellectSlot && sellectSlot->sellect) sellectSlot->sellect->SetActive(false);
+    const SlotState state = target->GetState();
+    if (state == SlotState::Full && !carrying()) {
+      // Start a drag: a copy follows the pointer, the original waits hidden in its slot.
+      GameManager* game = GameManager::instance;
+      engine::GameObject* copy =
+          engine().Instantiate(game->prefabsManager->slotItem, target->transform().Position(), &gameObject());
+      if (!copy) return;
+      copy->transform.localPosition = target->transform().localPosition;
+      copy->transform.localScale = {1, 1, 1};
+      skillItemCurrent = copy->GetComponent<ItemSkill>();
+      if (!skillItemCurrent) {
+        engine().Destroy(copy);
+        return;
+      }
+      skillItemCurrent->Init(target->itemSkill->skillInfo, target);
+      if (Step() == 10) SetFront(*copy, true);
+      target->OnGrab();
+    } else if (state == SlotState::Empty && carrying()) {
+      Slot* source = skillItemCurrent->slot;
+      SkillInfo* info = skillItemCurrent->skillInfo;
+      source->OnMerged();
+      target->CreateItem(info->Type, info->SkillId);
+      DiscardCopy();
+    } else if (state == SlotState::Full && carrying()) {
+      const SkillInfo* mine = skillItemCurrent->skillInfo;
+      const SkillInfo* theirs = target->itemSkill ? target->itemSkill->skillInfo : nullptr;
+      if (theirs && theirs->Type == mine->Type && theirs->SkillId == mine->SkillId &&
+          mine->SkillId < kTopLevel)
+        OnItemMerged(target);
+      else
+        OnItemCarryFail();
+    } else if (state == SlotState::Grab && carrying()) {
+      OnItemCarryFail();
+    }
+    return;
+  }
+  if (!carrying()) return;
+  if (shape && tag == Name(GameTagType::Bin)) {
+    GamePlay_UIManager* ui = Ui();
+    if (ui && ui->gamePlay_PanelContainer && ui->gamePlay_PanelContainer->warningPopup)
+      ui->gamePlay_PanelContainer->warningPopup->ShowDialog("你确定移除它吗？",
+                                                            skillItemCurrent->slot->SlotId);
+  }
+  OnItemCarryFail();
+}
+
+void SkillSlotManager::MoveItemSkillCopyToMousePosition() {
+  const engine::Camera* camera = engine().mainCamera();
+  if (!camera || !skillItemCurrent) return;
+  const engine::Vector3 world = camera->ScreenToWorldPoint(engine().input.mousePosition());
+  skillItemCurrent->transform().SetPosition({world.x, world.y, 0});
+  const engine::RaycastHit2D hit = engine::Physics2D::Raycast(engine(), world.XY(), {0, 0});
+  if (!hit) return;
+  const std::string& tag = hit.collider->gameObject().tag;
+  if (tag == Name(GameTagType::Slot) && !blockMerge)
+    if (Slot* slot = hit.collider->gameObject().GetComponent<Slot>()) Highlight(slot);
+  GamePlay_UIManager* ui = Ui();
+  if (ui && ui->gamePlay_MiddleUI && ui->gamePlay_MiddleUI->bin)
+    ui->gamePlay_MiddleUI->bin->OnSellect(tag == Name(GameTagType::Bin));
+}
+
+void SkillSlotManager::OnItemCarryFail() {
+  if (!skillItemCurrent) return;
+  if (Slot* source = GetSlotById(skillItemCurrent->slot->SlotId)) source->OnDrop();
+  DiscardCopy();
+  if (sellectSlot && sellectSlot->sellect) sellectSlot->sellect->SetActive(false);
+}
+
+void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
+  PlaySfx(3, 1);
+  Slot* source = GetSlotById(skillItemCurrent->slot->SlotId);
+  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  if (tutorial.GetStep() == 10) {
+    SetFront(slotOnMerged->gameObject(), false);
+    if (source) SetFront(source->gameObject(), false);
+    tutorial.OverrideValue_Step(11);
+    if (TutorialManager* t = Tutorial()) t->Active();
+  }
+  const SkillInfo* info = skillItemCurrent->skillInfo;
+  const SkillType type = info->Type;
+  const int level = info->SkillId + 1;
+  slotOnMerged->OnMerged();
+  if (source) source->OnMerged();
+  slotOnMerged->CreateItem(type, level);
+  // A short pop tells the player the merge happened.
+  if (ItemSkill* merged = slotOnMerged->itemSkill) {
+    merged->transform().localScale = {1.35f, 1.35f, 1};
+    engine().tweens.Scale(merged->transform(), {1, 1, 1}, 0.25f).SetEase(engine::Ease::OutBack);
+  }
+  DiscardCopy();
+}
+
+void SkillSlotManager::DiscardCopy() {
+  if (skillItemCurrent) engine().Destroy(&skillItemCurrent->gameObject());
+  skillItemCurrent = nullptr;
+}
+
+void SkillSlotManager::RemoveSkillItem(int Slotid) {
+  if (Slot* slot = GetSlotById(Slotid)) slot->RemoveItem();
+}
+
+void BinManager::OnSellect(bool value) {
+  const float s = value ? 1.5f : 1.0f;
+  transform().localScale = {s, s, s};
+}
+
+void WarningPopup::Awake() {
+  if (confirm) confirm->AddListener([this] { DisableDialog(); });
+  if (cance) cance->AddListener([this] { OnCance(); });
+}
+
+void WarningPopup::ShowDialog(const std::string& text, int slotIdValue) {
+  slotId = slotIdValue;
+  askedAbout = nullptr;
+  if (GameManager* game = GameManager::instance; game && game->skillSlotManager)
+    if (Slot* slot = game->skillSlotManager->GetSlotById(slotId)) askedAbout = slot->itemSkill;
+  if (mess) mess->text = text;
+  gameObject().SetActive(true);
+}
+
+void WarningPopup::DisableDialog() {
+  PlaySfx(0, 1);
+  DoIt();
+  gameObject().SetActive(false);
+}
+
+void WarningPopup::DoIt() {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->skillSlotManager) return;
+  Slot* slot = game->skillSlotManager->GetSlotById(slotId);
+  // Only the item that was asked about, and only if it is still in that slot.
+  if (!slot || !askedAbout || slot->itemSkill != askedAbout.Get() || slot->GetState() != SlotState::Full)
+    return;
+  game->skillSlotManager->RemoveSkillItem(slotId);
+}
+
+void WarningPopup::OnCance() {
+  PlaySfx(0, 1);
+  gameObject().SetActive(false);
+}
+
+}  // namespace md

@@ -1,0 +1,138 @@
+#include "board/slot.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "combat/character.h"
+#include "combat/prefabs_manager.h"
+#include "combat/skill_info.h"
+#include "combat/skill_manager.h"
+#include "platform/core/engine.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+namespace {
+
+TutorialManager* Tutorial() {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->gamePlayUIManager || !game->gamePlayUIManager->gamePlay_PanelContainer) return nullptr;
+  return game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager;
+}
+
+void SendBack(engine::GameObject& object) {
+  if (auto* front = object.GetComponent<engine::DrawOrderOverride>()) front->overrideSorting = false;
+}
+
+}  // namespace
+
+void Slot::ChangeState(SlotState newState) {
+  state = newState;
+  SkillSlotData& board = DatabaseControler::instance->Database.SkillSlotData;
+  if (newState == SlotState::Full && itemSkill && itemSkill->skillInfo)
+    board.AddSkill(SlotId, static_cast<int>(itemSkill->skillInfo->Type), itemSkill->skillInfo->SkillId);
+  else if (newState == SlotState::Empty)
+    board.RemoveSkill(SlotId);
+}
+
+void Slot::CreateItem(SkillType skillType, int levelSkill) {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->prefabsManager || !game->skillManager) return;
+  engine::GameObject* item =
+      engine().Instantiate(game->prefabsManager->slotItem, transform().Position(), &gameObject());
+  if (!item) return;
+  item->transform.localPosition = {0, 0, 0};
+  item->transform.localScale = {1, 1, 1};
+  itemSkill = item->GetComponent<ItemSkill>();
+  if (!itemSkill) return;
+  itemSkill->Init(game->skillManager->GetSkillInfo(skillType, levelSkill), this);
+  ChangeState(SlotState::Full);
+}
+
+void Slot::OnGrab() {
+  state = SlotState::Grab;
+  if (itemSkill) itemSkill->gameObject().SetActive(false);
+}
+
+void Slot::OnDrop() {
+  ChangeState(SlotState::Full);
+  if (itemSkill) itemSkill->gameObject().SetActive(true);
+}
+
+void Slot::OnMerged() {
+  ChangeState(SlotState::Empty);
+  if (itemSkill) engine().Destroy(&itemSkill->gameObject());
+  itemSkill = nullptr;
+}
+
+void Slot::RemoveItem() {
+  if (itemSkill) engine().Destroy(&itemSkill->gameObject());
+  itemSkill = nullptr;
+  ChangeState(SlotState::Empty);
+}
+
+void ItemSkill::Awake() {
+  btn = gameObject().GetComponent<engine::Button>();
+  icon = gameObject().GetComponent<engine::Image>();
+  if (btn) btn->AddListener([this] { OnHit(); });
+}
+
+void ItemSkill::Init(SkillInfo* info, Slot* owner) {
+  skillInfo = info;
+  slot = owner;
+  if (!info) return;
+  if (icon) icon->sprite = info->skillIcon;
+  if (levelSkillText) levelSkillText->text = std::to_string(info->SkillId + 1);
+  timeToFill = 0;
+  isActive = false;
+  cooldown = info->countDown;
+  if (noteIcon) noteIcon->color = info->Type == SkillType::Ranged ? blue : ora;
+}
+
+void ItemSkill::Update() {
+  GameManager* game = GameManager::instance;
+  if (!game || !game->IsFighting() || isActive) return;
+  if (timeToFill > 0) {
+    timeToFill -= engine().clock.deltaTime;
+    if (fill) fill->fillAmount = std::clamp(cooldown > 0 ? timeToFill / cooldown : 0.0f, 0.0f, 1.0f);
+  } else {
+    if (fill) fill->fillAmount = 0;
+    isActive = true;
+  }
+}
+
+void ItemSkill::OnHit() {
+  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  const int step = tutorial.GetStep();
+  if (step == 2 || step == 5) return;
+  GameManager* game = GameManager::instance;
+  if (!game || game->IsEndGame() || !skillInfo) return;
+  Character* player = game->mainPlayer;
+  if (!player || player->GetStateActive() || !isActive) return;
+  if (skillInfo->Type == SkillType::Melee)
+    player->MeleeAttack(skillInfo);
+  else
+    player->RangedAttack(skillInfo);
+  isActive = false;
+  timeToFill = cooldown = skillInfo->countDown;
+  if (fill) fill->fillAmount = 1;
+  if (step == 3 || step == 6) {
+    if (slot) SendBack(slot->gameObject());
+    tutorial.OverrideValue_Step(step == 3 ? 4 : 7);
+    if (TutorialManager* t = Tutorial()) t->Active();
+  } else if (step == 8) {
+    if (slot) SendBack(slot->gameObject());
+    if (TutorialManager* t = Tutorial()) t->SetActiveAll(false);
+  }
+}
+
+void ItemSkill::ActiveFill(float time, float cooldownValue) {
+  timeToFill = time;
+  cooldown = cooldownValue;
+  isActive = false;
+}
+
+void ItemSkill::BlockSkill(bool state) {
+  if (blockObject) blockObject->SetActive(state);
+}
+
+}  // namespace md

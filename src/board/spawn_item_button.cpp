@@ -1,0 +1,76 @@
+#include "board/spawn_item_button.h"
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "board/skill_slot_manager.h"
+#include "platform/core/engine.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace md {
+
+void SpawnItemButton::Awake() {
+  btn = gameObject().GetComponent<engine::Button>();
+  if (btn) {
+    btn->AddListener([this] { OnClick(); });
+    btn->interactable = true;  // the click sound plays even while the button is not active
+  }
+}
+
+// The button itself stays clickable, so a tap while inactive still sounds; it looks dimmed instead.
+void SpawnItemButton::IsActived(bool value) {
+  isActived = value;
+  auto* look = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!look) look = gameObject().AddComponent<engine::CanvasGroup>();
+  look->alpha = value ? 1.0f : 0.55f;
+}
+
+int SpawnItemButton::Price() const {
+  const TypeDatabase kind = type == SkillType::Melee ? TypeDatabase::MeleeCoin : TypeDatabase::RangedCoin;
+  return DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(kind);
+}
+
+void SpawnItemButton::Init() {
+  if (type == SkillType::Melee || type == SkillType::Ranged) OveriderCoinText(Price());
+  CheckEnoughMoney();
+}
+
+void SpawnItemButton::CheckEnoughMoney() {
+  const bool enough =
+      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin) >= Price();
+  if (adsObject) adsObject->SetActive(!enough);
+  if (moneyObject) moneyObject->SetActive(enough);
+}
+
+void SpawnItemButton::OnClick() {
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (hub->audioManager) hub->audioManager->PlaySFX(0, 1);
+  if (!isActived) return;
+  GameManager* game = GameManager::instance;
+  if (game && game->skillSlotManager) game->skillSlotManager->CreateItemOnSlot(type, 0);
+  TutorialData& tutorial = hub->Database.TutorialData;
+  const int step = tutorial.GetStep();
+  if (step == 0 || step == 1 || step == 9) {
+    tutorial.OverrideValue_Step(step == 0 ? 1 : step == 1 ? 2 : 10);
+    if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
+        game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager)
+      game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager->Active();
+  }
+  GamePlay_MiddleUI* middle =
+      game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+  if (middle) {
+    if (middle->spawnMeleeBtn) middle->spawnMeleeBtn->CheckEnoughMoney();
+    if (middle->spawnRangedBtn) middle->spawnRangedBtn->CheckEnoughMoney();
+  }
+}
+
+void SpawnItemButton::SpawnSkill(int id) {
+  if (GameManager* game = GameManager::instance; game && game->skillSlotManager)
+    game->skillSlotManager->CreateItemReward(type, id);
+}
+
+void SpawnItemButton::OveriderCoinText(int coin) {
+  if (coinText) coinText->text = std::to_string(coin);
+}
+
+}  // namespace md
