@@ -1,5 +1,7 @@
 #include "audio/audio_manager.h"
 
+#include "app/database_controler.h"
+#include "audio/sfx_prefab_manager.h"
 #include "platform/core/engine.h"
 
 namespace md {
@@ -28,6 +30,21 @@ const engine::ClipLibrary& AudioManager::clips() {
     for (const auto& line : loaded_->log.captured()) engine().log.Write(line.level, line.text);
   }
   return loaded_->library;
+}
+
+void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value) {
+  const DatabaseControler* hub = DatabaseControler::instance;
+  if (!hub || !hub->Database.SettingData.GetState_SFX()) return;
+  engine::GameObject* copy = engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
+  if (!copy) return;
+  auto* sound = copy->GetComponent<SFXPrefabManager>();
+  if (!sound) {
+    // Nothing would ever remove it.
+    engine().log.Error("the one-shot sound template has no SFXPrefabManager");
+    engine().Destroy(copy);
+    return;
+  }
+  sound->Init(audioClip, value);
 }
 
 }  // namespace md

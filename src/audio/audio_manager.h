@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/clip_library.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/object_template.h"
 
 namespace md {
+
+// One-shot sounds: objects that play one clip and remove themselves when it ends.
+struct SFXPrefabInfo {
+  std::vector<engine::ClipHandle> audioClips;  // entry 0: the teleport sound
+  engine::ObjectTemplate soundPrefabs;         // carries an AudioSource and an SFXPrefabManager
+};
 
 // Music and sounds. The clips are synthesised at start-up, off the main thread; playing them arrives
 // with the audio work, so until then every call is silent.
@@ -26,6 +34,12 @@ class AudioManager : public engine::Component {
     (void)index;
     (void)volume;
   }
+
+  SFXPrefabInfo prefabsSfx;
+
+  // A sound that outlives its caller: a copy of `prefabsSfx.soundPrefabs` under this object plays
+  // `audioClip` once at volume `value`. Nothing at all while sound effects are off.
+  void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value);
 
   // The synthesised clips; waits for them the first time if they are not ready yet.
   const engine::ClipLibrary& clips();

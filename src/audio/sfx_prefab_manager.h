@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace md {
+
+// A one-shot sound object: plays one clip and removes itself once the clip has ended, so the sound
+// outlives whatever started it.
+class SFXPrefabManager : public engine::Component {
+ public:
+  bool isActive = false;
+
+  void Init(engine::ClipHandle audioClip, float value);
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  engine::AudioSource* audioSource = nullptr;
+};
+
+}  // namespace md

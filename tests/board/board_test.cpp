@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
+#include "combat/character.h"
+#include "combat/skill_info.h"
+#include "harness/game_harness.h"
+
+namespace md::testing {
+namespace {
+
+SkillSlotManager& Board() {
+  return *GameManager::instance->skillSlotManager;
+}
+Slot& SlotAt(int i) {
+  return *Board().slots[static_cast<size_t>(i)];
+}
+PlayerInfoData& Player() {
+  return DatabaseControler::instance->Database.PlayerInfoData;
+}
+
+struct Item {
+  SkillType type;
+  int level;
+};
+
+class BoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.EnterBattle();
+    game.StepSeconds(1.1);  // the buttons wake after a second
+  }
+  void Put(int slot, Item item) { SlotAt(slot).CreateItem(item.type, item.level); }
+  std::optional<Item> At(int slot) {
+    Slot& s = SlotAt(slot);
+    if (s.GetState() != SlotState::Full || !s.itemSkill || !s.itemSkill->skillInfo) return std::nullopt;
+    return Item{s.itemSkill->skillInfo->Type, s.itemSkill->skillInfo->SkillId};
+  }
+  // Presses on `from`, moves over ten frames to `to`, releases there.
+  void Drag(engine::GameObject& from, engine::Vector2 to) {
+    const engine::Vector2 start = game.ScreenPointOf(from);
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
+    game.StepFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+      game.backend().InjectPointer(engine::PointerEvent::Kind::Move,
+                                   start + (to - start) * (static_cast<float>(i) / 10));
+      game.StepFrames(1);
+    }
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Up, to);
+    game.StepFrames(2);
+  }
+  void Drag(int from, engine::GameObject& to) { Drag(SlotAt(from).gameObject(), game.ScreenPointOf(to)); }
+  engine::GameObject& Bin() {
+    return GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->bin->gameObject();
+  }
+  WarningPopup& Dialog() {
+    return *GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->warningPopup;
+  }
+
+  GameHarness game{2};
+};
+
+// Every row of the press and release table, from a board holding `source` in slot 0.
+TEST_F(BoardTest, DropsMoveMergeOrReturnByWhatLiesUnderThem) {
+  const Item melee3{SkillType::Melee, 3};
+  const struct Case {
+    const char* name;
+    std::optional<Item> target;  // what slot 5 holds before the drop
+    std::optional<Item> source;
+    bool toSlot5;  // false: released far from every shape
+    std::optional<Item> expectSource, expectTarget;
+  } cases[] = {
+      {"merge", melee3, melee3, true, std::nullopt, Item{SkillType::Melee, 4}},
+      {"empty slot: move", std::nullopt, melee3, true, std::nullopt, melee3},
+      {"top level never merges", Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}, true,
+       Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}},
+      {"other type", Item{SkillType::Ranged, 3}, melee3, true, melee3, Item{SkillType::Ranged, 3}},
+      {"other level", Item{SkillType::Melee, 2}, melee3, true, melee3, Item{SkillType::Melee, 2}},
+      {"nowhere", std::nullopt, melee3, false, melee3, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (int i : {0, 5}) SlotAt(i).RemoveItem();
+    game.StepFrames(1);
+    Put(0, *c.source);
+    if (c.target) Put(5, *c.target);
+    if (c.toSlot5)
+      Drag(0, SlotAt(5).gameObject());
+    else
+      Drag(SlotAt(0).gameObject(), {540, 1700});  // over the stage: no shape there
+    auto same = [](const std::optional<Item>& a, const std::optional<Item>& b) {
+      return a.has_value() == b.has_value() && (!a || (a->type == b->type && a->level == b->level));
+    };
+    EXPECT_TRUE(same(At(0), c.expectSource)) << c.name;
+    EXPECT_TRUE(same(At(5), c.expectTarget)) << c.name;
+    EXPECT_FALSE(Board().carrying()) << c.name;
+    // The save mirrors the board.
+    const auto& records = DatabaseControler::instance->Database.SkillSlotData.slotDatas;
+    EXPECT_EQ(records[0].state, c.expectSource.has_value()) << c.name;
+    EXPECT_EQ(records[5].state, c.expectTarget.has_value()) << c.name;
+  }
+}
+
+TEST_F(BoardTest, APressAndReleaseOnTheSameItemLeavesItWhereItWas) {
+  Put(2, {SkillType::Ranged, 1});
+  game.Tap(SlotAt(2).gameObject());
+  game.StepFrames(1);
+  ASSERT_TRUE(At(2));
+  EXPECT_EQ(At(2)->level, 1);
+  EXPECT_FALSE(Board().carrying());
+}
+
+TEST_F(BoardTest, TheBinAsksFirstAndRemovesOnlyTheItemItAskedAbout) {
+  Put(1, {SkillType::Melee, 0});
+  Drag(1, Bin());
+  ASSERT_TRUE(Dialog().gameObject().activeSelf());
+  EXPECT_EQ(Dialog().mess->text, "你确定移除它吗？");
+  EXPECT_TRUE(At(1)) << "the item went back while the question is open";
+  Dialog().OnCance();
+  EXPECT_TRUE(At(1));
+
+  Drag(1, Bin());
+  Dialog().DisableDialog();
+  EXPECT_FALSE(At(1)) << "confirmed";
+
+  // Meanwhile moved away, and another item put in its place: the answer touches neither.
+  Put(1, {SkillType::Melee, 0});
+  Drag(1, Bin());
+  Drag(1, SlotAt(7).gameObject());
+  Put(1, {SkillType::Ranged, 2});
+  Dialog().DisableDialog();
+  EXPECT_TRUE(At(7)) << "the item asked about now lives in slot 7";
+  ASSERT_TRUE(At(1));
+  EXPECT_EQ(At(1)->type, SkillType::Ranged);
+}
+
+TEST_F(BoardTest, PurchasesPayRaiseThePriceAndStopAtAFullBoard) {
+  const int price = Player().GetValueDatabase(TypeDatabase::MeleeCoin);
+  const int ranged = Player().GetValueDatabase(TypeDatabase::RangedCoin);
+  Player().OverrideValueDatabase(TypeDatabase::Coin, 3 * price + 30);
+  for (int i = 0; i < 3; ++i) Board().CreateItemOnSlot(SkillType::Melee, 0);
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Coin), 0) << "p + (p + 10) + (p + 20)";
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::MeleeCoin), price + 30);
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::RangedCoin), ranged);
+  EXPECT_EQ(Board().spawnMeleeBtn->coinText->text, std::to_string(price + 30));
+  for (int i : {0, 1, 2}) EXPECT_TRUE(At(i)) << i;
+
+  // Too few coins: nothing is paid or created.
+  Board().CreateItemOnSlot(SkillType::Ranged, 0);
+  EXPECT_FALSE(At(3));
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::RangedCoin), ranged);
+
+  Player().OverrideValueDatabase(TypeDatabase::Coin, 100000);
+  for (int i = 3; i < 12; ++i) Put(i, {SkillType::Ranged, 0});
+  const int coins = Player().GetValueDatabase(TypeDatabase::Coin);
+  game.engine().log.ClearCaptured();
+  Board().CreateItemOnSlot(SkillType::Melee, 0);
+  EXPECT_NE(game.LogIndex("All slot is full"), -1);
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Coin), coins);
+}
+
+TEST_F(BoardTest, PurchaseButtonsShowThePriceAndWhetherTheCoinsCoverIt) {
+  SpawnItemButton& melee = *Board().spawnMeleeBtn;
+  const int price = Player().GetValueDatabase(TypeDatabase::MeleeCoin);
+  Player().OverrideValueDatabase(TypeDatabase::Coin, price - 1);
+  melee.CheckEnoughMoney();
+  EXPECT_TRUE(melee.adsObject->activeSelf());
+  EXPECT_FALSE(melee.moneyObject->activeSelf());
+  Player().OverrideValueDatabase(TypeDatabase::Coin, price);
+  game.Tap(melee.gameObject());
+  EXPECT_TRUE(At(0));
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Coin), 0);
+  EXPECT_EQ(melee.coinText->text, std::to_string(price + 10));
+  EXPECT_TRUE(melee.adsObject->activeSelf()) << "markers follow the new balance after a tap";
+}
+
+TEST_F(BoardTest, DuringAFightTheBoardIgnoresThePointerAndItemsRefill) {
+  Put(0, {SkillType::Melee, 0});
+  ItemSkill& item = *SlotAt(0).itemSkill;
+  game.Tap(item.gameObject());
+  EXPECT_FALSE(GameManager::instance->mainPlayer->GetStateActive())
+      << "a new item is not ready before the fight";
+  Board().IsLockMerge();
+  Drag(0, SlotAt(4).gameObject());
+  EXPECT_TRUE(At(0)) << "no drag once the fight button was pressed";
+  GameManager::instance->OnChangeFighting(true);
+  game.StepFrames(2);
+  EXPECT_TRUE(item.isActive);
+  game.Tap(item.gameObject());
+  EXPECT_TRUE(GameManager::instance->mainPlayer->GetStateActive());
+  EXPECT_FALSE(item.isActive);
+  // The tap's own frame already ran one frame of the refill.
+  EXPECT_NEAR(item.timeToFill, item.skillInfo->countDown - 1.0f / 60, 1e-4);
+  EXPECT_NEAR(item.fill->fillAmount, 1 - 1.0f / 60 / item.skillInfo->countDown, 1e-4);
+  game.StepSeconds(static_cast<double>(item.skillInfo->countDown) + 0.1);
+  EXPECT_TRUE(item.isActive) << "ready again after the refill";
+}
+
+TEST(BoardRestart, TheBoardComesBackFromTheSaveExactly) {
+  TempFolder folder;
+  {
+    GameHarness game(3, folder.path());
+    game.EnterBattle();
+    SlotAt(0).CreateItem(SkillType::Melee, 2);
+    SlotAt(6).CreateItem(SkillType::Ranged, 7);
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(19);  // any write saves the board
+  }
+  GameHarness game(3, folder.path());
+  game.EnterBattle();
+  for (size_t i = 0; i < Board().slots.size(); ++i) {
+    Slot& slot = *Board().slots[i];
+    const bool full = i == 0 || i == 6;
+    ASSERT_EQ(slot.GetState() == SlotState::Full, full) << i;
+    if (!full) continue;
+    EXPECT_EQ(slot.itemSkill->skillInfo->Type, i == 0 ? SkillType::Melee : SkillType::Ranged);
+    EXPECT_EQ(slot.itemSkill->skillInfo->SkillId, i == 0 ? 2 : 7);
+    EXPECT_EQ(slot.itemSkill->levelSkillText->text, i == 0 ? "3" : "8");
+  }
+}
+
+}  // namespace
+}  // namespace md::testing
