@@ -35,7 +35,8 @@ const engine::ClipLibrary& AudioManager::clips() {
 void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value) {
   const DatabaseControler* hub = DatabaseControler::instance;
   if (!hub || !hub->Database.SettingData.GetState_SFX()) return;
-  engine::GameObject* copy = engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
+  engine::GameObject* copy =
+      engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
   if (!copy) return;
   auto* sound = copy->GetComponent<SFXPrefabManager>();
   if (!sound) {

@@ -74,11 +74,24 @@ Slot* SkillSlotManager::GetSlotEmpty() {
   return nullptr;
 }
 
+namespace {
+
+// A new item grows into its slot, so the player sees where it landed.
+void PopIn(Slot& slot) {
+  ItemSkill* item = slot.itemSkill;
+  if (!item) return;
+  item->transform().localScale = {0.2f, 0.2f, 1};
+  item->engine().tweens.Scale(item->transform(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
+}
+
+}  // namespace
+
 void SkillSlotManager::CreateItemReward(SkillType skillType, int level) {
   Slot* slot = GetSlotEmpty();
   if (!slot) return;
   if (slot->fxReward) slot->fxReward->SetActive(true);
   slot->CreateItem(skillType, level);
+  PopIn(*slot);
 }
 
 void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
@@ -106,6 +119,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
     engine::TweenCounter(label, coins, coins - price, kCoinCountSeconds, true);
   }
   slot->CreateItem(skillType, level);
+  PopIn(*slot);
 }
 
 void SkillSlotManager::OnReward() {

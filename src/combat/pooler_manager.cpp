@@ -26,7 +26,8 @@ void PoolerManager::Init() {
       continue;
     }
     for (int i = 0; i < pool.size; ++i) {
-      engine::GameObject* copy = engine().Instantiate(pool.prefabsPool, transform().Position(), &gameObject());
+      engine::GameObject* copy =
+          engine().Instantiate(pool.prefabsPool, transform().Position(), &gameObject());
       if (!copy) break;
       copy->SetActive(false);
       queue.push_back(copy);

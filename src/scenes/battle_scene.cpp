@@ -21,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/battle_layout.h"
+#include "scenes/effect_templates.h"
 #include "scenes/fighter_assets.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -105,6 +106,7 @@ void BuildBattleScene(engine::Engine& engine) {
                                          : nullptr;
   game->skillManager->LoadCatalogue(engine.ContentPath("config/skills.json"), clips, engine.log);
   game->prefabsManager = engine.CreateObject("prefabsManager")->AddComponent<PrefabsManager>();
+  FillEffectTemplates(*game->prefabsManager, clips);  // effect templates; slotItem is the board's
 
   game->mainPlayer = BuildFighter<PlayerControler>(engine, "mainPlayer", battle::kPlayerPosition, false);
   game->mainOpponent = BuildFighter<BotControler>(engine, "mainOpponent", battle::kOpponentPosition, true);

@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/slider.h"
 #include "scenes/default_save.h"
+#include "scenes/effect_templates.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -31,6 +32,11 @@ DatabaseControler* BuildHub(engine::Engine& engine) {
   hub->iAReview = engine.CreateObject("iAReview", hubObject)->AddComponent<IAReview>();
   hub->attPermissionRequest =
       engine.CreateObject("attPermissionRequest", hubObject)->AddComponent<AttPermissionRequest>();
+
+  // Effect pool and one-shot sounds. Each basic hit of either fighter shows a melee impact for a
+  // second, and both can land several a second: 8 copies cover that without running dry.
+  hub->poolerManager->listPool.push_back({PoolType::MeleeFx, MeleeFxTemplate(hub->audioManager), 8});
+  hub->audioManager->prefabsSfx.soundPrefabs = OneShotSoundTemplate();
   return hub;
 }
 

@@ -109,6 +109,17 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   }
 }
 
+// The shipped scripts run against the game as a player would play it.
+TEST(CommandLine, ShippedScriptsPass) {
+  for (const char* script : {"board_round.script"}) {
+    TempFolder folder;
+    const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " +
+                                std::string(MD_TEST_SCRIPTS) + "/" + script);
+    EXPECT_EQ(run.exitCode, 0) << script;
+    EXPECT_GE(run.Find("script: done"), 0) << script;
+  }
+}
+
 // Without a display the play command still runs: headless, and it says so.
 TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
   TempFolder folder;
