@@ -25,6 +25,8 @@ void ScreenTransitions::Start() {
 }
 
 void ScreenTransitions::ShowFightBanner() {
+  for (engine::GameObject* control : hideWhenFighting)
+    if (control) control->SetActive(false);
   if (!fightBanner) return;
   fightBanner->SetActive(true);
   fightBanner->transform.localScale = {2.2f, 2.2f, 1};

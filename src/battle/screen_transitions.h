@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -11,8 +13,9 @@ namespace md {
 // event name: the opening fade, the "FIGHT" banner, and the closing fade before a reload.
 class ScreenTransitions : public engine::Component {
  public:
-  engine::CanvasGroup* fade = nullptr;        // a full-screen black cover
-  engine::GameObject* fightBanner = nullptr;  // shown during the fight-start transition
+  engine::CanvasGroup* fade = nullptr;                // a full-screen black cover
+  engine::GameObject* fightBanner = nullptr;          // shown during the fight-start transition
+  std::vector<engine::GameObject*> hideWhenFighting;  // controls that belong to the time between fights
 
   void Awake() override;
   void Start() override;

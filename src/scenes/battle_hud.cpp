@@ -182,6 +182,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   fightBanner->GetComponent<engine::Text>()->outlineColor = kOutline;
   fightBanner->SetActive(false);
   transitions->fightBanner = fightBanner;
+  transitions->hideWhenFighting = {&fight->gameObject(), &skin->gameObject()};
 
   ui->gamePlay_PanelContainer = BuildPanels(engine, root);
   ui->settingPanel =

@@ -211,11 +211,14 @@ TEST(ScriptRunner, DumpWritesEveryObjectAsAJsonLine) {
   s.Play("wait 0.5\ndump " + early + "\nwait 2\ndump \"" + late + "\"\n");
   ASSERT_EQ(s.runner.exitCode(), 0) << s.runner.failure();
 
+  // The last dump sees what is alive at the end (start-up fills the effect pool after the first one).
   std::vector<std::string> order;
-  auto objects = ReadDump(early, &order);
+  ReadDump(late, &order);
   long total = 0;
   for (const auto& root : s.game.engine().roots()) total += CountObjects(*root);
   EXPECT_EQ(static_cast<long>(order.size()), total);
+  order.clear();
+  auto objects = ReadDump(early, &order);
   std::set<std::string> seen;
   for (const std::string& path : order) {
     const size_t slash = path.rfind('/');
