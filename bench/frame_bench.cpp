@@ -101,6 +101,37 @@ void LobbyFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(LobbyFrameHeadless);
 
+// Loading the battle scene again, as after every fight (the rig and catalogues are already loaded).
+void BattleSceneReload(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  engine::Engine game(backend, Config());
+  md::scenes::RegisterScenes(game);
+  game.Boot(md::scenes::kLobbyScene);
+  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  game.scenes.LoadScene(md::scenes::kBattleScene);
+  game.Frame(kStep);
+  game.Frame(kStep);
+  for (auto _ : state) {
+    game.scenes.LoadScene(md::scenes::kBattleScene);
+    game.Frame(kStep);  // the load happens at the end of this frame
+    game.Frame(kStep);  // and the new scene starts here
+  }
+}
+BENCHMARK(BattleSceneReload)->Unit(benchmark::kMillisecond);
+
+// A battle frame between fights without drawing.
+void BattleFrameHeadless(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  engine::Engine game(backend, Config());
+  md::scenes::RegisterScenes(game);
+  game.Boot(md::scenes::kLobbyScene);
+  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  game.scenes.LoadScene(md::scenes::kBattleScene);
+  for (int i = 0; i < 120; ++i) game.Frame(kStep);
+  for (auto _ : state) game.Frame(kStep);
+}
+BENCHMARK(BattleFrameHeadless)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

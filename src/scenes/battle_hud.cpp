@@ -176,10 +176,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})
       ->cornerRadius = 40;
 
-  GameObject* fightBanner =
-      &MakeText(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold)->gameObject();
-  fightBanner->GetComponent<engine::Text>()->outline = true;
-  fightBanner->GetComponent<engine::Text>()->outlineColor = kOutline;
+  engine::Text* bannerText = Label(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold);
+  GameObject* fightBanner = &bannerText->gameObject();
   fightBanner->SetActive(false);
   transitions->fightBanner = fightBanner;
   transitions->hideWhenFighting = {&fight->gameObject(), &skin->gameObject()};

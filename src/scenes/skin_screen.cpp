@@ -124,7 +124,7 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   GameObject* content =
       MakeRect(engine, viewport, "content", {0, viewportSize.y / 2}, {viewportSize.x, height});
   auto* contentRect = content->GetComponent<engine::RectTransform>();
-  contentRect->pivot = {0.5f, 1};
+  if (contentRect) contentRect->pivot = {0.5f, 1};
   scroll->content = contentRect;
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;

@@ -92,7 +92,7 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
     if (!ElementRect(engine, graphic.gameObject(), viewport, rect)) continue;
     // Pixels per local unit of this element, for sizes that are not rectangles (fonts, radii).
     const auto* local = graphic.gameObject().GetComponent<RectTransform>();
-    const float unit = local->size.y > 0 ? rect.height / local->size.y : 1;
+    const float unit = local && local->size.y > 0 ? rect.height / local->size.y : 1;
     const Color color = WithAlpha(graphic.color, item.alpha);
     if (color.a <= 0) continue;
     if (graphic.DrawsItself()) {
