@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "harness/game_harness.h"
 #include "platform/storage/storage.h"
 
@@ -111,8 +113,14 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
 
 // The shipped scripts run against the game as a player would play it.
 TEST(CommandLine, ShippedScriptsPass) {
-  for (const char* script : {"board_round.script"}) {
+  for (const char* script : {"board_round.script", "battle_round.script", "skins_round.script"}) {
     TempFolder folder;
+    // A save that owns and has beaten skin 1, besides the starter.
+    auto save = nlohmann::ordered_json::parse(
+        engine::Storage::ReadAll(std::string(MD_SOURCE_CONTENT_DIR) + "/save/default_save.json")
+            .text.value());
+    save["SkinSlotData"]["skinDatas"][1] = {{"isUnlock", true}, {"isVictoryed", true}};
+    ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("database.txt"), save.dump()));
     const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " +
                                 std::string(MD_TEST_SCRIPTS) + "/" + script);
     EXPECT_EQ(run.exitCode, 0) << script;
