@@ -1,6 +1,7 @@
 #include "battle/gameplay_ui.h"
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
@@ -19,11 +20,6 @@ namespace {
 
 int SavedStep() {
   return DatabaseControler::instance->Database.TutorialData.GetStep();
-}
-
-void PlaySfx(uint8_t index, float volume) {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(index, volume);
 }
 
 }  // namespace

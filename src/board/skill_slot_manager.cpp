@@ -1,6 +1,7 @@
 #include "board/skill_slot_manager.h"
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/slot.h"
@@ -19,24 +20,8 @@ namespace {
 constexpr int kTopLevel = 9;  // level index 9 ("10") never merges
 constexpr float kCoinCountSeconds = 0.5f;
 
-void PlaySfx(uint8_t index, float volume) {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(index, volume);
-}
-
 GamePlay_UIManager* Ui() {
   return GameManager::instance ? GameManager::instance->gamePlayUIManager : nullptr;
-}
-
-TutorialManager* Tutorial() {
-  GamePlay_UIManager* ui = Ui();
-  return ui && ui->gamePlay_PanelContainer ? ui->gamePlay_PanelContainer->tutorialManager : nullptr;
-}
-
-void SetFront(engine::GameObject& object, bool front) {
-  auto* order = object.GetComponent<engine::DrawOrderOverride>();
-  if (!order && front) order = object.AddComponent<engine::DrawOrderOverride>();
-  if (order) order->overrideSorting = front;
 }
 
 int Step() {
@@ -176,7 +161,7 @@ void SkillSlotManager::RaycastDetect() {
         return;
       }
       skillItemCurrent->Init(target->itemSkill->skillInfo, target);
-      if (Step() == 10) SetFront(*copy, true);
+      if (Step() == 10) SetInFront(*copy, true);
       target->OnGrab();
     } else if (state == SlotState::Empty && carrying()) {
       Slot* source = skillItemCurrent->slot;
@@ -234,10 +219,10 @@ void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
   Slot* source = GetSlotById(skillItemCurrent->slot->SlotId);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   if (tutorial.GetStep() == 10) {
-    SetFront(slotOnMerged->gameObject(), false);
-    if (source) SetFront(source->gameObject(), false);
+    SetInFront(slotOnMerged->gameObject(), false);
+    if (source) SetInFront(source->gameObject(), false);
     tutorial.OverrideValue_Step(11);
-    if (TutorialManager* t = Tutorial()) t->Active();
+    if (TutorialManager* t = BattleTutorial()) t->Active();
   }
   const SkillInfo* info = skillItemCurrent->skillInfo;
   const SkillType type = info->Type;

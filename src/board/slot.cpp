@@ -1,6 +1,7 @@
 #include "board/slot.h"
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
@@ -11,19 +12,7 @@
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
-namespace {
-
-TutorialManager* Tutorial() {
-  GameManager* game = GameManager::instance;
-  if (!game || !game->gamePlayUIManager || !game->gamePlayUIManager->gamePlay_PanelContainer) return nullptr;
-  return game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager;
-}
-
-void SendBack(engine::GameObject& object) {
-  if (auto* front = object.GetComponent<engine::DrawOrderOverride>()) front->overrideSorting = false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Slot::ChangeState(SlotState newState) {
   state = newState;
@@ -116,12 +105,12 @@ void ItemSkill::OnHit() {
   timeToFill = cooldown = skillInfo->countDown;
   if (fill) fill->fillAmount = 1;
   if (step == 3 || step == 6) {
-    if (slot) SendBack(slot->gameObject());
+    if (slot) SetInFront(slot->gameObject(), false);
     tutorial.OverrideValue_Step(step == 3 ? 4 : 7);
-    if (TutorialManager* t = Tutorial()) t->Active();
+    if (TutorialManager* t = BattleTutorial()) t->Active();
   } else if (step == 8) {
-    if (slot) SendBack(slot->gameObject());
-    if (TutorialManager* t = Tutorial()) t->SetActiveAll(false);
+    if (slot) SetInFront(slot->gameObject(), false);
+    if (TutorialManager* t = BattleTutorial()) t->SetActiveAll(false);
   }
 }
 

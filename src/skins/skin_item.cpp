@@ -1,6 +1,7 @@
 #include "skins/skin_item.h"
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
@@ -12,23 +13,9 @@
 namespace md {
 namespace {
 
-void PlaySfx(uint8_t index, float volume) {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(index, volume);
-}
-
-GamePlay_PanelContainer* Panels() {
-  GameManager* game = GameManager::instance;
-  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_PanelContainer : nullptr;
-}
-
 SkinManager* Collection() {
-  GamePlay_PanelContainer* panels = Panels();
+  GamePlay_PanelContainer* panels = BattlePanels();
   return panels ? panels->skinManager : nullptr;
-}
-
-void SendBack(engine::GameObject& object) {
-  if (auto* front = object.GetComponent<engine::DrawOrderOverride>()) front->overrideSorting = false;
 }
 
 }  // namespace
@@ -103,9 +90,9 @@ void SkinItem::OnShowEquipPopup() {
   if (collection && collection->equipSkinPopup) collection->equipSkinPopup->Init(skinInfo);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   if (tutorial.GetStep() == 15) {
-    SendBack(gameObject());
+    SetInFront(gameObject(), false);
     tutorial.OverrideValue_Step(16);
-    if (GamePlay_PanelContainer* panels = Panels(); panels && panels->tutorialManager)
+    if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
       panels->tutorialManager->Active();
   }
 }
@@ -157,9 +144,9 @@ void EquipSkin::OnEquip() {
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   if (tutorial.GetStep() == 16) {
-    if (equipButton) SendBack(equipButton->gameObject());
+    if (equipButton) SetInFront(equipButton->gameObject(), false);
     tutorial.OverrideValue_Step(17);
-    if (GamePlay_PanelContainer* panels = Panels(); panels && panels->tutorialManager)
+    if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
       panels->tutorialManager->Active();
   }
 }

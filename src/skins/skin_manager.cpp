@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
@@ -10,20 +11,7 @@
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
-namespace {
-
-void PlaySfx(uint8_t index, float volume) {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(index, volume);
-}
-
-TutorialManager* Tutorial() {
-  GameManager* game = GameManager::instance;
-  if (!game || !game->gamePlayUIManager || !game->gamePlayUIManager->gamePlay_PanelContainer) return nullptr;
-  return game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine::Log& log) {
   constexpr int kSkins = 70;
@@ -101,7 +89,7 @@ void SkinManager::OnClose() {
       if (auto* front = closeButton->gameObject().GetComponent<engine::DrawOrderOverride>())
         front->overrideSorting = false;
     tutorial.OverrideValue_Step(18);
-    if (TutorialManager* t = Tutorial()) t->Active();
+    if (TutorialManager* t = BattleTutorial()) t->Active();
   }
 }
 
@@ -123,7 +111,7 @@ void SkinButton::OnClick() {
     return;
   }
   tutorial.OverrideValue_Step(15);
-  if (TutorialManager* t = Tutorial()) t->Active();
+  if (TutorialManager* t = BattleTutorial()) t->Active();
 }
 
 }  // namespace md
