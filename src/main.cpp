@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/autoplay.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -56,13 +57,17 @@ struct Run {
   engine::SdlBackend* window;  // null without SDL
   std::string screenshot;      // written from the last frame
   md::ScriptRunner* script;    // drives the run when given; the run ends with it
+  md::Autoplay* autoplay;      // plays the game when given
+  std::optional<long> frames;  // the run's length; none: until stopped
 };
 
-// One frame, with the script's steps around it.
+// One frame, with the script's or the built-in player's steps around it.
 void Step(Run& run, double seconds) {
   if (run.script) run.script->BeforeFrame();
+  if (run.autoplay) run.autoplay->BeforeFrame();
   run.engine.Frame(seconds);
   if (run.script) run.script->AfterFrame();
+  if (run.autoplay) run.autoplay->AfterFrame();
 }
 
 bool Done(const Run& run, long frame, const std::optional<long>& limit) {
@@ -79,14 +84,20 @@ int ExitCode(const Run& run) {
   return run.script->exitCode();
 }
 
+// How long a headless run lasts. A script decides when it ends, within a generous cap; the built-in
+// player, asked for, plays until stopped; otherwise the default length.
+std::optional<long> HeadlessFrames(const md::CommandLine& options, double step, bool endlessAutoplay) {
+  if (options.seconds || options.frames) return FrameLimit(options, step, false);
+  if (!options.script.empty()) return 60L * 60 * 60;
+  if (endlessAutoplay) return std::nullopt;
+  return FrameLimit(options, step, false);
+}
+
 // Fixed steps as fast as the machine allows.
 int RunHeadless(Run& run, double step) {
-  // A script decides when a headless run ends, within a generous cap.
-  const std::optional<long> frames = run.script && !run.options.seconds && !run.options.frames
-                                         ? std::optional<long>(60L * 60 * 60)
-                                         : FrameLimit(run.options, step, false);
+  const std::optional<long>& frames = run.frames;
   for (long i = 0; !Done(run, i, frames); ++i) {
-    if (!run.script && i + 1 == *frames && !run.screenshot.empty()) {
+    if (!run.script && frames && i + 1 == *frames && !run.screenshot.empty()) {
       std::string error;
       if (!run.backend.RequestScreenshot(run.screenshot, &error))
         run.engine.log.Error("cannot take a screenshot: " + error);
@@ -100,7 +111,7 @@ int RunHeadless(Run& run, double step) {
 // Real time in a window, paced by vertical sync or the target frame rate.
 int RunWindowed(Run& run) {
   engine::SdlBackend& window = *run.window;
-  const std::optional<long> frames = FrameLimit(run.options, kFrameStep, true);
+  const std::optional<long>& frames = run.frames;
   double last = engine::SdlBackend::Now();
   for (long i = 0; !Done(run, i, frames); ++i) {
     if (!window.PumpEvents()) break;
@@ -141,8 +152,8 @@ int main(int argc, char** argv) {
     std::printf("merge-duel %s\n", MD_VERSION);
     return 0;
   }
-  if (options.autoplay) {
-    std::fprintf(stderr, "merge-duel: --autoplay is not in this build yet\n");
+  if (options.autoplay && !options.script.empty()) {
+    std::fprintf(stderr, "merge-duel: give --autoplay or --script, not both\n");
     return 2;
   }
 
@@ -162,6 +173,8 @@ int main(int argc, char** argv) {
   startupLog.SetCapture(true);
   startupLog.SetEcho(false);
   std::string reason;
+  bool autoplay = options.autoplay;
+  bool fellBack = false;  // no display: a headless demo of the default length instead
   if (!headless) {
     engine::SdlBackendOptions sdl;
     sdl.width = options.windowWidth;
@@ -171,6 +184,8 @@ int main(int argc, char** argv) {
     if (!window) {
       std::fprintf(stderr, "merge-duel: %s; running headless instead\n", reason.c_str());
       headless = true;
+      fellBack = true;
+      if (options.script.empty()) autoplay = true;
       if (screenshot.empty()) screenshot = engine::Storage::Join(config.dataFolder, "headless-run.png");
     }
   }
@@ -208,8 +223,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  Run run{options, engine, backend, window.get(), screenshot, script.get()};
-  const int code = headless ? RunHeadless(run, kFrameStep * options.speed) : RunWindowed(run);
+  std::unique_ptr<md::Autoplay> player;
+  if (autoplay)
+    player = std::make_unique<md::Autoplay>(engine, backend, [](const std::string& line) {
+      std::fputs((line + "\n").c_str(), stdout);
+      std::fflush(stdout);  // a run without a limit ends by being stopped
+    });
+
+  const double step = kFrameStep * options.speed;
+  const std::optional<long> frames =
+      headless ? HeadlessFrames(options, step, autoplay && !fellBack) : FrameLimit(options, kFrameStep, true);
+  Run run{options, engine, backend, window.get(), screenshot, script.get(), player.get(), frames};
+  const int code = headless ? RunHeadless(run, step) : RunWindowed(run);
   if (!screenshot.empty() && headless && window)
     std::fprintf(stderr, "merge-duel: screenshot in %s\n", screenshot.c_str());
   return code;

@@ -1,6 +1,8 @@
 #include "battle/result_panel.h"
 
+#include "app/hub_services.h"
 #include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
 #include "platform/core/game_object.h"
 
 namespace md {
@@ -9,9 +11,10 @@ void ResultPanel::Awake() {
   if (skipBtn) skipBtn->AddListener([this] { OnSkip(); });
 }
 
-void ResultPanel::Init(int value, bool isVictory) {
+void ResultPanel::Init(int value, bool isVictoryValue) {
+  isVictory = isVictoryValue;
   gameObject().SetActive(true);
-  const int coin = isVictory ? value : value / 2;
+  coin = isVictory ? value : value / 2;
   if (youEarnCoin) youEarnCoin->text = "你获得： " + std::to_string(coin);
   if (victoryBanner) victoryBanner->SetActive(isVictory);
   if (defeatBanner) defeatBanner->SetActive(!isVictory);
@@ -19,7 +22,18 @@ void ResultPanel::Init(int value, bool isVictory) {
 
 void ResultPanel::OnSkip() {
   if (skipBtn) skipBtn->interactable = false;
+  AddCoin(coin);
   GameManager::instance->LoadScene(1);
+}
+
+void ResultPanel::AddCoin(int value) {
+  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  const int from = player.GetValueDatabase(TypeDatabase::Coin);
+  player.AddValueDatabase(TypeDatabase::Coin, value);
+  GameManager* game = GameManager::instance;
+  if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_TopUi &&
+      game->gamePlayUIManager->gamePlay_TopUi->coinStats)
+    game->gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(from, from + value);
 }
 
 }  // namespace md

@@ -6,8 +6,8 @@
 
 namespace md {
 
-// The result screen. Until its own work lands it is a minimal screen: the outcome, the coins and
-// one button that leads to the next fight.
+// The result screen. Until its own work lands it is a minimal screen: the outcome, the coins, and
+// a button that takes the coins and leads to the next fight (no multiplier offer, no skin offer yet).
 class ResultPanel : public engine::Component {
  public:
   engine::Text* youEarnCoin = nullptr;
@@ -18,6 +18,11 @@ class ResultPanel : public engine::Component {
   void Awake() override;
   void Init(int value, bool isVictory);
   void OnSkip();
+  void AddCoin(int value);
+
+ private:
+  int coin = 0;
+  bool isVictory = false;
 };
 
 }  // namespace md

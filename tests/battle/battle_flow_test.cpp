@@ -89,7 +89,10 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   game.StepSeconds(1.05);
   ASSERT_TRUE(result.gameObject().activeSelf());
   EXPECT_EQ(result.youEarnCoin->text, "你获得： 250");
+  const int coins = Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
   game.Tap(result.skipBtn->gameObject());
+  EXPECT_EQ(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins + 250)
+      << "skipping takes the coins";
   game.StepSeconds(1.1);
   EXPECT_EQ(game.engine().scenes.loadCount(), 3) << "lobby, battle, and the battle again";
 }

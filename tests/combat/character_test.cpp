@@ -103,5 +103,18 @@ TEST_F(CharacterTest, AttacksSetTheValueBeforeTheTriggerAndHoldTheActiveState) {
   ASSERT_TRUE(game.StepUntil([] { return !Player().GetStateActive(); }, 600));
 }
 
+// An attack asked for right after the last one ended its skill, while its animation still finishes,
+// must still play (and end): otherwise the fighter would stay in its active state for good.
+TEST_F(CharacterTest, AnAttackRightAfterAnotherStillPlaysAndEnds) {
+  Fight();
+  SkillInfo skill;
+  skill.Type = SkillType::Melee;
+  skill.SkillId = 0;
+  Player().MeleeAttack(&skill);
+  ASSERT_TRUE(game.StepUntil([] { return !Player().GetStateActive(); }, 600));
+  Player().MeleeAttack(&skill);
+  ASSERT_TRUE(game.StepUntil([] { return !Player().GetStateActive(); }, 600)) << "the second attack ended";
+}
+
 }  // namespace
 }  // namespace md::testing

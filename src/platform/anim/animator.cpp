@@ -133,7 +133,12 @@ void Animator::Step() {
     Enter(current_ < 0 ? bound_->defaultState : current_);
 
   const int transition = ChooseTransition();
-  std::fill(triggers_.begin(), triggers_.end(), 0);
+  if (transition >= 0) {
+    const int taken = bound_->transitions[static_cast<size_t>(transition)].trigger;
+    if (taken >= 0) triggers_[static_cast<size_t>(taken)] = 0;
+  }
+  for (size_t i = 0; i < triggers_.size(); ++i)
+    if (!bound_->parameters[i].keep) triggers_[i] = 0;
   if (transition >= 0) Enter(bound_->transitions[static_cast<size_t>(transition)].to);
 
   const float scale = skeleton ? skeleton->timeScale : 1.0f;

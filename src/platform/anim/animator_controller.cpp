@@ -71,6 +71,11 @@ class ControllerParser {
       } else if (type != "trigger") {
         in_.Error(path + "/type", "unknown parameter type '" + type + "' (trigger or int)");
         continue;
+      } else if (const json* keep = JsonReader::Member(p, "keep")) {
+        if (keep->is_boolean())
+          parameter.keep = keep->get<bool>();
+        else
+          in_.Error(path + "/keep", "expected true or false");
       }
       c_.parameters.push_back(std::move(parameter));
     }

@@ -17,6 +17,9 @@ struct AnimatorParameter {
   std::string name;
   Type type = Type::Trigger;
   int defaultValue = 0;
+  // A kept trigger waits until a transition takes it instead of being dropped after one step:
+  // an attack asked for in the last moments of the previous one must not be lost.
+  bool keep = false;
 };
 
 struct AnimatorCondition {

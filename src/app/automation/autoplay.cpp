@@ -1,0 +1,299 @@
+#include "app/automation/autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "app/database_controler.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "battle/result_panel.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "board/spawn_item_button.h"
+#include "combat/character.h"
+#include "combat/skill_info.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace md {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kDragMoves = 8;
+constexpr int kTopLevel = 9;  // the board never merges the last level
+// Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
+// say); the next battle tries again.
+constexpr int kMaxMisses = 3;
+constexpr float kShortestRest = 0.2f, kLongestRest = 0.5f;
+
+PlayerInfoData* Player() {
+  return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
+}
+
+int Coins() {
+  const PlayerInfoData* player = Player();
+  return player ? player->GetValueDatabase(TypeDatabase::Coin) : 0;
+}
+
+bool Shown(const engine::GameObject* object) {
+  return object && !object->IsDestroyed() && object->ActiveInHierarchy();
+}
+
+// The item a slot shows, if any (a dragged item's slot shows none).
+ItemSkill* ItemIn(const Slot* slot) {
+  if (!slot || slot->GetState() != SlotState::Full || !slot->itemSkill || !slot->itemSkill->skillInfo)
+    return nullptr;
+  return Shown(&slot->itemSkill->gameObject()) ? slot->itemSkill : nullptr;
+}
+
+int CountItems(const SkillSlotManager& board) {
+  return static_cast<int>(std::count_if(board.slots.begin(), board.slots.end(), [](const Slot* s) {
+    return s && s->GetState() != SlotState::Empty;
+  }));
+}
+
+GamePlay_MiddleUI* Middle(const GameManager& game) {
+  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+}
+
+GamePlay_PanelContainer* Panels(const GameManager& game) {
+  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_PanelContainer : nullptr;
+}
+
+}  // namespace
+
+std::optional<Vector2> ScreenCentreOf(engine::Engine& engine, const engine::GameObject& object) {
+  const engine::Camera* camera = engine.mainCamera();
+  if (!camera || !Shown(&object)) return std::nullopt;
+  engine.ui().SyncCanvases();
+  Vector3 world = object.transform.Position();
+  if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+    const engine::Rect local = rect->LocalRect();
+    world = object.transform.TransformPoint(Vector2{local.x + local.width / 2, local.y + local.height / 2});
+  }
+  return camera->WorldToScreenPoint(world);
+}
+
+Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight)
+    : engine_(engine), backend_(backend), onFight_(std::move(onFight)) {}
+
+void Autoplay::BeforeFrame() {
+  if (dragging_) {
+    // Down was the first frame; then the moves, the last one on the target; then the release.
+    ++dragStep_;
+    if (dragStep_ <= kDragMoves) {
+      const float t = static_cast<float>(dragStep_) / kDragMoves;
+      backend_.InjectPointer(engine::PointerEvent::Kind::Move, dragFrom_ + (dragTo_ - dragFrom_) * t);
+    } else {
+      backend_.InjectPointer(engine::PointerEvent::Kind::Up, dragTo_);
+      dragging_ = false;
+      Rest();
+    }
+    return;
+  }
+  if (rest_ > 0) return;
+  Decide();
+}
+
+void Autoplay::AfterFrame() {
+  if (!dragging_ && rest_ > 0) rest_ -= static_cast<double>(engine_.clock.unscaledDeltaTime);
+  TrackFight();
+}
+
+void Autoplay::Rest() {
+  rest_ = static_cast<double>(engine_.random.Range(kShortestRest, kLongestRest));
+}
+
+bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
+  const std::optional<Vector2> point = ScreenCentreOf(engine_, object);
+  if (!point) return false;
+  engine_.log.Info(std::string("autoplay: ") + what);
+  backend_.InjectTap(*point);
+  Rest();
+  return true;
+}
+
+void Autoplay::Decide() {
+  GameManager* game = GameManager::instance;
+  if (!game) {
+    // The lobby: the play button shows once loading is done.
+    if (const engine::GameObject* play = engine_.Find("playGameButton")) Tap(*play, "play");
+    return;
+  }
+  if (GamePlay_PanelContainer* panels = Panels(*game))
+    if (panels->warningPopup && Shown(&panels->warningPopup->gameObject()) && panels->warningPopup->cance) {
+      // Never meant to remove anything: keep the item.
+      Tap(panels->warningPopup->cance->gameObject(), "keep the item");
+      return;
+    }
+  if (game->IsEndGame()) {
+    GamePlay_PanelContainer* panels = Panels(*game);
+    const ResultPanel* result = panels ? panels->resultPanel : nullptr;
+    if (result && result->skipBtn && result->skipBtn->interactable && Shown(&result->skipBtn->gameObject()))
+      Tap(result->skipBtn->gameObject(), "next fight");
+    return;
+  }
+  if (game->IsFighting()) return PlayFight(*game);
+  PlayBoard(*game);
+}
+
+void Autoplay::JudgeLastAction(const SkillSlotManager& board) {
+  const int items = CountItems(board);
+  if (last_ == Action::Buy) {
+    const bool bought = items > lastItems_ || Coins() < lastCoins_;
+    buyMisses_ = bought ? 0 : buyMisses_ + 1;
+  } else if (last_ == Action::Merge) {
+    mergeMisses_ = items < lastItems_ ? 0 : mergeMisses_ + 1;
+  }
+  last_ = Action::None;
+}
+
+void Autoplay::PlayBoard(GameManager& game) {
+  SkillSlotManager* board = game.skillSlotManager;
+  GamePlay_MiddleUI* middle = Middle(game);
+  // Locked once the fight is asked for; the board opens a moment after the battle loads.
+  if (!board || board->locked() || board->carrying() || !middle || !middle->buttonFight ||
+      !middle->buttonFight->IsActive())
+    return;
+  JudgeLastAction(*board);
+  if (buyMisses_ < kMaxMisses && TryBuy(*board)) return;
+  if (mergeMisses_ < kMaxMisses && TryMerge(*board)) return;
+  Tap(middle->buttonFight->gameObject(), "fight");
+}
+
+bool Autoplay::TryBuy(SkillSlotManager& board) {
+  const PlayerInfoData* player = Player();
+  if (!player || CountItems(board) >= static_cast<int>(board.slots.size())) return false;
+  const int coins = player->GetValueDatabase(TypeDatabase::Coin);
+  const auto affordable = [&](const SpawnItemButton* button, TypeDatabase price) {
+    return button && button->IsActived() && Shown(&button->gameObject()) &&
+           coins >= player->GetValueDatabase(price);
+  };
+  const bool melee = affordable(board.spawnMeleeBtn, TypeDatabase::MeleeCoin);
+  const bool ranged = affordable(board.spawnRangedBtn, TypeDatabase::RangedCoin);
+  if (!melee && !ranged) return false;
+
+  // What the board has less of; on a tie, the other kind than last time.
+  int meleeItems = 0, rangedItems = 0;
+  for (const Slot* slot : board.slots)
+    if (const ItemSkill* item = ItemIn(slot))
+      ++(item->skillInfo->Type == SkillType::Melee ? meleeItems : rangedItems);
+  bool pickMelee = meleeItems != rangedItems ? meleeItems < rangedItems : !lastBoughtMelee_;
+  if (!melee || !ranged) pickMelee = melee;
+
+  SpawnItemButton* button = pickMelee ? board.spawnMeleeBtn : board.spawnRangedBtn;
+  lastItems_ = CountItems(board);
+  lastCoins_ = coins;
+  if (!Tap(button->gameObject(), pickMelee ? "buy melee" : "buy ranged")) return false;
+  last_ = Action::Buy;
+  lastBoughtMelee_ = pickMelee;
+  return true;
+}
+
+bool Autoplay::TryMerge(SkillSlotManager& board) {
+  // The highest equal pair first, so the strongest items grow.
+  const Slot* from = nullptr;
+  const Slot* to = nullptr;
+  int best = -1;
+  for (size_t i = 0; i < board.slots.size(); ++i) {
+    const ItemSkill* a = ItemIn(board.slots[i]);
+    if (!a || a->skillInfo->SkillId >= kTopLevel || a->skillInfo->SkillId <= best) continue;
+    for (size_t j = i + 1; j < board.slots.size(); ++j) {
+      const ItemSkill* b = ItemIn(board.slots[j]);
+      if (b && b->skillInfo->Type == a->skillInfo->Type && b->skillInfo->SkillId == a->skillInfo->SkillId) {
+        best = a->skillInfo->SkillId;
+        to = board.slots[i];
+        from = board.slots[j];
+        break;
+      }
+    }
+  }
+  if (!from) return false;
+  const std::optional<Vector2> start = ScreenCentreOf(engine_, from->gameObject());
+  const std::optional<Vector2> end = ScreenCentreOf(engine_, to->gameObject());
+  if (!start || !end) return false;
+  engine_.log.Info("autoplay: merge slot" + std::to_string(from->SlotId) + " onto slot" +
+                   std::to_string(to->SlotId));
+  lastItems_ = CountItems(board);
+  last_ = Action::Merge;
+  dragFrom_ = *start;
+  dragTo_ = *end;
+  dragStep_ = 0;
+  dragging_ = true;
+  backend_.InjectPointer(engine::PointerEvent::Kind::Down, dragFrom_);
+  return true;
+}
+
+void Autoplay::PlayFight(GameManager& game) {
+  const Character* fighter = game.mainPlayer;
+  const SkillSlotManager* board = game.skillSlotManager;
+  if (!fighter || !board) return;
+  if (fighter->GetStateActive()) {
+    settle_ = true;
+    return;
+  }
+  if (settle_) {
+    // A moment to see the fight begin or the skill end, as a player would, before the next tap.
+    settle_ = false;
+    Rest();
+    return;
+  }
+  if (last_ == Action::Skill) {
+    // A tap that took leaves its item refilling.
+    const ItemSkill* item = lastItem_.Get();
+    skillMisses_ = item && item->isActive ? skillMisses_ + 1 : 0;
+    last_ = Action::None;
+  }
+  std::vector<ItemSkill*> ready;
+  for (const Slot* slot : board->slots)
+    if (ItemSkill* item = ItemIn(slot); item && item->isActive) ready.push_back(item);
+  if (ready.empty()) return;
+  std::stable_sort(ready.begin(), ready.end(), [](const ItemSkill* a, const ItemSkill* b) {
+    return a->skillInfo->SkillId > b->skillInfo->SkillId;
+  });
+  // The best one; when taps keep being swallowed, the next ones in turn.
+  ItemSkill* pick = ready[static_cast<size_t>(skillMisses_) % ready.size()];
+  const char* what = pick->skillInfo->Type == SkillType::Melee ? "melee skill" : "ranged skill";
+  if (!Tap(pick->gameObject(), what)) return;
+  last_ = Action::Skill;
+  lastItem_ = pick;
+}
+
+void Autoplay::TrackFight() {
+  GameManager* game = GameManager::instance;
+  if (game && round_.Get() != game) {
+    round_ = game;
+    fightOpen_ = false;
+    settle_ = true;
+    last_ = Action::None;
+    buyMisses_ = mergeMisses_ = skillMisses_ = 0;
+  }
+  const PlayerInfoData* player = Player();
+  if (game && player && !fightOpen_ && game->IsFighting() && !game->IsEndGame()) {
+    fightOpen_ = true;
+    fightStart_ = engine_.clock.time;
+    fightLevel_ = player->GetValueDatabase(TypeDatabase::Level);
+  }
+  if (game && fightOpen_ && game->IsEndGame()) {
+    fightOpen_ = false;
+    ended_ = Ended{fightLevel_, engine_.clock.time - fightStart_};
+    endedIn_ = game;
+  }
+  // The payout lands by the time the battle closes.
+  if (!ended_ || endedIn_.Get() || !player) return;
+  const bool won = player->GetValueDatabase(TypeDatabase::Level) > ended_->level;
+  char line[128];
+  std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", ++fights_, ended_->level + 1,
+                won ? "WIN" : "LOSE", ended_->seconds, Coins());
+  ended_.reset();
+  engine_.log.Info(std::string("autoplay: ") + line);
+  if (onFight_) onFight_(line);
+}
+
+}  // namespace md

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+
+namespace engine {
+class Backend;
+class Engine;
+}  // namespace engine
+
+namespace md {
+
+class GameManager;
+class ItemSkill;
+class SkillSlotManager;
+
+// The screen point (viewport pixels, y up) of a UI or world object's centre through the main
+// camera, or nullopt while it is hidden or there is no camera.
+std::optional<engine::Vector2> ScreenCentreOf(engine::Engine& engine, const engine::GameObject& object);
+
+// A built-in player. It only reads the game to decide and acts only through pointer input, the way
+// a player's finger would: starts the battle from the lobby, buys items, merges equal pairs, starts
+// the fight, taps ready items while fighting and taps on through the result screen, fight after fight.
+//
+// The main loop calls BeforeFrame and AfterFrame around every engine frame. Decisions use the game's
+// state and engine.random only, so runs with the same seed and frame steps repeat exactly.
+class Autoplay {
+ public:
+  // Receives one line per finished fight: "fight N level L WIN|LOSE in S.s s coins C".
+  using FightLine = std::function<void(const std::string&)>;
+
+  Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight = {});
+
+  void BeforeFrame();
+  void AfterFrame();
+
+  int fightsReported() const { return fights_; }
+
+ private:
+  enum class Action { None, Buy, Merge, Skill };
+
+  void Decide();
+  void PlayBoard(GameManager& game);
+  void PlayFight(GameManager& game);
+  bool TryBuy(SkillSlotManager& board);
+  bool TryMerge(SkillSlotManager& board);
+  void JudgeLastAction(const SkillSlotManager& board);
+  bool Tap(const engine::GameObject& object, const char* what);
+  void Rest();
+  void TrackFight();
+
+  engine::Engine& engine_;
+  engine::Backend& backend_;
+  FightLine onFight_;
+
+  double rest_ = 0;  // seconds left before the next decision
+
+  // A drag runs over several frames with the pointer held down.
+  bool dragging_ = false;
+  int dragStep_ = 0;
+  engine::Vector2 dragFrom_, dragTo_;
+
+  // What the last action should have changed, so a tap that something swallowed is noticed.
+  Action last_ = Action::None;
+  int lastCoins_ = 0;
+  int lastItems_ = 0;
+  engine::Weak<ItemSkill> lastItem_;
+  int buyMisses_ = 0, mergeMisses_ = 0, skillMisses_ = 0;
+  bool lastBoughtMelee_ = false;
+  bool settle_ = true;  // the fight has just begun or a skill just ended: wait a moment
+
+  // The battle being played; a reload starts a fresh round.
+  engine::Weak<GameManager> round_;
+  bool fightOpen_ = false;
+  double fightStart_ = 0;
+  int fightLevel_ = 0;  // the level index when the fight started
+
+  // A fight that ended; reported once its battle has closed and paid out.
+  struct Ended {
+    int level = 0;
+    double seconds = 0;
+  };
+  std::optional<Ended> ended_;
+  engine::Weak<GameManager> endedIn_;
+  int fights_ = 0;
+};
+
+}  // namespace md

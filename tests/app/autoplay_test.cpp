@@ -1,0 +1,246 @@
+#include "app/automation/autoplay.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/database_controler.h"
+#include "battle/game_manager.h"
+#include "board/skill_slot_manager.h"
+#include "board/slot.h"
+#include "combat/character.h"
+#include "combat/skill_info.h"
+#include "harness/game_harness.h"
+#include "platform/core/engine.h"
+#include "scenes/ui_factory.h"
+
+namespace md::testing {
+namespace {
+
+// The real game from boot, played by the built-in player in the main loop's order.
+struct AutoplayedGame {
+  GameHarness game;
+  std::vector<std::string> lines;
+  Autoplay player;
+
+  explicit AutoplayedGame(uint64_t seed)
+      : game(seed),
+        player(game.engine(), game.backend(), [this](const std::string& l) { lines.push_back(l); }) {
+    game.Boot();
+  }
+
+  void Frame() {
+    player.BeforeFrame();
+    game.engine().Frame(GameHarness::kStep);
+    player.AfterFrame();
+  }
+  // Frames until `done` holds after one; false if a minute of game passes first.
+  bool PlayUntil(const std::function<bool()>& done, long maxFrames = 60 * 60) {
+    for (long i = 0; i < maxFrames; ++i) {
+      Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+PlayerInfoData& Player() {
+  return DatabaseControler::instance->Database.PlayerInfoData;
+}
+
+int Coins() {
+  return Player().GetValueDatabase(TypeDatabase::Coin);
+}
+
+std::vector<const SkillInfo*> BoardItems() {
+  std::vector<const SkillInfo*> items;
+  for (const Slot* slot : GameManager::instance->skillSlotManager->slots)
+    if (slot->GetState() == SlotState::Full && slot->itemSkill) items.push_back(slot->itemSkill->skillInfo);
+  return items;
+}
+
+bool Fighting() {
+  return GameManager::instance && GameManager::instance->IsFighting();
+}
+
+bool FighterInASkill() {
+  return Fighting() && GameManager::instance->mainPlayer->GetStateActive();
+}
+
+// Neither fighter takes damage, so the fight lasts as long as the test needs.
+void Endless() {
+  if (!GameManager::instance) return;
+  GameManager::instance->mainPlayer->IsNotReciveDame(true);
+  GameManager::instance->mainOpponent->IsNotReciveDame(true);
+}
+
+TEST(Autoplay, BuysMergesStartsTheFightAndTapsTheBestReadyItem) {
+  AutoplayedGame g(4);
+  bool merged = false;
+  std::vector<const SkillInfo*> atFight;
+  ASSERT_TRUE(g.PlayUntil([&] {
+    if (!GameManager::instance || !GameManager::instance->skillSlotManager) return false;
+    Endless();
+    const std::vector<const SkillInfo*> items = BoardItems();
+    for (const SkillInfo* info : items) merged = merged || info->SkillId > 0;
+    if (atFight.empty() && GameManager::instance->skillSlotManager->locked()) atFight = items;
+    return FighterInASkill();
+  }));
+  EXPECT_EQ(g.game.engine().scenes.activeScene(), 1);
+  EXPECT_TRUE(merged);
+  ASSERT_FALSE(atFight.empty());
+
+  // The fight started with nothing left to do on the board: no equal pair, nothing affordable.
+  for (size_t i = 0; i < atFight.size(); ++i)
+    for (size_t j = i + 1; j < atFight.size(); ++j)
+      EXPECT_FALSE(atFight[i]->Type == atFight[j]->Type && atFight[i]->SkillId == atFight[j]->SkillId)
+          << "an equal pair of level " << atFight[i]->SkillId + 1 << " was left";
+  const bool boardFull = atFight.size() == GameManager::instance->skillSlotManager->slots.size();
+  EXPECT_TRUE(boardFull || (Coins() < Player().GetValueDatabase(TypeDatabase::MeleeCoin) &&
+                            Coins() < Player().GetValueDatabase(TypeDatabase::RangedCoin)));
+  EXPECT_LT(Coins(), 1000);
+
+  // Every item was ready at the first look; the strongest went first.
+  int best = 0;
+  for (const SkillInfo* info : atFight) best = std::max(best, info->SkillId);
+  ASSERT_NE(GameManager::instance->mainPlayer->skillInfo, nullptr);
+  EXPECT_EQ(GameManager::instance->mainPlayer->skillInfo->SkillId, best);
+
+  // A long fight: it keeps tapping, one skill after another.
+  int skills = 1;
+  bool wasInASkill = true;
+  g.PlayUntil(
+      [&] {
+        const bool now = FighterInASkill();
+        skills += now && !wasInASkill;
+        wasInASkill = now;
+        return false;
+      },
+      60 * 20);
+  EXPECT_TRUE(Fighting());
+  EXPECT_GE(skills, 8);
+  EXPECT_TRUE(g.lines.empty());
+}
+
+TEST(Autoplay, RepeatsExactlyWithTheSameSeed) {
+  const auto trace = [](uint64_t seed) {
+    AutoplayedGame g(seed);
+    std::vector<std::string> frames;
+    for (int i = 0; i < 60 * 25; ++i) {
+      g.Frame();
+      std::string line = std::to_string(Coins());
+      if (GameManager::instance && GameManager::instance->mainPlayer) {
+        line += " " + std::to_string(BoardItems().size()) + " " + std::to_string(Fighting()) + " " +
+                std::to_string(GameManager::instance->mainPlayer->GetStateActive());
+      }
+      frames.push_back(line);
+    }
+    for (const auto& logged : g.game.engine().log.captured())
+      if (logged.text.starts_with("autoplay: ")) frames.push_back(logged.text);
+    return frames;
+  };
+  const std::vector<std::string> first = trace(9);
+  EXPECT_EQ(first, trace(9));
+  EXPECT_NE(first, trace(10)) << "the pauses come from the seeded generator";
+}
+
+// The fighters' damage is not what this is about: the test ends each fight itself.
+TEST(Autoplay, ReportsEachFightAndPlaysTheNext) {
+  AutoplayedGame g(2);
+  double fightStart = 0, fightEnd = 0;
+  const auto watchFight = [&] {
+    const double now = g.game.engine().clock.time;
+    if (Fighting() && fightStart == 0) fightStart = now;
+    if (GameManager::instance && GameManager::instance->IsEndGame() && fightEnd == 0) fightEnd = now;
+  };
+  const auto expected = [&](int n, int level, const char* outcome) {
+    char line[128];
+    std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", n, level, outcome,
+                  fightEnd - fightStart, Coins());
+    return std::string(line);
+  };
+
+  // A win: the level goes up and the result screen leads to the next battle.
+  ASSERT_TRUE(g.PlayUntil([&] {
+    watchFight();
+    return FighterInASkill();
+  }));
+  GameManager::instance->mainOpponent->SetHeath(-GameManager::instance->mainOpponent->GetHeath());
+  ASSERT_TRUE(g.PlayUntil([&] {
+    watchFight();
+    return !g.lines.empty();
+  }));
+  EXPECT_EQ(g.lines, std::vector<std::string>{expected(1, 1, "WIN")});
+  EXPECT_GT(fightEnd, fightStart);
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Level), 1);
+  EXPECT_EQ(g.game.engine().scenes.activeScene(), 1);
+
+  // A loss in the next fight, at the new level.
+  fightStart = fightEnd = 0;
+  ASSERT_TRUE(g.PlayUntil([&] {
+    watchFight();
+    return FighterInASkill();
+  }));
+  GameManager::instance->mainPlayer->SetHeath(-GameManager::instance->mainPlayer->GetHeath());
+  ASSERT_TRUE(g.PlayUntil([&] {
+    watchFight();
+    return g.lines.size() == 2;
+  }));
+  EXPECT_EQ(g.lines.back(), expected(2, 2, "LOSE"));
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Level), 1);
+  EXPECT_EQ(g.player.fightsReported(), 2);
+
+  // And on to a third fight.
+  EXPECT_TRUE(g.PlayUntil(Fighting));
+}
+
+TEST(Autoplay, SwallowedPurchasesDoNotHoldUpTheFight) {
+  AutoplayedGame g(6);
+  ASSERT_TRUE(g.PlayUntil([] { return GameManager::instance != nullptr; }));
+  // Something in front of the purchase buttons takes their taps, as a tutorial overlay would.
+  engine::GameObject* buttons = g.game.engine().Find("purchaseButtons");
+  ASSERT_NE(buttons, nullptr);
+  scenes::MakeImage(g.game.engine(), buttons->parent(), "cover", {0, -890}, {1080, 160}, {0, 0, 0, 0.01f});
+
+  ASSERT_TRUE(g.PlayUntil(Fighting));
+  EXPECT_EQ(Coins(), 1000);
+  EXPECT_TRUE(BoardItems().empty());
+  int tries = 0;
+  for (const auto& logged : g.game.engine().log.captured()) tries += logged.text.starts_with("autoplay: buy");
+  EXPECT_GE(tries, 2) << "it tries again before it moves on";
+}
+
+// Fights end once the fighters deal damage; each one is a line on standard output.
+TEST(Autoplay, TheProgramPrintsALineAFightUntilItsLimit) {
+  TempFolder folder;
+  const std::string command = std::string(MD_BINARY) +
+                              " --headless --autoplay --seed 3 --seconds 40 --data-dir " + folder.path() +
+                              " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::regex format(R"(fight (\d+) level \d+ (WIN|LOSE) in \d+\.\d s coins \d+)");
+  std::istringstream lines(output);
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, format)) << line;
+    EXPECT_EQ(match[1], std::to_string(++n));
+  }
+  EXPECT_GE(n, 1);
+}
+
+}  // namespace
+}  // namespace md::testing
