@@ -28,6 +28,7 @@ const engine::ClipLibrary& AudioManager::clips() {
   if (!loaded_) {
     loaded_ = loading_.valid() ? loading_.get() : std::make_unique<Loaded>();
     for (const auto& line : loaded_->log.captured()) engine().log.Write(line.level, line.text);
+    if (prefabsSfx.audioClips.empty()) prefabsSfx.audioClips.push_back(loaded_->library.Get("whoosh"));
   }
   return loaded_->library;
 }

@@ -34,6 +34,11 @@ class AudioManager : public engine::Component {
     (void)index;
     (void)volume;
   }
+  // Jingles (1: the charge) arrive with the audio work; silent until then.
+  void PlayInter(uint8_t index, float volumeValue) {
+    (void)index;
+    (void)volumeValue;
+  }
 
   SFXPrefabInfo prefabsSfx;
 
@@ -41,7 +46,8 @@ class AudioManager : public engine::Component {
   // `audioClip` once at volume `value`. Nothing at all while sound effects are off.
   void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value);
 
-  // The synthesised clips; waits for them the first time if they are not ready yet.
+  // The synthesised clips; waits for them the first time if they are not ready yet. Fills the
+  // one-shot clips (entry 0, the teleport) from them.
   const engine::ClipLibrary& clips();
 
  private:

@@ -6,7 +6,7 @@
 #include "board/slot.h"
 #include "board/spawn_item_button.h"
 #include "combat/heath_bar.h"
-#include "combat/stage_stubs.h"
+#include "combat/hit_fx.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/skeleton_data.h"
@@ -170,7 +170,13 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
                         ->gameObject();
   Label(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
   mid->youLoseFx->SetActive(false);
-  mid->hitFx = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 120})->AddComponent<HitFx>();
+  // The hit counter: a big count over a small caption, invisible until the first hit.
+  GameObject* hits = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 200});
+  hits->AddComponent<engine::CanvasGroup>()->alpha = 0;
+  mid->hitFx = hits->AddComponent<HitFx>();
+  mid->hitFx->valueHit =
+      Label(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
+  Label(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
 
   // The board's area and purchase buttons come with the board work; its panel is here already.
   MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})

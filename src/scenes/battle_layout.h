@@ -1,19 +1,41 @@
 #pragma once
 
+#include "combat/camera_controler.h"
 #include "platform/core/math.h"
 
 namespace md::scenes {
 
-// Where the battle's pieces sit. World: feet on y = 0, the fighters 4.4 units apart; the camera
-// shows 12 units of height, so the fighters stand in the upper half above the board.
+// Where the battle's pieces sit. World: feet on y = 0, the fighters 4.4 units apart, their centre
+// points (which the camera frames) about 1.6 above the feet.
 namespace battle {
-constexpr float kCameraSize = 6;
-constexpr engine::Vector3 kCameraPosition{0, -0.94f, -10};
 constexpr engine::Vector3 kPlayerPosition{-2.2f, 0, 0};
 constexpr engine::Vector3 kOpponentPosition{2.2f, 0, 0};
-// The stage picture: its floor line (65% down the art) lies on y = 0.
-constexpr engine::Vector2 kStageSize{8.8f, 15.6f};
-constexpr engine::Vector3 kStagePosition{0, 2.36f, 0};
+constexpr float kCenterHeight = 1.6f;
+
+// The camera frames the two centres with a size of their distance + 2; it starts there, so the
+// fight opens without a swoop.
+constexpr float kFramingSize = (kOpponentPosition.x - kPlayerPosition.x) + 2;
+constexpr engine::Vector3 kCameraPosition{(kPlayerPosition.x + kOpponentPosition.x) / 2, kCenterHeight, -10};
+// The board covers the lower half of the screen: the framed point shows this far (a fraction of
+// the screen height) above the middle, so the fighters stand in the upper half.
+constexpr float kLensShift = 0.2f;
+
+// The stage picture (9:16 art; floor tiles from 57% to 69% down, floor line at 65%) hangs from the
+// camera: scaled with the camera size (scale 1 at size 12.4) it keeps its size on screen, and it
+// drifts against the camera's x, slower than the fighters. It is this much larger than the view, so
+// that the drift of a fight pushed to one side still leaves the view covered.
+constexpr float kStageFullSize = CameraControler::kBackgroundFullSize;
+constexpr float kStageOverView = 1.53f;
+constexpr engine::Vector2 kStageSize{kStageOverView * 2 * kStageFullSize * 9 / 16,
+                                     kStageOverView * 2 * kStageFullSize};
+constexpr float kFramingStageScale = kFramingSize / kStageFullSize;
+// The fighters grow on screen as the camera closes in and their feet move down the art. At the
+// framing size they stand this far down it, a little behind the floor line, so that they stay on the
+// tiles over the zooms of a fight.
+constexpr float kFeetOnStage = 0.59f;
+// The height of the background's parent over the camera: it holds the vertical placement, the
+// camera sets the rest.
+constexpr float kStageHeight = (kFeetOnStage - 0.5f) * kStageSize.y * kFramingStageScale - kCenterHeight;
 }  // namespace battle
 
 }  // namespace md::scenes

@@ -6,14 +6,15 @@
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "board/spawn_item_button.h"
+#include "combat/backgound_controler.h"
 #include "combat/bone_collection.h"
 #include "combat/bone_follower.h"
 #include "combat/bot_controler.h"
+#include "combat/camera_controler.h"
 #include "combat/character.h"
 #include "combat/character_event_hepler.h"
 #include "combat/prefabs_manager.h"
 #include "combat/skill_manager.h"
-#include "combat/stage_stubs.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"
@@ -77,6 +78,17 @@ T* BuildFighter(engine::Engine& engine, const char* name, engine::Vector3 at, bo
   return fighter;
 }
 
+// The charge close-up's cinematic bars: dark bands over the top and bottom of the fight, under the
+// whole HUD. Hidden until the camera closes in.
+GameObject* BuildCloseUpBars(engine::Engine& engine, GameObject* canvas) {
+  GameObject* bars = MakeRect(engine, canvas, "closeUpBars", {0, 0}, engine::Canvas::kReferenceResolution);
+  constexpr engine::Color kBar{0.02f, 0.01f, 0.04f, 0.8f};
+  MakeImage(engine, bars, "top", {0, 790}, {1080, 340}, kBar)->raycastTarget = false;
+  MakeImage(engine, bars, "bottom", {0, -155}, {1080, 230}, kBar)->raycastTarget = false;
+  bars->SetActive(false);
+  return bars;
+}
+
 }  // namespace
 
 void BuildBattleScene(engine::Engine& engine) {
@@ -87,17 +99,24 @@ void BuildBattleScene(engine::Engine& engine) {
   GameObject* cameraObject = engine.CreateObject("mainCamera");
   cameraObject->transform.localPosition = battle::kCameraPosition;
   auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->orthographicSize = battle::kCameraSize;
+  camera->orthographicSize = battle::kFramingSize;
+  camera->lensShift = {0, battle::kLensShift};
   camera->backgroundColor = {0.1f, 0.07f, 0.16f, 1};  // the stage art's darkest floor colour
   game->cameraControler = cameraObject->AddComponent<CameraControler>();
 
-  GameObject* stage = engine.CreateObject("stage");
-  stage->transform.localPosition = battle::kStagePosition;
-  auto* background = stage->AddComponent<engine::SpriteRenderer>();
+  // The stage follows the camera, which sets the background's own scale and x every framing frame;
+  // its parent holds the height.
+  GameObject* stage = engine.CreateObject("stage", cameraObject);
+  stage->transform.localPosition = {0, battle::kStageHeight, 0};
+  GameObject* backdrop = engine.CreateObject("background", stage);
+  backdrop->transform.localPosition = {-battle::kCameraPosition.x / 5, 0, 20};
+  backdrop->transform.localScale = {battle::kFramingStageScale, battle::kFramingStageScale, 1};
+  auto* background = backdrop->AddComponent<engine::SpriteRenderer>();
   background->sprite = "art/battle/stage_background.svg";
   background->size = battle::kStageSize;
   background->sortingOrder = -100;
-  game->backgoundControler = stage->AddComponent<BackgoundControler>();
+  game->backgoundControler = backdrop->AddComponent<BackgoundControler>();
+  game->backgoundControler->newColor = {0.42f, 0.36f, 0.58f, 1};  // dusk: the charge's glow stands out
 
   GameObject* catalogue = engine.CreateObject("skillManager");
   game->skillManager = catalogue->AddComponent<SkillManager>();
@@ -114,6 +133,7 @@ void BuildBattleScene(engine::Engine& engine) {
   engine::GameObject* canvas = engine.CreateObject("battleCanvas");
   canvas->AddComponent<engine::Canvas>();
   canvas->AddComponent<engine::RectTransform>()->size = engine::Canvas::kReferenceResolution;
+  game->cameraControler->screamObject = BuildCloseUpBars(engine, canvas);
   game->gamePlayUIManager = BuildBattleHud(engine, canvas);
   BuildBoard(engine, *game);
 }

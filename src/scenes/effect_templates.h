@@ -10,8 +10,8 @@ class PrefabsManager;
 
 namespace md::scenes {
 
-// Placeholder looks until the effect art arrives: a tinted glow and a shape that grow or shrink and
-// fade, then the copy removes itself. Fills every template but `slotItem`, which is the board's.
+// The battle's effects, drawn from shapes that grow, spin, pulse and fade; each copy removes itself
+// after its time, a projectile on impact. Fills every template but `slotItem`, which is the board's.
 // `clips` null: the effects that carry their own sound stay silent.
 void FillEffectTemplates(PrefabsManager& prefabs, const engine::ClipLibrary* clips);
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 void Canvas::FollowCamera(const Camera& camera) {
-  const Vector3 center = camera.transform().Position();
+  // The middle of the view, not the camera's position: a lens shift must not move the UI on screen.
+  const Vector3 center = camera.ViewCenter();
   const float unit = 2 * camera.orthographicSize / kReferenceResolution.y;
   transform().SetPosition({center.x, center.y, 0});
   transform().localScale = {unit, unit, 1};

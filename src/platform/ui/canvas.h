@@ -14,7 +14,8 @@ class Canvas : public Component {
  public:
   static constexpr Vector2 kReferenceResolution{1080, 1920};
 
-  // Places the canvas over the camera's view: one canvas unit is 2 * orthographicSize / 1920 world units.
+  // Centres the canvas on the camera's view (lens shift included): one canvas unit is
+  // 2 * orthographicSize / 1920 world units.
   void FollowCamera(const Camera& camera);
 };
 
