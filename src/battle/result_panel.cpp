@@ -18,6 +18,13 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   if (youEarnCoin) youEarnCoin->text = "你获得： " + std::to_string(coin);
   if (victoryBanner) victoryBanner->SetActive(isVictory);
   if (defeatBanner) defeatBanner->SetActive(!isVictory);
+  // The screen brings its own banner; the fight's would show twice behind it.
+  if (GameManager* game = GameManager::instance;
+      game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_MiddleUI) {
+    GamePlay_MiddleUI& middle = *game->gamePlayUIManager->gamePlay_MiddleUI;
+    if (middle.youWinFx) middle.youWinFx->SetActive(false);
+    if (middle.youLoseFx) middle.youLoseFx->SetActive(false);
+  }
 }
 
 void ResultPanel::OnSkip() {

@@ -114,7 +114,7 @@ enum class Kind {
   Zaps,      // `count` bolts out from `inner` to about `radius`, re-struck `speed` times a second
 };
 
-struct ShapeSpec {
+struct ShapeParams {
   Kind kind = Kind::Disc;
   Color color = kWhite;
   Color color2 = kWhite;
@@ -139,14 +139,14 @@ struct ShapeSpec {
 // rotation and scale of the copy) and animated by its own age.
 class FxShape : public engine::WorldDrawable {
  public:
-  ShapeSpec spec;
+  ShapeParams params;
   float alpha = 1;
 
   void OnEnable() override {
     age = 0;
     const Vector3 p = transform().Position();
     seed = std::bit_cast<uint32_t>(p.x) * 31u + std::bit_cast<uint32_t>(p.y) * 17u +
-           static_cast<uint32_t>(engine().clock.frameCount) * 7u + static_cast<uint32_t>(spec.kind);
+           static_cast<uint32_t>(engine().clock.frameCount) * 7u + static_cast<uint32_t>(params.kind);
   }
   void Update() override { age += engine().clock.deltaTime; }
 
@@ -154,12 +154,12 @@ class FxShape : public engine::WorldDrawable {
     if (alpha <= 0.001f) return;
     const Space s(transform(), view);
     if (s.unit <= 0) return;
-    switch (spec.kind) {
+    switch (params.kind) {
       case Kind::Glow:
         DrawGlow(painter, s);
         break;
       case Kind::Disc:
-        Ellipse(painter, s, {}, spec.radius, Tint(spec.color));
+        Ellipse(painter, s, {}, params.radius, Tint(params.color));
         break;
       case Kind::Ring:
         DrawRing(painter, s);
@@ -226,78 +226,78 @@ class FxShape : public engine::WorldDrawable {
 
   void DrawGlow(engine::Painter& painter, const Space& s) {
     constexpr int kLayers = 12;
-    const Color c = Tint(spec.color);
+    const Color c = Tint(params.color);
     // Equal layers that add up to the colour's own opacity in the middle.
     const float layer = 1 - std::pow(1 - std::clamp(c.a, 0.0f, 0.999f), 1.0f / kLayers);
     for (int k = 0; k < kLayers; ++k)
-      Ellipse(painter, s, {}, spec.radius * (1 - static_cast<float>(k) / kLayers), {c.r, c.g, c.b, layer});
+      Ellipse(painter, s, {}, params.radius * (1 - static_cast<float>(k) / kLayers), {c.r, c.g, c.b, layer});
   }
 
   void DrawRing(engine::Painter& painter, const Space& s) {
     points_.clear();
-    for (int i = 0; i <= 40; ++i) points_.push_back(s.Polar(spec.radius, 9.0f * static_cast<float>(i)));
-    const float w = spec.width * s.unit;
-    painter.StrokePolyline(points_, w, w, Tint(spec.color));
+    for (int i = 0; i <= 40; ++i) points_.push_back(s.Polar(params.radius, 9.0f * static_cast<float>(i)));
+    const float w = params.width * s.unit;
+    painter.StrokePolyline(points_, w, w, Tint(params.color));
   }
 
   void DrawRays(engine::Painter& painter, const Space& s) {
-    const float step = 360.0f / static_cast<float>(std::max(1, spec.count));
-    for (int i = 0; i < spec.count; ++i) {
+    const float step = 360.0f / static_cast<float>(std::max(1, params.count));
+    for (int i = 0; i < params.count; ++i) {
       const float angle =
-          spec.from + step * (static_cast<float>(i) + (H(static_cast<uint32_t>(i)) - 0.5f) * 0.5f);
-      const float length = spec.radius * (0.6f + 0.4f * H(static_cast<uint32_t>(i) + 100));
+          params.from + step * (static_cast<float>(i) + (H(static_cast<uint32_t>(i)) - 0.5f) * 0.5f);
+      const float length = params.radius * (0.6f + 0.4f * H(static_cast<uint32_t>(i) + 100));
       const float c = std::cos(Radians(angle)), n = std::sin(Radians(angle));
-      const float half = spec.width / 2;
-      const Vector2 ray[] = {s.P(c * spec.inner - n * half, n * spec.inner + c * half),
+      const float half = params.width / 2;
+      const Vector2 ray[] = {s.P(c * params.inner - n * half, n * params.inner + c * half),
                              s.P(c * length, n * length),
-                             s.P(c * spec.inner + n * half, n * spec.inner - c * half)};
-      painter.FillPolygon(ray, Tint(i % 2 ? spec.color2 : spec.color));
+                             s.P(c * params.inner + n * half, n * params.inner - c * half)};
+      painter.FillPolygon(ray, Tint(i % 2 ? params.color2 : params.color));
     }
   }
 
   void DrawStar(engine::Painter& painter, const Space& s) {
-    const int n = std::max(3, spec.count);
+    const int n = std::max(3, params.count);
     const float step = 360.0f / static_cast<float>(n);
-    const Color c = Tint(spec.color);
+    const Color c = Tint(params.color);
     points_.clear();
     for (int i = 0; i < n; ++i)
-      points_.push_back(s.Polar(spec.inner, spec.from + step * (static_cast<float>(i) + 0.5f)));
+      points_.push_back(s.Polar(params.inner, params.from + step * (static_cast<float>(i) + 0.5f)));
     painter.FillPolygon(points_, c);
     for (int i = 0; i < n; ++i) {
-      const float angle = spec.from + step * static_cast<float>(i);
-      const float reach = spec.radius * (1 - spec.rough * H(static_cast<uint32_t>(i) + 11));
-      const Vector2 point[] = {s.Polar(reach, angle), s.Polar(spec.inner, angle + step / 2),
-                               s.Polar(spec.inner, angle - step / 2)};
+      const float angle = params.from + step * static_cast<float>(i);
+      const float reach = params.radius * (1 - params.rough * H(static_cast<uint32_t>(i) + 11));
+      const Vector2 point[] = {s.Polar(reach, angle), s.Polar(params.inner, angle + step / 2),
+                               s.Polar(params.inner, angle - step / 2)};
       painter.FillPolygon(point, c);
     }
-    if (spec.color2 != spec.color) {
+    if (params.color2 != params.color) {
       // A paler centre gives the star its volume.
       points_.clear();
       for (int i = 0; i < n; ++i)
-        points_.push_back(s.Polar(spec.inner * 0.6f, spec.from + step * (static_cast<float>(i) + 0.5f)));
-      painter.FillPolygon(points_, Tint(spec.color2));
+        points_.push_back(s.Polar(params.inner * 0.6f, params.from + step * (static_cast<float>(i) + 0.5f)));
+      painter.FillPolygon(points_, Tint(params.color2));
     }
   }
 
   void DrawBlades(engine::Painter& painter, const Space& s) {
-    const int n = std::max(2, spec.count);
+    const int n = std::max(2, params.count);
     const float step = 360.0f / static_cast<float>(n);
     for (int i = 0; i < n; ++i) {
-      const float angle = spec.from + step * static_cast<float>(i);
-      const Vector2 blade[] = {s.Polar(spec.radius, angle), s.Polar(spec.inner, angle + step * 0.62f),
-                               s.Polar(spec.inner * 0.55f, angle - step * 0.2f)};
-      painter.FillPolygon(blade, Tint(spec.color));
-      const Vector2 edge[] = {s.Polar(spec.inner * 0.9f, angle + step * 0.5f),
-                              s.Polar(spec.radius * 0.97f, angle)};
-      painter.StrokePolyline(edge, spec.width * s.unit, spec.width * 0.3f * s.unit, Tint(kWhite));
+      const float angle = params.from + step * static_cast<float>(i);
+      const Vector2 blade[] = {s.Polar(params.radius, angle), s.Polar(params.inner, angle + step * 0.62f),
+                               s.Polar(params.inner * 0.55f, angle - step * 0.2f)};
+      painter.FillPolygon(blade, Tint(params.color));
+      const Vector2 edge[] = {s.Polar(params.inner * 0.9f, angle + step * 0.5f),
+                              s.Polar(params.radius * 0.97f, angle)};
+      painter.StrokePolyline(edge, params.width * s.unit, params.width * 0.3f * s.unit, Tint(kWhite));
     }
-    Ellipse(painter, s, {}, spec.inner * 0.85f, Tint(spec.color2));
-    Ellipse(painter, s, {}, spec.inner * 0.35f, Tint(kSteelDark));
+    Ellipse(painter, s, {}, params.inner * 0.85f, Tint(params.color2));
+    Ellipse(painter, s, {}, params.inner * 0.35f, Tint(kSteelDark));
   }
 
   // The same jagged line for 1/speed seconds, then a new one: lightning flickers.
   void Jagged(const Space& s, Vector2 from, Vector2 to, int segments, float jitter, uint32_t salt) {
-    const uint32_t strike = static_cast<uint32_t>(age * spec.speed) * 977u + salt;
+    const uint32_t strike = static_cast<uint32_t>(age * params.speed) * 977u + salt;
     const Vector2 d = to - from;
     const float length = d.Length();
     const Vector2 side = length > 0 ? Vector2{-d.y / length, d.x / length} : Vector2{0, 0};
@@ -314,50 +314,50 @@ class FxShape : public engine::WorldDrawable {
 
   void StrokeBolt(engine::Painter& painter, const Space& s, float width) {
     const float w = width * s.unit;
-    painter.StrokePolyline(points_, w * 4, w * 2.5f, Tint(WithAlpha(spec.color, 0.35f)));
-    painter.StrokePolyline(points_, w * 1.8f, w * 1.2f, Tint(spec.color));
-    painter.StrokePolyline(points_, w * 0.8f, w * 0.5f, Tint(spec.color2));
+    painter.StrokePolyline(points_, w * 4, w * 2.5f, Tint(WithAlpha(params.color, 0.35f)));
+    painter.StrokePolyline(points_, w * 1.8f, w * 1.2f, Tint(params.color));
+    painter.StrokePolyline(points_, w * 0.8f, w * 0.5f, Tint(params.color2));
   }
 
   void DrawBolt(engine::Painter& painter, const Space& s) {
-    const int segments = std::max(2, static_cast<int>((spec.b - spec.a).Length() / 0.45f));
-    Jagged(s, spec.a, spec.b, segments, spec.inner, 0);
-    StrokeBolt(painter, s, spec.width);
+    const int segments = std::max(2, static_cast<int>((params.b - params.a).Length() / 0.45f));
+    Jagged(s, params.a, params.b, segments, params.inner, 0);
+    StrokeBolt(painter, s, params.width);
     // Branches split off a bend of the trunk and fork away towards the end.
     trunk_ = joints_;
-    const Vector2 d = spec.b - spec.a;
-    const uint32_t strike = static_cast<uint32_t>(age * spec.speed) * 131u;
-    for (int k = 0; k < spec.branches; ++k) {
+    const Vector2 d = params.b - params.a;
+    const uint32_t strike = static_cast<uint32_t>(age * params.speed) * 131u;
+    for (int k = 0; k < params.branches; ++k) {
       const float t = 0.2f + 0.55f * H(strike + 50 + static_cast<uint32_t>(k));
       const Vector2 start = trunk_[static_cast<size_t>(t * static_cast<float>(segments))];
       const float side = (k % 2 ? 1.0f : -1.0f) * (0.5f + 0.6f * H(strike + 70 + static_cast<uint32_t>(k)));
       const Vector2 end = start + d * (0.18f + 0.12f * H(strike + 90 + static_cast<uint32_t>(k))) +
                           Vector2{-d.y, d.x} * (0.12f * side);
-      Jagged(s, start, end, 4, spec.inner * 0.6f, 300 + static_cast<uint32_t>(k) * 17);
-      StrokeBolt(painter, s, spec.width * 0.55f);
+      Jagged(s, start, end, 4, params.inner * 0.6f, 300 + static_cast<uint32_t>(k) * 17);
+      StrokeBolt(painter, s, params.width * 0.55f);
     }
   }
 
   void DrawCrackle(engine::Painter& painter, const Space& s) {
-    const uint32_t strike = static_cast<uint32_t>(age * spec.speed) * 613u;
-    for (int k = 0; k < spec.count; ++k) {
+    const uint32_t strike = static_cast<uint32_t>(age * params.speed) * 613u;
+    for (int k = 0; k < params.count; ++k) {
       const uint32_t base = strike + static_cast<uint32_t>(k) * 41u;
-      const float sweep = std::min(spec.to - spec.from, 50 + 70 * H(base + 1));
-      const float start = spec.from + H(base) * (spec.to - spec.from - sweep);
+      const float sweep = std::min(params.to - params.from, 50 + 70 * H(base + 1));
+      const float start = params.from + H(base) * (params.to - params.from - sweep);
       points_.clear();
       for (int i = 0; i <= 6; ++i) {
-        const float r = spec.radius * (1 + (H(base + 2 + static_cast<uint32_t>(i)) - 0.3f) * spec.inner);
+        const float r = params.radius * (1 + (H(base + 2 + static_cast<uint32_t>(i)) - 0.3f) * params.inner);
         points_.push_back(s.Polar(r, start + sweep * static_cast<float>(i) / 6));
       }
-      StrokeBolt(painter, s, spec.width);
+      StrokeBolt(painter, s, params.width);
     }
   }
 
   void DrawFlame(engine::Painter& painter, const Space& s) {
-    const float flicker = 1 + 0.16f * std::sin(age * spec.speed + H(1) * 6.28f) +
-                          0.08f * std::sin(age * spec.speed * 2.3f + H(2) * 6.28f);
+    const float flicker = 1 + 0.16f * std::sin(age * params.speed + H(1) * 6.28f) +
+                          0.08f * std::sin(age * params.speed * 2.3f + H(2) * 6.28f);
     const auto tongue = [&](float length, float width, float back, Color color) {
-      const float c = std::cos(Radians(spec.from)), n = std::sin(Radians(spec.from));
+      const float c = std::cos(Radians(params.from)), n = std::sin(Radians(params.from));
       const auto at = [&](float x, float y) { return s.P(c * (x - back) - n * y, n * (x - back) + c * y); };
       points_.clear();
       for (int i = 0; i <= 6; ++i) {  // the round back
@@ -374,36 +374,37 @@ class FxShape : public engine::WorldDrawable {
       }
       painter.FillPolygon(points_, Tint(color));
     };
-    const float length = spec.radius * flicker;
-    tongue(length, spec.inner, 0, spec.color);
-    tongue(length * 0.62f, spec.inner * 0.62f, spec.inner * 0.25f, spec.color2);
-    tongue(length * 0.3f, spec.inner * 0.35f, spec.inner * 0.4f, WithAlpha(kFireCore, 0.9f));
+    const float length = params.radius * flicker;
+    tongue(length, params.inner, 0, params.color);
+    tongue(length * 0.62f, params.inner * 0.62f, params.inner * 0.25f, params.color2);
+    tongue(length * 0.3f, params.inner * 0.35f, params.inner * 0.4f, WithAlpha(kFireCore, 0.9f));
   }
 
   void DrawSparks(engine::Painter& painter, const Space& s) {
-    const float range = spec.to - spec.from;
-    for (int i = 0; i < spec.count; ++i) {
+    const float range = params.to - params.from;
+    for (int i = 0; i < params.count; ++i) {
       const uint32_t k = static_cast<uint32_t>(i) * 7u;
-      const float angle = spec.from + range * (static_cast<float>(i) + H(k)) / static_cast<float>(spec.count);
-      const float reach = spec.reach * (0.55f + 0.45f * H(k + 1));
+      const float angle =
+          params.from + range * (static_cast<float>(i) + H(k)) / static_cast<float>(params.count);
+      const float reach = params.reach * (0.55f + 0.45f * H(k + 1));
       float u, distance, fade;
-      if (spec.inward) {
+      if (params.inward) {
         // Gathering: each spark falls in from afar and starts again, out of step with the others.
-        u = std::fmod(age / spec.life + H(k + 2), 1.0f);
-        distance = spec.inner + reach * (1 - u * u);
+        u = std::fmod(age / params.life + H(k + 2), 1.0f);
+        distance = params.inner + reach * (1 - u * u);
         fade = std::min(1.0f, u * 4) * (0.6f + 0.4f * u);
       } else {
-        u = Clamp01((age - spec.delay - 0.06f * H(k + 2)) / spec.life);
+        u = Clamp01((age - params.delay - 0.06f * H(k + 2)) / params.life);
         if (u <= 0) continue;
         const float eased = 1 - (1 - u) * (1 - u);
-        distance = spec.inner + reach * eased;
+        distance = params.inner + reach * eased;
         fade = 1 - u;
       }
       if (fade <= 0) continue;
       const float c = std::cos(Radians(angle)), n = std::sin(Radians(angle));
-      const Color color = Tint(WithAlpha(i % 3 == 0 ? spec.color2 : spec.color, fade));
-      if (spec.shards) {
-        const float size = spec.radius * (0.6f + 0.4f * H(k + 3)) * (spec.inward ? 1 : 1 - 0.5f * u);
+      const Color color = Tint(WithAlpha(i % 3 == 0 ? params.color2 : params.color, fade));
+      if (params.shards) {
+        const float size = params.radius * (0.6f + 0.4f * H(k + 3)) * (params.inward ? 1 : 1 - 0.5f * u);
         const float spin = Radians(angle + age * 360 * (H(k + 4) - 0.5f) * 2);
         const float sc = std::cos(spin), sn = std::sin(spin);
         const float x = c * distance, y = n * distance, w = size * 0.4f;
@@ -412,108 +413,110 @@ class FxShape : public engine::WorldDrawable {
                                  s.P(x + sn * w, y - sc * w)};
         painter.FillPolygon(shard, color);
       } else {
-        const float length = spec.radius * (spec.inward ? 1 : 1 - 0.6f * u);
-        const float tail = spec.inward ? distance + length : std::max(spec.inner, distance - length);
+        const float length = params.radius * (params.inward ? 1 : 1 - 0.6f * u);
+        const float tail = params.inward ? distance + length : std::max(params.inner, distance - length);
         const Vector2 streak[] = {s.P(c * tail, n * tail), s.P(c * distance, n * distance)};
-        const float w = spec.width * s.unit * (spec.inward ? 1 : 1 - 0.5f * u);
+        const float w = params.width * s.unit * (params.inward ? 1 : 1 - 0.5f * u);
         painter.StrokePolyline(streak, w * 0.3f, w, color);
       }
     }
   }
 
   void DrawPuffs(engine::Painter& painter, const Space& s) {
-    for (int i = 0; i < spec.count; ++i) {
+    for (int i = 0; i < params.count; ++i) {
       const uint32_t k = static_cast<uint32_t>(i) * 5u;
-      const float u = Clamp01((age - spec.delay - 0.12f * H(k)) / spec.life);
+      const float u = Clamp01((age - params.delay - 0.12f * H(k)) / params.life);
       if (u <= 0 || u >= 1) continue;
       const float grow = 1 - (1 - u) * (1 - u);
-      const float angle = spec.from + (spec.to - spec.from) * H(k + 1);
-      const float off = spec.reach * (0.3f + 0.7f * H(k + 2)) * (0.35f + 0.65f * grow);
-      const float r = spec.radius * (0.45f + 0.35f * H(k + 3)) * (0.5f + 0.7f * grow);
-      const Color color = Color::Lerp(spec.color, spec.color2, Clamp01(u * 1.4f));
+      const float angle = params.from + (params.to - params.from) * H(k + 1);
+      const float off = params.reach * (0.3f + 0.7f * H(k + 2)) * (0.35f + 0.65f * grow);
+      const float r = params.radius * (0.45f + 0.35f * H(k + 3)) * (0.5f + 0.7f * grow);
+      const Color color = Color::Lerp(params.color, params.color2, Clamp01(u * 1.4f));
       const Vector2 at =
-          Vector2{off * std::cos(Radians(angle)), off * std::sin(Radians(angle))} + spec.a * grow;
+          Vector2{off * std::cos(Radians(angle)), off * std::sin(Radians(angle))} + params.a * grow;
       Ellipse(painter, s, at, r, Tint(WithAlpha(color, std::pow(1 - u, 1.2f))));
     }
   }
 
   void DrawStream(engine::Painter& painter, const Space& s) {
     // Puffs leave the nozzle at `speed` and widen; emission stops after `life` seconds.
-    const float travel = spec.radius / spec.speed;  // seconds from the nozzle to the far end
+    const float travel = params.radius / params.speed;  // seconds from the nozzle to the far end
     struct Puff {
       float t, y, size;
     };
     std::vector<Puff> puffs;
-    for (int i = 0; i < spec.count; ++i) {
-      const float t = std::fmod(age / travel + static_cast<float>(i) / static_cast<float>(spec.count), 1.0f);
+    for (int i = 0; i < params.count; ++i) {
+      const float t =
+          std::fmod(age / travel + static_cast<float>(i) / static_cast<float>(params.count), 1.0f);
       const float born = age - t * travel;
-      if (born < 0 || born > spec.life) continue;
+      if (born < 0 || born > params.life) continue;
       const uint32_t k = static_cast<uint32_t>(i) * 3u + static_cast<uint32_t>(born * 40) * 101u;
       puffs.push_back({t, H(k) - 0.5f, 0.75f + 0.5f * H(k + 1)});
     }
     std::sort(puffs.begin(), puffs.end(), [](const Puff& p, const Puff& q) { return p.t > q.t; });
     for (const Puff& p : puffs) {  // the body, far end first
-      const float r = engine::Lerp(spec.inner, spec.width, std::sqrt(p.t)) * p.size;
-      const Color color = Color::Lerp(spec.color, spec.color2, Clamp01((p.t - 0.2f) / 0.8f));
+      const float r = engine::Lerp(params.inner, params.width, std::sqrt(p.t)) * p.size;
+      const Color color = Color::Lerp(params.color, params.color2, Clamp01((p.t - 0.2f) / 0.8f));
       const float fade = std::min(1.0f, p.t * 14) * (p.t > 0.75f ? (1 - p.t) / 0.25f : 1);
-      Ellipse(painter, s, {p.t * spec.radius, p.y * r * 0.9f + p.t * p.t * 0.35f}, r,
+      Ellipse(painter, s, {p.t * params.radius, p.y * r * 0.9f + p.t * p.t * 0.35f}, r,
               Tint(WithAlpha(color, fade)));
     }
     for (const Puff& p : puffs) {  // the hot core, which burns out halfway
       if (p.t > 0.6f) continue;
-      const float r = engine::Lerp(spec.inner, spec.width, std::sqrt(p.t)) * 0.5f * p.size;
+      const float r = engine::Lerp(params.inner, params.width, std::sqrt(p.t)) * 0.5f * p.size;
       const Color color = Color::Lerp(kFireCore, kFireGold, p.t / 0.6f);
-      Ellipse(painter, s, {p.t * spec.radius, p.y * r * 0.6f}, r, Tint(WithAlpha(color, 1 - p.t / 0.6f)));
+      Ellipse(painter, s, {p.t * params.radius, p.y * r * 0.6f}, r, Tint(WithAlpha(color, 1 - p.t / 0.6f)));
     }
   }
 
   void DrawCrystals(engine::Painter& painter, const Space& s) {
-    const float step = 360.0f / static_cast<float>(std::max(1, spec.count));
-    for (int i = 0; i < spec.count; ++i) {
-      const float angle = spec.from + step * static_cast<float>(i);
+    const float step = 360.0f / static_cast<float>(std::max(1, params.count));
+    for (int i = 0; i < params.count; ++i) {
+      const float angle = params.from + step * static_cast<float>(i);
       const float c = std::cos(Radians(angle)), n = std::sin(Radians(angle));
-      const float r0 = spec.inner, r1 = spec.inner + spec.radius, mid = (r0 + r1) / 2, w = spec.width;
+      const float r0 = params.inner, r1 = params.inner + params.radius, mid = (r0 + r1) / 2, w = params.width;
       const Vector2 diamond[] = {s.P(c * r0, n * r0), s.P(c * mid - n * w, n * mid + c * w),
                                  s.P(c * r1, n * r1), s.P(c * mid + n * w, n * mid - c * w)};
-      painter.FillPolygon(diamond, Tint(spec.color));
+      painter.FillPolygon(diamond, Tint(params.color));
       const Vector2 glint[] = {s.P(c * (r0 + 0.05f), n * (r0 + 0.05f)), s.P(c * r1 * 0.95f, n * r1 * 0.95f)};
-      painter.StrokePolyline(glint, w * 0.5f * s.unit, w * 0.15f * s.unit, Tint(spec.color2));
+      painter.StrokePolyline(glint, w * 0.5f * s.unit, w * 0.15f * s.unit, Tint(params.color2));
     }
   }
 
   void DrawArc(engine::Painter& painter, const Space& s) {
-    const float sweep = spec.life > 0 ? Clamp01(age / spec.life) : 1;
-    const float head = spec.from + (spec.to - spec.from) * (1 - (1 - sweep) * (1 - sweep));
-    const float tailT = spec.life > 0 ? Clamp01((age - spec.inner) / spec.life) : 0;
-    const float tail = spec.from + (spec.to - spec.from) * tailT * tailT;
+    const float sweep = params.life > 0 ? Clamp01(age / params.life) : 1;
+    const float head = params.from + (params.to - params.from) * (1 - (1 - sweep) * (1 - sweep));
+    const float tailT = params.life > 0 ? Clamp01((age - params.inner) / params.life) : 0;
+    const float tail = params.from + (params.to - params.from) * tailT * tailT;
     if (std::abs(head - tail) < 0.5f) return;
     points_.clear();
     for (int i = 0; i <= 24; ++i)
-      points_.push_back(s.Polar(spec.radius, tail + (head - tail) * static_cast<float>(i) / 24));
-    const float w = spec.width * s.unit;
-    painter.StrokePolyline(points_, w * 0.2f, w * 2, Tint(WithAlpha(spec.color, 0.4f)));
-    painter.StrokePolyline(points_, w * 0.1f, w, Tint(spec.color));
-    painter.StrokePolyline(points_, 0, w * 0.4f, Tint(spec.color2));
+      points_.push_back(s.Polar(params.radius, tail + (head - tail) * static_cast<float>(i) / 24));
+    const float w = params.width * s.unit;
+    painter.StrokePolyline(points_, w * 0.2f, w * 2, Tint(WithAlpha(params.color, 0.4f)));
+    painter.StrokePolyline(points_, w * 0.1f, w, Tint(params.color));
+    painter.StrokePolyline(points_, 0, w * 0.4f, Tint(params.color2));
   }
 
   void DrawZaps(engine::Painter& painter, const Space& s) {
-    const uint32_t strike = static_cast<uint32_t>(age * spec.speed) * 389u;
-    const float step = 360.0f / static_cast<float>(std::max(1, spec.count));
-    for (int i = 0; i < spec.count; ++i) {
+    const uint32_t strike = static_cast<uint32_t>(age * params.speed) * 389u;
+    const float step = 360.0f / static_cast<float>(std::max(1, params.count));
+    for (int i = 0; i < params.count; ++i) {
       const uint32_t k = strike + static_cast<uint32_t>(i) * 13u;
-      const float angle = Radians(spec.from + step * (static_cast<float>(i) + H(k) * 0.8f));
+      const float angle = Radians(params.from + step * (static_cast<float>(i) + H(k) * 0.8f));
       const Vector2 dir{std::cos(angle), std::sin(angle)};
-      const float length = spec.radius * (0.55f + 0.45f * H(k + 1));
-      Jagged(s, dir * spec.inner, dir * length, 5, length * 0.12f, k + 5);
-      StrokeBolt(painter, s, spec.width);
+      const float length = params.radius * (0.55f + 0.45f * H(k + 1));
+      Jagged(s, dir * params.inner, dir * length, 5, length * 0.12f, k + 5);
+      StrokeBolt(painter, s, params.width);
     }
   }
 
   void DrawSegment(engine::Painter& painter, const Space& s) {
     points_.clear();
     for (int i = 0; i <= 20; ++i)
-      points_.push_back(s.Polar(spec.radius, spec.from + (spec.to - spec.from) * static_cast<float>(i) / 20));
-    painter.FillPolygon(points_, Tint(spec.color));
+      points_.push_back(
+          s.Polar(params.radius, params.from + (params.to - params.from) * static_cast<float>(i) / 20));
+    painter.FillPolygon(points_, Tint(params.color));
   }
 };
 
@@ -615,10 +618,10 @@ class Fx {
     layer->transform.localScale = {scale, scale, 1};
     return layer;
   }
-  FxShape* Shape(GameObject* layer, const ShapeSpec& spec) {
+  FxShape* Shape(GameObject* layer, const ShapeParams& params) {
     auto* shape = layer->AddComponent<FxShape>();
-    shape->spec = spec;
-    shape->sortingOrder = spec.order;
+    shape->params = params;
+    shape->sortingOrder = params.order;
     return shape;
   }
 
