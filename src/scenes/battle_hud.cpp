@@ -25,21 +25,6 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
-constexpr Color kOutline{0.1f, 0.04f, 0.12f, 0.95f};
-
-engine::Text* Label(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at, Vector2 size,
-                    std::string text, float fontSize, Color color = Color::White()) {
-  engine::Text* label = MakeText(engine, parent, std::move(name), at, size, std::move(text), fontSize, color);
-  label->outline = true;
-  label->outlineColor = kOutline;
-  return label;
-}
-
-engine::Button* MakeButton(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at,
-                           Vector2 size, const char* art) {
-  engine::Image* image = MakeImage(engine, parent, std::move(name), at, size, Color::White(), art);
-  return image->gameObject().AddComponent<engine::Button>();
-}
 
 HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
                          const char* fillArt, bool rightToLeft) {
@@ -60,9 +45,9 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
   bar->SecondaryBar = slider("SecondaryBar", "art/battle/health_fill_trail.svg");
   bar->MainBar = slider("MainBar", fillArt);
   MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
-  bar->healthText = Label(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
-  bar->nameText = Label(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
-                        rightToLeft ? "对手" : "你", 36, kGold);
+  bar->healthText = MakeLabel(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
+  bar->nameText = MakeLabel(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
+                            rightToLeft ? "对手" : "你", 36, kGold);
   return bar;
 }
 
@@ -79,15 +64,15 @@ GamePlay_PanelContainer* BuildPanels(engine::Engine& engine, GameObject* parent)
   resultPanel->victoryBanner = &MakeImage(engine, result, "victoryBanner", {0, 420}, {900, 300},
                                           Color::White(), "art/battle/win_banner.svg")
                                     ->gameObject();
-  Label(engine, resultPanel->victoryBanner, "label", {0, 20}, {700, 140}, "胜利", 110, kGold);
+  MakeLabel(engine, resultPanel->victoryBanner, "label", {0, 20}, {700, 140}, "胜利", 110, kGold);
   resultPanel->defeatBanner = &MakeImage(engine, result, "defeatBanner", {0, 420}, {900, 300}, Color::White(),
                                          "art/battle/lose_banner.svg")
                                    ->gameObject();
-  Label(engine, resultPanel->defeatBanner, "label", {0, 20}, {700, 140}, "失败", 110);
-  resultPanel->youEarnCoin = Label(engine, result, "youEarnCoin", {0, 120}, {900, 100}, "", 64, kGold);
+  MakeLabel(engine, resultPanel->defeatBanner, "label", {0, 20}, {700, 140}, "失败", 110);
+  resultPanel->youEarnCoin = MakeLabel(engine, result, "youEarnCoin", {0, 120}, {900, 100}, "", 64, kGold);
   resultPanel->skipBtn =
       MakeButton(engine, result, "skipBtn", {0, -200}, {420, 150}, "art/battle/button_green.svg");
-  Label(engine, &resultPanel->skipBtn->gameObject(), "label", {0, 6}, {380, 120}, "继续", 64);
+  MakeLabel(engine, &resultPanel->skipBtn->gameObject(), "label", {0, 6}, {380, 120}, "继续", 64);
   result->SetActive(false);
 
   panels->unlockSkinPanel =
@@ -128,9 +113,9 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   GameObject* coins = MakeRect(engine, top, "coinStats", {370, 6}, {280, 90});
   ui->gamePlay_TopUi->coinStats = coins->AddComponent<CoinStats>();
   ui->gamePlay_TopUi->coinStats->numberText =
-      Label(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
+      MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText = Label(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
+  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
   engine::Button* menu =
       MakeButton(engine, root, "buttonMenu", {430, -110}, {140, 140}, "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
@@ -147,7 +132,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
                                          "art/battle/health_fill_opponent.svg", true);
   MakeImage(engine, middle, "vsBadge", {0, 700}, {130, 130}, Color::White(), "art/battle/vs_badge.svg");
   ui->gamePlay_TopUi->levelText_2 =
-      Label(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
+      MakeLabel(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
 
   engine::Button* skin =
       MakeButton(engine, middle, "skinButton", {-430, -110}, {140, 140}, "art/battle/button_round.svg");
@@ -157,32 +142,33 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
 
   engine::Button* fight =
       MakeButton(engine, middle, "buttonFight", {0, -110}, {420, 170}, "art/battle/button_fight.svg");
-  Label(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
+  MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
 
   mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
                              "art/battle/win_banner.svg")
                        ->gameObject();
-  Label(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, "胜利!", 110, kGold);
+  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, "胜利!", 110, kGold);
   mid->youWinFx->SetActive(false);
   mid->youLoseFx = &MakeImage(engine, middle, "youLoseFx", {0, 260}, {900, 300}, Color::White(),
                               "art/battle/lose_banner.svg")
                         ->gameObject();
-  Label(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
+  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
   mid->youLoseFx->SetActive(false);
   // The hit counter: a big count over a small caption, invisible until the first hit.
   GameObject* hits = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 200});
   hits->AddComponent<engine::CanvasGroup>()->alpha = 0;
   mid->hitFx = hits->AddComponent<HitFx>();
   mid->hitFx->valueHit =
-      Label(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
-  Label(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
+      MakeLabel(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
+  MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
 
   // The board's area and purchase buttons come with the board work; its panel is here already.
   MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})
       ->cornerRadius = 40;
 
-  engine::Text* bannerText = Label(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold);
+  engine::Text* bannerText =
+      MakeLabel(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold);
   GameObject* fightBanner = &bannerText->gameObject();
   fightBanner->SetActive(false);
   transitions->fightBanner = fightBanner;

@@ -18,21 +18,6 @@ using engine::Vector2;
 constexpr int kColumns = 4;
 constexpr float kCell = 180, kGap = 24;
 constexpr float kBoardY = -540;
-constexpr Color kOutline{0.1f, 0.04f, 0.12f, 0.95f};
-
-engine::Text* Label(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at, Vector2 size,
-                    std::string text, float fontSize, Color color = Color::White()) {
-  engine::Text* label = MakeText(engine, parent, std::move(name), at, size, std::move(text), fontSize, color);
-  label->outline = true;
-  label->outlineColor = kOutline;
-  return label;
-}
-
-engine::Button* MakeButton(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at,
-                           Vector2 size, const char* art) {
-  engine::Image* image = MakeImage(engine, parent, std::move(name), at, size, Color::White(), art);
-  return image->gameObject().AddComponent<engine::Button>();
-}
 
 // A board item: its icon is the button; a radial overlay shows the refill, another the block.
 GameObject* BuildItem(engine::Engine& engine, GameObject* parent) {
@@ -55,7 +40,7 @@ GameObject* BuildItem(engine::Engine& engine, GameObject* parent) {
   item->noteIcon = MakeImage(engine, object, "noteIcon", {-62, 62}, {34, 34}, Color::White());
   item->noteIcon->cornerRadius = 17;
   item->noteIcon->raycastTarget = false;
-  item->levelSkillText = Label(engine, object, "levelSkillText", {50, -58}, {80, 56}, "1", 46);
+  item->levelSkillText = MakeLabel(engine, object, "levelSkillText", {50, -58}, {80, 56}, "1", 46);
   return object;
 }
 
@@ -67,8 +52,9 @@ SpawnItemButton* BuildPurchaseButton(engine::Engine& engine, GameObject* parent,
   GameObject* object = &button->gameObject();
   auto* spawn = object->AddComponent<SpawnItemButton>();
   spawn->type = type;
-  Label(engine, object, "title", {-40, 26}, {220, 60}, type == SkillType::Melee ? "近战" : "远程", 44);
-  spawn->coinText = Label(engine, object, "coinText", {10, -24}, {160, 54}, "50", 42, {1, 0.92f, 0.5f, 1});
+  MakeLabel(engine, object, "title", {-40, 26}, {220, 60}, type == SkillType::Melee ? "近战" : "远程", 44);
+  spawn->coinText =
+      MakeLabel(engine, object, "coinText", {10, -24}, {160, 54}, "50", 42, {1, 0.92f, 0.5f, 1});
   engine::Image* coin =
       MakeImage(engine, object, "moneyObject", {-80, -24}, {50, 50}, Color::White(), "art/battle/coin.svg");
   coin->raycastTarget = false;
@@ -142,12 +128,12 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   MakeImage(engine, dialog, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
   MakeImage(engine, dialog, "panel", {0, 0}, {800, 600}, Color::White(), "art/battle/popup_small.svg");
   auto* popup = dialog->AddComponent<WarningPopup>();
-  popup->mess = Label(engine, dialog, "mess", {0, 90}, {700, 120}, "", 54);
+  popup->mess = MakeLabel(engine, dialog, "mess", {0, 90}, {700, 120}, "", 54);
   popup->confirm =
       MakeButton(engine, dialog, "confirm", {-180, -130}, {320, 130}, "art/battle/button_green.svg");
-  Label(engine, &popup->confirm->gameObject(), "label", {0, 6}, {280, 110}, "确定", 54);
+  MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {280, 110}, "确定", 54);
   popup->cance = MakeButton(engine, dialog, "cance", {180, -130}, {320, 130}, "art/battle/button_blue.svg");
-  Label(engine, &popup->cance->gameObject(), "label", {0, 6}, {280, 110}, "取消", 54);
+  MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {280, 110}, "取消", 54);
   dialog->SetActive(false);
   panels.warningPopup = popup;
 }

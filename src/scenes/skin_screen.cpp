@@ -16,7 +16,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kOutline{0.1f, 0.04f, 0.12f, 0.95f};
 constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
 // One, two, three, four, five stars: slate, green, blue, violet, gold.
 constexpr std::array<Color, 5> kRarity{{{0.62f, 0.68f, 0.78f, 1},
@@ -29,20 +28,6 @@ constexpr Vector2 kCard{280, 392};
 constexpr float kGap = 20;
 // Unbeaten skins show dark on their cards until beaten.
 constexpr Color kUnbeatenTint{0.12f, 0.12f, 0.16f, 1};
-
-engine::Text* Label(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at, Vector2 size,
-                    std::string text, float fontSize, Color color = Color::White()) {
-  engine::Text* label = MakeText(engine, parent, std::move(name), at, size, std::move(text), fontSize, color);
-  label->outline = true;
-  label->outlineColor = kOutline;
-  return label;
-}
-
-engine::Button* MakeButton(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at,
-                           Vector2 size, const char* art) {
-  engine::Image* image = MakeImage(engine, parent, std::move(name), at, size, Color::White(), art);
-  return image->gameObject().AddComponent<engine::Button>();
-}
 
 // A card as the collection, the unlock popup and the level reward use it.
 SkinItem* BuildCard(engine::Engine& engine, GameObject* parent, std::string name, Vector2 at) {
@@ -71,7 +56,7 @@ SkinItem* BuildCard(engine::Engine& engine, GameObject* parent, std::string name
     star->raycastTarget = false;
     item->stars.push_back(&star->gameObject());
   }
-  item->powerLabel = Label(engine, card, "powerLabel", {0, -172}, {260, 50}, "0", 38, kGold);
+  item->powerLabel = MakeLabel(engine, card, "powerLabel", {0, -172}, {260, 50}, "0", 38, kGold);
   engine::Image* lock =
       MakeImage(engine, card, "LockIcon", {0, 40}, {110, 110}, Color::White(), "art/battle/lock.svg");
   lock->raycastTarget = false;
@@ -106,8 +91,8 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
   auto* manager = root->AddComponent<SkinManager>();
   manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
-  Label(engine, root, "title", {-120, 650}, {500, 100}, "皮肤收藏", 66, kGold);
-  manager->countUnlock = Label(engine, root, "countUnlock", {200, 650}, {240, 80}, "0/70", 48);
+  MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, "皮肤收藏", 66, kGold);
+  manager->countUnlock = MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, "0/70", 48);
   manager->closeButton =
       MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
 
@@ -139,10 +124,10 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   unlockPopup->skinItem = BuildCard(engine, unlock, "skinItem", {0, 120});
   unlockPopup->skinItem->isNotReacheble = true;
   unlockPopup->skinItem->skeletonGraphic->color = engine::Color::White();
-  Label(engine, unlock, "message", {0, -160}, {700, 80}, "观看视频解锁这个皮肤", 44);
+  MakeLabel(engine, unlock, "message", {0, -160}, {700, 80}, "观看视频解锁这个皮肤", 44);
   unlockPopup->unlockButton =
       MakeButton(engine, unlock, "unlockButton", {0, -300}, {420, 150}, "art/battle/button_green.svg");
-  Label(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120}, "解锁", 60);
+  MakeLabel(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120}, "解锁", 60);
   MakeImage(engine, &unlockPopup->unlockButton->gameObject(), "adBadge", {-150, 6}, {80, 80}, Color::White(),
             "art/battle/ad_badge.svg")
       ->raycastTarget = false;
@@ -152,19 +137,19 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
 
   GameObject* equip = BuildPopup(engine, root, "equipSkinPopup", {800, 600});
   auto* equipPopup = equip->AddComponent<EquipSkin>();
-  Label(engine, equip, "message", {0, 90}, {700, 100}, "装备这个皮肤吗？", 56);
+  MakeLabel(engine, equip, "message", {0, 90}, {700, 100}, "装备这个皮肤吗？", 56);
   equipPopup->equipButton =
       MakeButton(engine, equip, "equipButton", {0, -120}, {420, 150}, "art/battle/button_blue.svg");
-  Label(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 60);
+  MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 60);
   equipPopup->closeButton =
       MakeButton(engine, equip, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
   manager->equipSkinPopup = equipPopup;
 
   GameObject* warning = BuildPopup(engine, root, "wanningUnlock", {800, 600});
   auto* warn = warning->AddComponent<WanningUnlock>();
-  Label(engine, warning, "message", {0, 90}, {700, 160}, "先打败穿这个皮肤的对手\n才能解锁它", 48);
+  MakeLabel(engine, warning, "message", {0, 90}, {700, 160}, "先打败穿这个皮肤的对手\n才能解锁它", 48);
   warn->button = MakeButton(engine, warning, "button", {0, -140}, {420, 150}, "art/battle/button_blue.svg");
-  Label(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, "好的", 60);
+  MakeLabel(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, "好的", 60);
   manager->wanningUnlock = warn;
 
   root->SetActive(false);

@@ -34,6 +34,23 @@ engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::
   return label;
 }
 
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                        engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
+                        engine::Color color) {
+  engine::Text* label =
+      MakeText(engine, parent, std::move(name), position, size, std::move(text), fontSize, color);
+  label->outline = true;
+  label->outlineColor = {0.1f, 0.04f, 0.12f, 0.95f};
+  return label;
+}
+
+engine::Button* MakeButton(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                           engine::Vector2 position, engine::Vector2 size, const char* art) {
+  engine::Image* image =
+      MakeImage(engine, parent, std::move(name), position, size, engine::Color::White(), art);
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
 engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName) {
   engine::GameObject* cameraObject = engine.CreateObject("mainCamera");
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = 9.6f;

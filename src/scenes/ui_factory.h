@@ -18,6 +18,13 @@ engine::Image* MakeImage(engine::Engine& engine, engine::GameObject* parent, std
 engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
                        engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
                        engine::Color color = engine::Color::White());
+// Text with the game's dark outline, for labels over art.
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                        engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
+                        engine::Color color = engine::Color::White());
+// A picture that is a button.
+engine::Button* MakeButton(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                           engine::Vector2 position, engine::Vector2 size, const char* art);
 // A camera at the origin showing the 1080 x 1920 canvas at 100 canvas units per world unit,
 // and the canvas that follows it.
 engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName);
