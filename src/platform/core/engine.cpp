@@ -112,6 +112,7 @@ void Engine::SetMainCamera(Camera* camera) {
 
 void Engine::ComponentAttached(Component* component) {
   startQueue_.push_back(component);
+  ++activationEpoch_;
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(component);
     return;
@@ -138,6 +139,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Activate(Component* component) {
+  ++activationEpoch_;
   if (!component->awoken_ || !component->enabled_ || component->enabledCalled_) return;
   component->enabledCalled_ = true;
   component->OnEnable();
@@ -156,6 +158,10 @@ void Engine::Boot(int sceneIndex) {
 }
 
 void Engine::RunStarts() {
+  // Components waiting on inactive objects only become startable when something is attached or
+  // activated; skip the scan otherwise (hidden screens can hold hundreds of them).
+  if (startEpoch_ == activationEpoch_) return;
+  startEpoch_ = activationEpoch_;
   const size_t count = startQueue_.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {

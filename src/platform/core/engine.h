@@ -133,6 +133,8 @@ class Engine {
   WeakObject mainCameraObject_;
   Camera* mainCamera_ = nullptr;
   int buildDepth_ = 0;
+  uint64_t activationEpoch_ = 1;  // bumped when a component may have become startable
+  uint64_t startEpoch_ = 0;
 };
 
 }  // namespace engine
