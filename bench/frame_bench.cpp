@@ -41,6 +41,13 @@ std::unique_ptr<engine::SdlBackend> Offscreen(engine::Log& log) {
   return engine::SdlBackend::Create(options, log, nullptr);
 }
 
+// Boots the lobby and runs until start-up has ended (bar full, play button shown).
+void PastStartUp(engine::Engine& game) {
+  md::scenes::RegisterScenes(game);
+  game.Boot(md::scenes::kLobbyScene);
+  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+}
+
 // From nothing to the first drawn lobby frame: window, renderer, engine, scene, art and text.
 void ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -74,9 +81,7 @@ void LobbyFrameSoftware1080(benchmark::State& state) {
     return;
   }
   engine::Engine game(*backend, Config());
-  md::scenes::RegisterScenes(game);
-  game.Boot(md::scenes::kLobbyScene);
-  for (int i = 0; i < 200; ++i) game.Frame(kStep);  // past start-up: bar full, button shown
+  PastStartUp(game);
   for (auto _ : state) game.Frame(kStep);
 }
 BENCHMARK(LobbyFrameSoftware1080)
@@ -92,9 +97,7 @@ BENCHMARK(LobbyFrameSoftware1080)
 void LobbyFrameHeadless(benchmark::State& state) {
   engine::HeadlessBackend backend;
   engine::Engine game(backend, Config());
-  md::scenes::RegisterScenes(game);
-  game.Boot(md::scenes::kLobbyScene);
-  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  PastStartUp(game);
   for (auto _ : state) game.Frame(kStep);
   state.counters["realtime_x"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kStep, benchmark::Counter::kIsRate);
@@ -105,9 +108,7 @@ BENCHMARK(LobbyFrameHeadless);
 void BattleSceneReload(benchmark::State& state) {
   engine::HeadlessBackend backend;
   engine::Engine game(backend, Config());
-  md::scenes::RegisterScenes(game);
-  game.Boot(md::scenes::kLobbyScene);
-  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  PastStartUp(game);
   game.scenes.LoadScene(md::scenes::kBattleScene);
   game.Frame(kStep);
   game.Frame(kStep);
@@ -123,9 +124,7 @@ BENCHMARK(BattleSceneReload)->Unit(benchmark::kMillisecond);
 void BattleFrameHeadless(benchmark::State& state) {
   engine::HeadlessBackend backend;
   engine::Engine game(backend, Config());
-  md::scenes::RegisterScenes(game);
-  game.Boot(md::scenes::kLobbyScene);
-  for (int i = 0; i < 200; ++i) game.Frame(kStep);
+  PastStartUp(game);
   game.scenes.LoadScene(md::scenes::kBattleScene);
   for (int i = 0; i < 120; ++i) game.Frame(kStep);
   for (auto _ : state) game.Frame(kStep);
