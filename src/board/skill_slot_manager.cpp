@@ -89,7 +89,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
   if (!slot) return;
   if (coins < price) {
     skillTypeReward = skillType;
-    if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(1);
+    if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
     return;
   }
   player.AddValueDatabase(TypeDatabase::Coin, -price);

@@ -1,5 +1,4 @@
 #include "battle/gameplay_ui.h"
-#include "battle/panel_stubs.h"
 #include "battle/result_panel.h"
 #include "battle/screen_transitions.h"
 #include "board/skill_slot_manager.h"
@@ -12,9 +11,12 @@
 #include "platform/anim/skeleton_data.h"
 #include "platform/ui/slider.h"
 #include "scenes/battle_scene.h"
+#include "scenes/reward_screens.h"
 #include "scenes/ui_factory.h"
+#include "services/nofity_panel.h"
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
+#include "skins/unlock_skin_panel.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md::scenes {
@@ -57,30 +59,9 @@ GamePlay_PanelContainer* BuildPanels(engine::Engine& engine, GameObject* parent)
   auto* panels = root->AddComponent<GamePlay_PanelContainer>();
   panels->skinManager = BuildSkinScreen(engine, root);
 
-  GameObject* result = MakeRect(engine, root, "resultPanel", {0, 0}, {1080, 1920});
-  MakeImage(engine, result, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f});
-  auto* resultPanel = result->AddComponent<ResultPanel>();
-  panels->resultPanel = resultPanel;
-  resultPanel->victoryBanner = &MakeImage(engine, result, "victoryBanner", {0, 420}, {900, 300},
-                                          Color::White(), "art/battle/win_banner.svg")
-                                    ->gameObject();
-  MakeLabel(engine, resultPanel->victoryBanner, "label", {0, 20}, {700, 140}, "胜利", 110, kGold);
-  resultPanel->defeatBanner = &MakeImage(engine, result, "defeatBanner", {0, 420}, {900, 300}, Color::White(),
-                                         "art/battle/lose_banner.svg")
-                                   ->gameObject();
-  MakeLabel(engine, resultPanel->defeatBanner, "label", {0, 20}, {700, 140}, "失败", 110);
-  resultPanel->youEarnCoin = MakeLabel(engine, result, "youEarnCoin", {0, 120}, {900, 100}, "", 64, kGold);
-  resultPanel->skipBtn =
-      MakeButton(engine, result, "skipBtn", {0, -200}, {420, 150}, "art/battle/button_green.svg");
-  MakeLabel(engine, &resultPanel->skipBtn->gameObject(), "label", {0, 6}, {380, 120}, "继续", 64);
-  result->SetActive(false);
-
-  panels->unlockSkinPanel =
-      MakeRect(engine, root, "unlockSkinPanel", {0, 0}, {1080, 1920})->AddComponent<UnlockSkinPanel>();
-  panels->unlockSkinPanel->gameObject().SetActive(false);
-  panels->nofityPanel =
-      MakeRect(engine, root, "nofityPanel", {0, 0}, {1080, 1920})->AddComponent<NofityPanel>();
-  panels->nofityPanel->gameObject().SetActive(false);
+  panels->resultPanel = BuildResultPanel(engine, root);
+  panels->unlockSkinPanel = BuildUnlockSkinPanel(engine, root);
+  panels->nofityPanel = BuildNotifyPanel(engine, root);
   panels->tutorialManager =
       MakeRect(engine, root, "tutorialManager", {0, 0}, {1080, 1920})->AddComponent<TutorialManager>();
   return panels;

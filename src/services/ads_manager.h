@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.h"
+#include "services/reward_id.h"
 
 namespace md {
 
@@ -11,7 +14,7 @@ class AdsManager : public engine::Component {
   void ShowBanner() {}
   void DestroyBanner() {}
   void ShowInterstitial() {}
-  void ShowRewardedAd(int rewardId) { (void)rewardId; }
+  void ShowRewardedAd(uint8_t rewardValue) { (void)rewardValue; }
 };
 
 }  // namespace md

@@ -114,7 +114,7 @@ void UnlockSkinPopup::Init(const SkinInfo& info) {
 
 void UnlockSkinPopup::OnUnlock() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
-    hub->adsManager->ShowRewardedAd(4);
+    hub->adsManager->ShowRewardedAd(RewardId::CollectionSkin);
 }
 
 void UnlockSkinPopup::OnReward() {

@@ -24,6 +24,9 @@ Engine::Engine(Backend& backend, EngineConfig config)
       log.Error(error);
     }
   }
+  ads_ = MakeLocalAdNetwork(*this, config_.services);
+  analytics_ = MakeAnalyticsFileSink(*this);
+  remoteConfig_ = MakeFileRemoteConfig(*this, config_.services);
 }
 
 Engine::~Engine() {
@@ -38,6 +41,18 @@ Engine::~Engine() {
 
 void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
   if (device) audio_ = std::move(device);
+}
+
+void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
+  if (network) ads_ = std::move(network);
+}
+
+void Engine::SetAnalytics(std::unique_ptr<AnalyticsClient> client) {
+  if (client) analytics_ = std::move(client);
+}
+
+void Engine::SetRemoteConfig(std::unique_ptr<RemoteConfigClient> client) {
+  if (client) remoteConfig_ = std::move(client);
 }
 
 std::string Engine::ContentPath(std::string_view relative) const {
@@ -293,7 +308,7 @@ void Engine::RunAnimationSteps() {
 void Engine::Frame(double realSeconds) {
   clock.BeginFrame(realSeconds);
   audio_->Advance(clock.unscaledDeltaTime);
-  mainThread.Drain();
+  mainThread.Drain(clock.unscaledTime);
   pointerEvents_.clear();
   backend_.PollPointer(pointerEvents_);
   input.BeginFrame(pointerEvents_);

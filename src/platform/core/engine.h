@@ -20,6 +20,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/tween.h"
+#include "platform/services/local_services.h"
 #include "platform/storage/storage.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ struct EngineConfig {
   std::string dataFolder;     // the private save folder
   std::string contentFolder;  // authored data shipped with the game
   bool logToStderr = true;
+  LocalServiceSettings services;  // the local stand-ins for ads, analytics and remote configuration
 };
 
 // The runtime: owns the object tree and every engine service, and runs frames in a fixed order:
@@ -60,6 +62,13 @@ class Engine {
   // Replaces the sound device (the desktop mixer); the default is a silent simulated one.
   void SetAudioDevice(std::unique_ptr<AudioDevice> device);
   UISystem& ui() const { return *ui_; }
+  // The outside services (local stand-ins unless a test replaces them before they are used).
+  AdNetwork& ads() const { return *ads_; }
+  AnalyticsClient& analytics() const { return *analytics_; }
+  RemoteConfigClient& remoteConfig() const { return *remoteConfig_; }
+  void SetAdNetwork(std::unique_ptr<AdNetwork> network);
+  void SetAnalytics(std::unique_ptr<AnalyticsClient> client);
+  void SetRemoteConfig(std::unique_ptr<RemoteConfigClient> client);
   const EngineConfig& config() const { return config_; }
   std::string ContentPath(std::string_view relative) const;
 
@@ -116,6 +125,9 @@ class Engine {
   EngineConfig config_;
   std::unique_ptr<UISystem> ui_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<AdNetwork> ads_;
+  std::unique_ptr<AnalyticsClient> analytics_;
+  std::unique_ptr<RemoteConfigClient> remoteConfig_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> awakeQueue_;
   std::vector<Component*> startQueue_;

@@ -14,6 +14,9 @@ class Canvas : public Component {
  public:
   static constexpr Vector2 kReferenceResolution{1080, 1920};
 
+  // Canvases draw (and take clicks) in this order, lowest first; equal ones in hierarchy order.
+  int sortingOrder = 0;
+
   // Centres the canvas on the camera's view (lens shift included): one canvas unit is
   // 2 * orthographicSize / 1920 world units.
   void FollowCamera(const Camera& camera);

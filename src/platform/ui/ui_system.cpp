@@ -44,8 +44,14 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
 void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   out.clear();
   std::vector<std::pair<int, GameObject*>> overrides;
-  for (const auto& root : engine_.roots()) {
-    if (!root->GetComponent<Canvas>()) continue;
+  std::vector<std::pair<int, GameObject*>>& canvases = canvasScratch_;
+  canvases.clear();
+  for (const auto& root : engine_.roots())
+    if (const auto* canvas = root->GetComponent<Canvas>())
+      canvases.emplace_back(canvas->sortingOrder, root.get());
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, root] : canvases) {
     overrides.clear();
     Collect(*root, 1, true, nullptr, out, overrides, false);
     // Overriding subtrees keep the opacity and hit rules of the groups above them.

@@ -49,6 +49,7 @@ class UISystem {
   // A press that travels this far (viewport pixels per 1920 of height) is a drag, not a click.
   static constexpr float kDragCancel = 24;
   mutable std::vector<UIDrawItem> scratch_;
+  mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
 };
 
 }  // namespace engine

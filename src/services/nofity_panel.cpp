@@ -1,0 +1,25 @@
+#include "services/nofity_panel.h"
+
+#include "platform/core/engine.h"
+
+namespace md {
+
+void NofityPanel::Awake() {
+  if (confirm) confirm->AddListener([this] { DisableDialog(); });
+}
+
+void NofityPanel::ShowDialog(const std::string& text) {
+  if (mess) mess->text = text;
+  gameObject().SetActive(true);
+  engine::Transform& t = dialog ? *dialog : transform();
+  engine().tweens.Kill(&gameObject());
+  engine()
+      .tweens.Value(&gameObject(), t.localScale.x, 1, 0.3f, [&t](float x) { t.localScale.x = x; })
+      .SetEase(engine::Ease::OutFlash);
+}
+
+void NofityPanel::DisableDialog() {
+  gameObject().SetActive(false);
+}
+
+}  // namespace md
