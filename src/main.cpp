@@ -201,6 +201,10 @@ int main(int argc, char** argv) {
     if (!window)
       std::fprintf(stderr, "merge-duel: cannot draw headless (%s); no screenshot\n", reason.c_str());
   }
+  config.services.ads = options.ads;
+  config.services.remoteConfigFile = options.remoteConfig;
+  // Nobody watches a headless run, so its advertisements play out and close themselves.
+  config.services.adsCloseThemselves = headless;
   engine::HeadlessBackend headlessBackend;
   engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
 

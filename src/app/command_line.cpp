@@ -76,6 +76,13 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--speed needs a number above 0"};
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
+    } else if (arg == "--ads") {
+      const auto behaviour = value(v) ? engine::ParseAdBehaviour(v) : std::nullopt;
+      if (!behaviour) return {std::nullopt, "--ads needs normal, always, never or flaky"};
+      options.ads = *behaviour;
+    } else if (arg == "--remote-config") {
+      if (!value(options.remoteConfig) || options.remoteConfig.empty())
+        return {std::nullopt, "--remote-config needs a file"};
     } else {
       return {std::nullopt, "unknown option " + arg + " (see --help)"};
     }
@@ -100,7 +107,12 @@ std::string UsageText() {
          "  --screenshot FILE    write the last frame to a PNG file\n"
          "  --autoplay           let the built-in player play\n"
          "  --speed X            time multiplier for headless runs\n"
-         "  --script FILE        run an automation script\n";
+         "  --script FILE        run an automation script\n"
+         "  --ads MODE           how the local ad network behaves: normal (default; fills most\n"
+         "                       requests after a short load), always (fills every request at once),\n"
+         "                       never (no advertisement ever loads) or flaky (slow, often fails)\n"
+         "  --remote-config FILE remote configuration to serve (default remote_config.json in the\n"
+         "                       data folder)\n";
 }
 
 }  // namespace md

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/local_services.h"
+
 namespace md {
 
 struct CommandLine {
@@ -22,6 +24,8 @@ struct CommandLine {
   bool autoplay = false;
   double speed = 1;
   std::string script;
+  engine::AdBehaviour ads = engine::AdBehaviour::Normal;
+  std::string remoteConfig;  // empty: remote_config.json in the data folder
 };
 
 struct CommandLineParse {

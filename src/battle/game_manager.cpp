@@ -10,6 +10,7 @@
 #include "combat/character.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "skins/skin_manager.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -77,6 +78,11 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
   if (isVictory) {
     if (middle && middle->youWinFx) middle->youWinFx->SetActive(true);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Level, 1);
+    // The beaten opponent's skin is marked with the level, so that quitting on the result screen
+    // keeps it unlockable; the level reward panel marks it again, changing nothing.
+    if (level + 1 < SkinManager::kSkinsOffered && gamePlayUIManager &&
+        gamePlayUIManager->gamePlay_PanelContainer && gamePlayUIManager->gamePlay_PanelContainer->skinManager)
+      gamePlayUIManager->gamePlay_PanelContainer->skinManager->OnVictorySkin(level);
     if (analytics) analytics->SendLevelEvent(level + 1, "WIN");
   } else {
     if (analytics) analytics->SendLevelEvent(level + 1, "LOSE");

@@ -19,6 +19,7 @@ class ResultPanel : public engine::Component {
   void Init(int value, bool isVictory);
   void OnSkip();
   void AddCoin(int value);
+  void OnReward() {}
 
  private:
   int coin = 0;

@@ -10,6 +10,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/skeleton_data.h"
 #include "platform/ui/slider.h"
+#include "scenes/battle_layout.h"
 #include "scenes/battle_scene.h"
 #include "scenes/reward_screens.h"
 #include "scenes/ui_factory.h"
@@ -97,8 +98,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
   ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
-  engine::Button* menu =
-      MakeButton(engine, root, "buttonMenu", {430, -110}, {140, 140}, "art/battle/button_round.svg");
+  engine::Button* menu = MakeButton(engine, root, "buttonMenu", {430, battle::kButtonRowY}, {140, 140},
+                                    "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
       ->raycastTarget = false;
   menu->gameObject().AddComponent<ButtonMenu>();
@@ -115,14 +116,14 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->levelText_2 =
       MakeLabel(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
 
-  engine::Button* skin =
-      MakeButton(engine, middle, "skinButton", {-430, -110}, {140, 140}, "art/battle/button_round.svg");
+  engine::Button* skin = MakeButton(engine, middle, "skinButton", {-430, battle::kButtonRowY}, {140, 140},
+                                    "art/battle/button_round.svg");
   MakeImage(engine, &skin->gameObject(), "icon", {0, 4}, {84, 84}, Color::White(), "art/battle/icon_skin.svg")
       ->raycastTarget = false;
   mid->skinButton = skin->gameObject().AddComponent<SkinButton>();
 
-  engine::Button* fight =
-      MakeButton(engine, middle, "buttonFight", {0, -110}, {420, 170}, "art/battle/button_fight.svg");
+  engine::Button* fight = MakeButton(engine, middle, "buttonFight", {0, battle::kButtonRowY}, {420, 170},
+                                     "art/battle/button_fight.svg");
   MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
 
@@ -144,8 +145,12 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       MakeLabel(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
   MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
 
-  // The board's area and purchase buttons come with the board work; its panel is here already.
-  MakeImage(engine, middle, "boardPanel", {0, -620}, {1040, 700}, {0.05f, 0.04f, 0.12f, 0.72f})
+  // The board's backing, and a quiet band where the ad banner shows.
+  MakeImage(engine, middle, "bannerBand", {0, (battle::kBannerTop - 960) / 2},
+            {1080, 960 + battle::kBannerTop}, {0.03f, 0.02f, 0.07f, 0.92f})
+      ->raycastTarget = false;
+  MakeImage(engine, middle, "boardPanel", {0, (battle::kBannerTop - 120) / 2},
+            {1040, -120 - battle::kBannerTop}, {0.05f, 0.04f, 0.12f, 0.72f})
       ->cornerRadius = 40;
 
   engine::Text* bannerText =

@@ -36,6 +36,11 @@ constexpr float kFeetOnStage = 0.59f;
 // The height of the background's parent over the camera: it holds the vertical placement, the
 // camera sets the rest.
 constexpr float kStageHeight = (kFeetOnStage - 0.5f) * kStageSize.y * kFramingStageScale - kCenterHeight;
+
+// The ad banner covers the canvas below this line (150 of its 1920 units); no control goes there.
+constexpr float kBannerTop = -810;
+// The row of the fight, skin and menu buttons, just above the board.
+constexpr float kButtonRowY = -35;
 }  // namespace battle
 
 }  // namespace md::scenes

@@ -5,6 +5,7 @@
 #include "board/spawn_item_button.h"
 #include "combat/prefabs_manager.h"
 #include "platform/physics/collider2d.h"
+#include "scenes/battle_layout.h"
 #include "scenes/battle_scene.h"
 #include "scenes/ui_factory.h"
 
@@ -17,7 +18,10 @@ using engine::Vector2;
 
 constexpr int kColumns = 4;
 constexpr float kCell = 180, kGap = 24;
-constexpr float kBoardY = -540;
+// The board sits between the fight button and the purchase row, which stays above the banner.
+constexpr float kBoardY = -392;
+constexpr float kBoardScale = 0.85f;
+constexpr float kPurchaseRowY = battle::kBannerTop + 82;
 
 // A board item: its icon is the button; a radial overlay shows the refill, another the block.
 GameObject* BuildItem(engine::Engine& engine, GameObject* parent) {
@@ -81,6 +85,7 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   game.prefabsManager->slotItem = BoardItemTemplate();
 
   GameObject* root = MakeRect(engine, &middle.gameObject(), "skillSlotManager", {0, kBoardY}, {1000, 640});
+  root->transform.localScale = {kBoardScale, kBoardScale, 1};
   // Slots first, so the controller's Awake numbers them.
   std::vector<Slot*> slots;
   for (int i = 0; i < 12; ++i) {
@@ -110,14 +115,15 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   board->slots = slots;
   game.skillSlotManager = board;
 
-  GameObject* buttons = MakeRect(engine, &middle.gameObject(), "purchaseButtons", {0, -890}, {1080, 140});
+  GameObject* buttons =
+      MakeRect(engine, &middle.gameObject(), "purchaseButtons", {0, kPurchaseRowY}, {1080, 140});
   board->spawnMeleeBtn = BuildPurchaseButton(engine, buttons, "spawnMeleeBtn", {-320, 0}, SkillType::Melee);
   board->spawnRangedBtn = BuildPurchaseButton(engine, buttons, "spawnRangedBtn", {320, 0}, SkillType::Ranged);
   middle.spawnMeleeBtn = board->spawnMeleeBtn;
   middle.spawnRangedBtn = board->spawnRangedBtn;
 
-  engine::Image* bin =
-      MakeImage(engine, &middle.gameObject(), "bin", {0, -890}, {140, 140}, Color::White(), "art/ui/bin.svg");
+  engine::Image* bin = MakeImage(engine, &middle.gameObject(), "bin", {0, kPurchaseRowY}, {140, 140},
+                                 Color::White(), "art/ui/bin.svg");
   bin->gameObject().tag = Name(GameTagType::Bin);
   bin->gameObject().AddComponent<engine::Collider2D>()->size = {140, 140};
   middle.bin = bin->gameObject().AddComponent<BinManager>();

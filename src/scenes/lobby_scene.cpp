@@ -26,6 +26,7 @@ DatabaseControler* BuildHub(engine::Engine& engine) {
   hub->jsonConverter = engine.CreateObject("jsonConverter", hubObject)->AddComponent<JsonConverter>();
   hub->audioManager = engine.CreateObject("audioManager", hubObject)->AddComponent<AudioManager>();
   hub->adsManager = engine.CreateObject("adsManager", hubObject)->AddComponent<AdsManager>();
+  hub->adsManager->Apply(AdsSettings::Load(engine.ContentPath("config/ads.json"), engine.log));
   hub->firebaseManager = engine.CreateObject("firebaseManager", hubObject)->AddComponent<FirebaseManager>();
   hub->poolerManager = engine.CreateObject("poolerManager", hubObject)->AddComponent<PoolerManager>();
   hub->devTool = engine.CreateObject("devTool", hubObject)->AddComponent<DevTool>();

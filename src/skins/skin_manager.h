@@ -22,6 +22,9 @@ class WanningUnlock;
 // The skin catalogue and the collection screen: 70 cards, a counter of unlocked skins, three popups.
 class SkinManager : public engine::Component {
  public:
+  // A win that leaves the level below this offers the beaten skin (so skins 0 to 68 are offered).
+  static constexpr int kSkinsOffered = 70;
+
   std::vector<SkinInfo> skins;
   engine::GameObject* itemHolder = nullptr;
   engine::Text* countUnlock = nullptr;

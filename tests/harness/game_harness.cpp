@@ -25,7 +25,7 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-GameHarness::GameHarness(uint64_t seed, std::string dataFolder) {
+GameHarness::GameHarness(uint64_t seed, std::string dataFolder, engine::LocalServiceSettings services) {
   if (dataFolder.empty()) {
     ownFolder_ = std::make_unique<TempFolder>();
     dataFolder = ownFolder_->path();
@@ -36,6 +36,7 @@ GameHarness::GameHarness(uint64_t seed, std::string dataFolder) {
   config.dataFolder = dataFolder_;
   config.contentFolder = MD_SOURCE_CONTENT_DIR;
   config.logToStderr = false;
+  config.services = std::move(services);
   engine_ = std::make_unique<engine::Engine>(backend_, config);
   engine_->log.SetCapture(true);
   scenes::RegisterScenes(*engine_);

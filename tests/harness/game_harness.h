@@ -24,13 +24,24 @@ class TempFolder {
   std::string path_;
 };
 
+// The services of a run that nobody watches: advertisements close themselves.
+inline engine::LocalServiceSettings HeadlessServices(engine::AdBehaviour ads = engine::AdBehaviour::Normal) {
+  engine::LocalServiceSettings settings;
+  settings.ads = ads;
+  settings.adsCloseThemselves = true;
+  return settings;
+}
+
 // Boots the game headless on a data folder with a seed, captures the log and steps frames.
 class GameHarness {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
-  // `dataFolder` empty: a temporary folder of its own.
-  explicit GameHarness(uint64_t seed = 1, std::string dataFolder = {});
+  // `dataFolder` empty: a temporary folder of its own. Nobody watches a test: advertisements close
+  // themselves unless `services` says otherwise.
+  explicit GameHarness(uint64_t seed = 1, std::string dataFolder = {},
+                       engine::LocalServiceSettings services = HeadlessServices());
+
   ~GameHarness();
 
   engine::Engine& engine() { return *engine_; }

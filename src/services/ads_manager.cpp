@@ -1,0 +1,328 @@
+#include "services/ads_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/hub_services.h"
+#include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
+#include "battle/result_panel.h"
+#include "board/skill_slot_manager.h"
+#include "platform/core/engine.h"
+#include "services/nofity_panel.h"
+#include "skins/skin_item.h"
+#include "skins/skin_manager.h"
+#include "skins/unlock_skin_panel.h"
+
+namespace md {
+namespace {
+
+using engine::AdError;
+using engine::AdInfo;
+
+constexpr int kLongestBackOffPower = 6;  // 64 s
+
+// Who is paid for each reward id: the screen of the current battle that asked, and how it is paid.
+struct RewardTarget {
+  int id;
+  engine::Component* (*find)(GameManager& game);
+  void (*pay)(engine::Component& target);
+  bool mustBeShown;  // a panel pays only while it is open
+};
+
+GamePlay_PanelContainer* Panels(GameManager& game) {
+  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_PanelContainer : nullptr;
+}
+
+const RewardTarget kRewardTargets[] = {
+    {RewardId::BoardItem, [](GameManager& g) -> engine::Component* { return g.skillSlotManager; },
+     [](engine::Component& c) { static_cast<SkillSlotManager&>(c).OnReward(); }, false},
+    {RewardId::ResultMultiplier,
+     [](GameManager& g) -> engine::Component* { return Panels(g) ? Panels(g)->resultPanel : nullptr; },
+     [](engine::Component& c) { static_cast<ResultPanel&>(c).OnReward(); }, true},
+    {RewardId::LevelRewardSkin,
+     [](GameManager& g) -> engine::Component* { return Panels(g) ? Panels(g)->unlockSkinPanel : nullptr; },
+     [](engine::Component& c) { static_cast<UnlockSkinPanel&>(c).OnReward(); }, true},
+    {RewardId::CollectionSkin,
+     [](GameManager& g) -> engine::Component* {
+       SkinManager* skins = Panels(g) ? Panels(g)->skinManager : nullptr;
+       return skins ? skins->unlockSkinPopup : nullptr;
+     },
+     [](engine::Component& c) { static_cast<UnlockSkinPopup&>(c).OnReward(); }, true},
+};
+
+const RewardTarget* TargetOf(int rewardId) {
+  for (const RewardTarget& target : kRewardTargets)
+    if (target.id == rewardId) return &target;
+  return nullptr;
+}
+
+engine::Component* FindTarget(const RewardTarget& target) {
+  GameManager* game = GameManager::instance;
+  return game ? target.find(*game) : nullptr;
+}
+
+bool ValidForm(const std::string& text, size_t length, bool (*allowed)(char)) {
+  return text.size() == length && std::all_of(text.begin(), text.end(), allowed);
+}
+
+}  // namespace
+
+AdsSettings AdsSettings::Load(const std::string& path, engine::Log& log) {
+  AdsSettings settings;
+  const auto read = engine::Storage::ReadAll(path);
+  const auto json = read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
+  if (!json.is_object()) {
+    log.Error("ads settings " + path + ": not readable; advertisements stay off");
+    return settings;
+  }
+  const auto text = [&](const char* key) {
+    return json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
+  };
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  const auto keyChar = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  settings.sdkKey = text("sdkKey");
+  if (!ValidForm(settings.sdkKey, 86, keyChar)) {
+    log.Error("ads settings " + path + ": \"sdkKey\" needs 86 letters, digits or underscores");
+    settings.sdkKey.clear();
+  }
+  const std::pair<const char*, std::string*> units[] = {{"bannerAdsId", &settings.bannerAdsId},
+                                                        {"interAdsId", &settings.interAdsId},
+                                                        {"rewardAdsId", &settings.rewardAdsId},
+                                                        {"openAdsId", &settings.openAdsId}};
+  for (const auto& [key, out] : units) {
+    *out = text(key);
+    if (!ValidForm(*out, 16, hex)) {
+      log.Error("ads settings " + path + ": \"" + key + "\" needs 16 lowercase hexadecimal digits");
+      out->clear();
+    }
+  }
+  settings.adPlatform = text("adPlatform");
+  if (settings.adPlatform.empty()) log.Error("ads settings " + path + ": \"adPlatform\" is missing");
+  return settings;
+}
+
+void AdsManager::Apply(const AdsSettings& settings) {
+  sdkKey = settings.sdkKey;
+  bannerAdsId = settings.bannerAdsId;
+  interAdsId = settings.interAdsId;
+  rewardAdsId = settings.rewardAdsId;
+  openAdsId = settings.openAdsId;
+  adPlatform = settings.adPlatform;
+}
+
+float AdsManager::RetryDelay(int failures) {
+  return std::ldexp(1.0f, std::clamp(failures, 0, kLongestBackOffPower));
+}
+
+void AdsManager::Init() {
+  engine::AdNetwork& network = engine().ads();
+  network.initialized.Add([this] {
+    InitializeBannerAds();
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+  });
+  network.SetSdkKey(sdkKey);
+  network.Initialize();
+}
+
+void AdsManager::InitializeBannerAds() {
+  engine::AdNetwork& network = engine().ads();
+  network.CreateBanner(bannerAdsId, engine::BannerPosition::BottomCenter);
+  network.SetBannerBackgroundColor(bannerAdsId, {1, 1, 1, 0});
+  const int screenWidth = static_cast<int>(engine().backend().ScreenSize().x);
+  network.SetBannerWidth(bannerAdsId, static_cast<float>(screenWidth / 5));
+  network.banner.revenuePaid.Add(
+      [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+}
+
+void AdsManager::InitializeInterstitialAds() {
+  engine::AdUnitEvents& events = engine().ads().interstitial;
+  events.loaded.Add([this](const auto& id, const auto& info) { OnInterstitialLoadedEvent(id, info); });
+  events.loadFailed.Add(
+      [this](const auto& id, const auto& error) { OnInterstitialLoadFailedEvent(id, error); });
+  events.hidden.Add([this](const auto& id, const auto& info) { OnInterstitialHiddenEvent(id, info); });
+  events.displayFailed.Add([this](const auto& id, const auto& error, const auto& info) {
+    OnInterstitialAdFailedToDisplayEvent(id, error, info);
+  });
+  events.revenuePaid.Add([this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+  LoadInterstitial();
+}
+
+void AdsManager::InitializeRewardedAds() {
+  engine::AdUnitEvents& events = engine().ads().rewarded;
+  events.loaded.Add([this](const auto& id, const auto& info) { OnRewardedAdLoadedEvent(id, info); });
+  events.loadFailed.Add(
+      [this](const auto& id, const auto& error) { OnRewardedAdLoadFailedEvent(id, error); });
+  events.hidden.Add([this](const auto& id, const auto& info) { OnRewardedAdHiddenEvent(id, info); });
+  events.revenuePaid.Add([this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+  events.displayFailed.Add([this](const auto& id, const auto& error, const auto& info) {
+    OnRewardedAdFailedToDisplayEvent(id, error, info);
+  });
+  events.receivedReward.Add([this](const auto& id, const auto& reward, const auto& info) {
+    OnRewardedAdReceivedRewardEvent(id, reward, info);
+  });
+  events.displayed.Add([this](const auto& id, const auto& info) { OnRewardedAdDisplayEvent(id, info); });
+  LoadRewardedAd();
+}
+
+void AdsManager::ShowBanner() {
+  engine().ads().ShowBanner(bannerAdsId);
+}
+
+void AdsManager::DestroyBanner() {
+  engine().ads().HideBanner(bannerAdsId);
+}
+
+void AdsManager::LoadInterstitial() {
+  engine().ads().LoadInterstitial(interAdsId);
+}
+
+void AdsManager::LoadRewardedAd() {
+  engine().ads().LoadRewardedAd(rewardAdsId);
+}
+
+void AdsManager::Update() {
+  if (isAllowShowAds) return;
+  FirebaseManager* pacing =
+      DatabaseControler::instance ? DatabaseControler::instance->firebaseManager : nullptr;
+  if (!pacing) return;
+  if (pacing->timeBetweenShowInter < 0) {
+    pacing->timeBetweenShowInter = static_cast<float>(pacing->distanceTimeAdsRemote);
+    isAllowShowAds = true;
+  } else {
+    pacing->timeBetweenShowInter -= engine().clock.deltaTime;
+  }
+}
+
+void AdsManager::ShowInterstitial() {
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (!hub || !hub->firebaseManager) return;
+  const Database& save = hub->Database;
+  if (save.TutorialData.GetStep() < 18 ||
+      save.PlayerInfoData.GetValueDatabase(TypeDatabase::Level) <
+          hub->firebaseManager->currentLevelShowInter ||
+      !isAllowShowAds)
+    return;
+  isAllowShowAds = false;
+  engine::AdNetwork& network = engine().ads();
+  if (!network.IsInterstitialReady(interAdsId)) return;
+  network.ShowInterstitial(interAdsId);
+  hub->firebaseManager->SentEvent("SHOW_INTER");
+}
+
+void AdsManager::ShowRewardedAd(uint8_t value) {
+  rewardValue = value;
+  const RewardTarget* target = TargetOf(value);
+  engine::Component* screen = target ? FindTarget(*target) : nullptr;
+  rewardTarget_ = screen ? &screen->gameObject() : nullptr;
+  rewardPending_ = true;
+  engine::AdNetwork& network = engine().ads();
+  if (network.IsRewardedAdReady(rewardAdsId)) {
+    network.ShowRewardedAd(rewardAdsId);
+    if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+      analytics->SentEvent("SHOW_REWARD");
+    return;
+  }
+  GameManager* game = GameManager::instance;
+  GamePlay_PanelContainer* panels = game ? Panels(*game) : nullptr;
+  if (panels && panels->nofityPanel) panels->nofityPanel->ShowDialog(kNotReadyText);
+  LoadRewardedAd();
+}
+
+void AdsManager::OnReward(int rewardId) {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
+    hub->audioManager->PlaySFX(1, 1);
+  const RewardTarget* target = TargetOf(rewardId);
+  if (!target) return;
+  if (engine::Component* screen = FindTarget(*target)) target->pay(*screen);
+}
+
+void AdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&, const AdInfo&) {
+  // One payment per advertisement, and only to the screen that asked for it.
+  if (!rewardPending_) {
+    engine().log.Info("ads: a reward arrived that nothing is waiting for; ignored");
+    return;
+  }
+  rewardPending_ = false;
+  if (const RewardTarget* target = TargetOf(rewardValue)) {
+    engine::Component* screen = FindTarget(*target);
+    engine::GameObject* asked = rewardTarget_.Get();
+    if (!screen || &screen->gameObject() != asked ||
+        (target->mustBeShown && !screen->gameObject().ActiveInHierarchy())) {
+      engine().log.Info("ads: reward " + std::to_string(rewardValue) + " dropped: its screen has gone");
+      return;
+    }
+  }
+  OnReward(rewardValue);
+}
+
+void AdsManager::LoadFailed(Unit unit) {
+  ++retryAttempt;
+  StartRoutine(RetryLoad(unit, RetryDelay(retryAttempt)));
+}
+
+engine::Routine AdsManager::RetryLoad(Unit unit, float seconds) {
+  co_await engine::WaitForSeconds{seconds};
+  if (unit == Unit::Interstitial)
+    LoadInterstitial();
+  else
+    LoadRewardedAd();
+}
+
+void AdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
+  retryAttempt = 0;
+}
+
+void AdsManager::OnInterstitialLoadFailedEvent(const std::string&, const AdError&) {
+  LoadFailed(Unit::Interstitial);
+}
+
+void AdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+  LoadInterstitial();
+}
+
+void AdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
+  LoadInterstitial();
+}
+
+void AdsManager::OnRewardedAdDisplayEvent(const std::string&, const AdInfo&) {}
+
+void AdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) {
+  retryAttempt = 0;
+}
+
+void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&) {
+  LoadFailed(Unit::Rewarded);
+}
+
+void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+  LoadRewardedAd();
+}
+
+void AdsManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
+  LoadRewardedAd();
+}
+
+void AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& adInfo) {
+  const std::vector<engine::AnalyticsParameter> parameters = {
+      {"ad_platform", adPlatform},  {"ad_source", adInfo.networkName}, {"ad_unit_name", adUnitId},
+      {"ad_format", adInfo.format}, {"value", adInfo.revenue},         {"currency", std::string("USD")}};
+  engine().analytics().LogEvent("ad_max", parameters);
+  engine().analytics().LogEvent("ad_impression", parameters);
+}
+
+void AdsManager::LoadAndShowCMPFlow(std::function<void(bool, const std::string&)> OnCompleted) {
+  engine().ads().ShowConsentFlow([OnCompleted](const std::optional<engine::ConsentError>& error) {
+    if (!OnCompleted) return;
+    if (error)
+      OnCompleted(true, std::string(engine::ConsentErrorName(error->code)));
+    else
+      OnCompleted(false, "The CMP alert was show successfully.");
+  });
+}
+
+}  // namespace md
