@@ -12,6 +12,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text_counter.h"
+#include "platform/ui/ui_system.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -129,9 +130,15 @@ void SkillSlotManager::Update() {
   GameManager* game = GameManager::instance;
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
-  if (input.GetMouseButtonDown()) RaycastDetect();
+  // A press on something drawn over the whole scene (a full-screen advertisement) is not the board's.
+  if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect();
   if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
   if (input.GetMouseButtonUp()) RaycastDetect();
+}
+
+bool SkillSlotManager::CoveredAt(engine::Vector2 screen) const {
+  const engine::Graphic* top = engine().ui().HitTest(screen);
+  return top && top->gameObject().Root() != gameObject().Root();
 }
 
 void SkillSlotManager::Highlight(Slot* slot) {

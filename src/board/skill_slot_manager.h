@@ -47,6 +47,7 @@ class SkillSlotManager : public engine::Component {
  private:
   // The slot (or bin) under a screen point, through the main camera.
   engine::Component* ShapeAt(engine::Vector2 screen, std::string* tag) const;
+  bool CoveredAt(engine::Vector2 screen) const;
   void DiscardCopy();
   void Highlight(Slot* slot);
 

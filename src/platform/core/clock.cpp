@@ -9,9 +9,10 @@ void Clock::BeginFrame(double realSeconds) {
   const double clamped =
       frameCount == 0 ? 0.0 : std::clamp(realSeconds, 0.0, static_cast<double>(kMaximumDeltaTime));
   unscaledDeltaTime = static_cast<float>(clamped);
-  deltaTime = static_cast<float>(clamped * static_cast<double>(timeScale));
+  const double scale = paused ? 0.0 : static_cast<double>(timeScale);
+  deltaTime = static_cast<float>(clamped * scale);
   unscaledTime += clamped;
-  time += clamped * static_cast<double>(timeScale);
+  time += clamped * scale;
   ++frameCount;
 }
 

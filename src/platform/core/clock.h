@@ -17,6 +17,9 @@ class Clock {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
+  // Game time stands still, as when the app is covered (a full-screen advertisement); unscaled
+  // time goes on.
+  bool paused = false;
   int64_t frameCount = 0;
 
   // Presentation settings; the desktop backend honours them.
