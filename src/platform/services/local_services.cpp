@@ -1,46 +1,11 @@
 #include "platform/services/local_services.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/analytics_file_sink.h"
+#include "platform/services/file_remote_config.h"
+#include "platform/services/local_ad_network.h"
 
 namespace engine {
-namespace {
-
-// Placeholder stand-ins until the local services land: nothing initialises, loads or fetches.
-class IdleAdNetwork : public AdNetwork {
- public:
-  void SetSdkKey(const std::string&) override {}
-  void Initialize() override {}
-  bool IsInitialized() const override { return false; }
-  void CreateBanner(const std::string&, BannerPosition) override {}
-  void SetBannerBackgroundColor(const std::string&, Color) override {}
-  void SetBannerWidth(const std::string&, float) override {}
-  void ShowBanner(const std::string&) override {}
-  void HideBanner(const std::string&) override {}
-  void LoadInterstitial(const std::string&) override {}
-  bool IsInterstitialReady(const std::string&) const override { return false; }
-  void ShowInterstitial(const std::string&) override {}
-  void LoadRewardedAd(const std::string&) override {}
-  bool IsRewardedAdReady(const std::string&) const override { return false; }
-  void ShowRewardedAd(const std::string&) override {}
-  bool IsShowingFullscreenAd() const override { return false; }
-  void ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)>) override {}
-};
-
-class IdleAnalytics : public AnalyticsClient {
- public:
-  void LogEvent(const std::string&) override {}
-  void LogEvent(const std::string&, const std::vector<AnalyticsParameter>&) override {}
-};
-
-class IdleRemoteConfig : public RemoteConfigClient {
- public:
-  void FetchAsync(double, std::function<void(const ServiceTask&)>) override {}
-  LastFetchStatus lastFetchStatus() const override { return LastFetchStatus::Pending; }
-  void ActivateAsync(std::function<void(const ServiceTask&)>) override {}
-  ConfigLong GetLong(std::string_view) const override { return {std::nullopt, "not fetched"}; }
-};
-
-}  // namespace
 
 std::string_view ConsentErrorName(ConsentErrorCode code) {
   switch (code) {
@@ -90,16 +55,17 @@ std::string_view AdBehaviourName(AdBehaviour behaviour) {
   return "normal";
 }
 
-std::unique_ptr<AdNetwork> MakeLocalAdNetwork(Engine&, const LocalServiceSettings&) {
-  return std::make_unique<IdleAdNetwork>();
+std::unique_ptr<AdNetwork> MakeLocalAdNetwork(Engine& engine, const LocalServiceSettings& settings) {
+  return std::make_unique<LocalAdNetwork>(engine, settings);
 }
 
-std::unique_ptr<AnalyticsClient> MakeAnalyticsFileSink(Engine&) {
-  return std::make_unique<IdleAnalytics>();
+std::unique_ptr<AnalyticsClient> MakeAnalyticsFileSink(Engine& engine) {
+  return std::make_unique<AnalyticsFileSink>(engine);
 }
 
-std::unique_ptr<RemoteConfigClient> MakeFileRemoteConfig(Engine&, const LocalServiceSettings&) {
-  return std::make_unique<IdleRemoteConfig>();
+std::unique_ptr<RemoteConfigClient> MakeFileRemoteConfig(Engine& engine,
+                                                         const LocalServiceSettings& settings) {
+  return std::make_unique<FileRemoteConfig>(engine, settings);
 }
 
 }  // namespace engine

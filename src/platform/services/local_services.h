@@ -23,6 +23,18 @@ enum class AdBehaviour {
 std::optional<AdBehaviour> ParseAdBehaviour(std::string_view name);
 std::string_view AdBehaviourName(AdBehaviour behaviour);
 
+// Objects of the local ad network's overlay that scripts and tests look for.
+inline constexpr std::string_view kAdOverlayName = "adOverlay";
+inline constexpr std::string_view kAdCountdownName = "adCountdown";
+inline constexpr std::string_view kAdCloseButtonName = "adCloseButton";
+inline constexpr std::string_view kAdSkipButtonName = "adSkipButton";
+inline constexpr std::string_view kAdBannerName = "adBanner";
+inline constexpr std::string_view kAdConsentDialogName = "adConsentDialog";
+inline constexpr std::string_view kAdConsentAcceptName = "adConsentAccept";
+inline constexpr std::string_view kAdConsentDeclineName = "adConsentDecline";
+// Above every scene's canvas.
+inline constexpr int kAdOverlaySortingOrder = 1000;
+
 struct LocalServiceSettings {
   AdBehaviour ads = AdBehaviour::Normal;
   // Nobody watches a headless run: its full-screen advertisements play out and close themselves

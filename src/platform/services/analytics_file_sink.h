@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/services/analytics.h"
+
+namespace engine {
+
+// Appends one JSON object per event to analytics.jsonl in the data folder. Without a data folder it
+// writes nothing; a file that cannot be written is reported once and never stops the game.
+class AnalyticsFileSink : public AnalyticsClient {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  explicit AnalyticsFileSink(Engine& engine) : engine_(engine) {}
+  AnalyticsFileSink(const AnalyticsFileSink&) = delete;
+  AnalyticsFileSink& operator=(const AnalyticsFileSink&) = delete;
+  ~AnalyticsFileSink() override;
+
+  void LogEvent(const std::string& name) override { LogEvent(name, {}); }
+  void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+
+  // One line of the file, without its line break.
+  static std::string FormatLine(double time, const std::string& name,
+                                const std::vector<AnalyticsParameter>& parameters);
+
+ private:
+  void Append(const std::string& line);
+  void ReportOnce(const std::string& problem);
+
+  Engine& engine_;
+  std::FILE* file_ = nullptr;
+  bool reported_ = false;
+  bool brokenLine_ = false;  // a failed write may have left half a line
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/services/ad_network.h"
+#include "platform/services/ad_odds.h"
+#include "platform/services/ad_overlay.h"
+#include "platform/services/local_services.h"
+
+namespace engine {
+
+// A mediation service that runs inside the game: simulated latency, fill and failures drawn from
+// its own generator, and advertisements drawn on an overlay canvas.
+class LocalAdNetwork : public AdNetwork {
+ public:
+  static constexpr double kInterstitialSeconds = 5;
+  static constexpr double kRewardedSeconds = 8;
+  static constexpr double kBannerRefreshSeconds = 30;
+  static constexpr double kConsentAutoAcceptSeconds = 1;
+  static constexpr float kScreenPoints = 360;  // a phone's width in density-independent points
+  static constexpr float kBannerHeightPoints = 50;
+
+  LocalAdNetwork(Engine& engine, const LocalServiceSettings& settings);
+  LocalAdNetwork(const LocalAdNetwork&) = delete;
+  LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
+
+  void SetSdkKey(const std::string& key) override;
+  void Initialize() override;
+  bool IsInitialized() const override { return initialized_; }
+
+  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
+  void SetBannerWidth(const std::string& adUnitId, float width) override;
+  void ShowBanner(const std::string& adUnitId) override;
+  void HideBanner(const std::string& adUnitId) override;
+
+  void LoadInterstitial(const std::string& adUnitId) override { Load(AdFormat::Interstitial, adUnitId); }
+  bool IsInterstitialReady(const std::string& adUnitId) const override {
+    return IsReady(AdFormat::Interstitial, adUnitId);
+  }
+  void ShowInterstitial(const std::string& adUnitId) override { Show(AdFormat::Interstitial, adUnitId); }
+
+  void LoadRewardedAd(const std::string& adUnitId) override { Load(AdFormat::Rewarded, adUnitId); }
+  bool IsRewardedAdReady(const std::string& adUnitId) const override {
+    return IsReady(AdFormat::Rewarded, adUnitId);
+  }
+  void ShowRewardedAd(const std::string& adUnitId) override { Show(AdFormat::Rewarded, adUnitId); }
+
+  bool IsShowingFullscreenAd() const override { return showing_.has_value() || consentShowing_; }
+  void ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)> done) override;
+
+ private:
+  struct Unit {
+    enum class State { Empty, Loading, Ready } state = State::Empty;
+    AdInfo info;
+    int creative = 0;
+  };
+  struct Banner {
+    BannerPosition position = BannerPosition::BottomCenter;
+    Color background = Color::White();
+    float widthPoints = kScreenPoints;
+    bool shown = false;
+    bool loading = false;
+    bool failureLogged = false;
+    std::optional<int> creative;  // the loaded creative
+    AdInfo info;                  // of the loaded creative
+    bool paid = false;            // the loaded creative has made its impression
+    double shownSeconds = 0;      // since the creative appeared or the last attempt
+  };
+  struct Showing {
+    AdFormat format;
+    AdInfo info;
+    double seconds = 0;  // of the countdown
+    double elapsed = 0;
+    int64_t shownFrame = 0;
+    bool finished = false;
+  };
+
+  // Every notice reaches handlers through the main-thread queue; none outlives this network.
+  void Post(std::function<void()> notice);
+  void PostAfter(double seconds, std::function<void()> notice);
+
+  AdUnitEvents& EventsOf(AdFormat format);
+  std::map<std::string, Unit>& UnitsOf(AdFormat format) {
+    return format == AdFormat::Interstitial ? interstitials_ : rewardeds_;
+  }
+  AdInfo InfoOf(AdFormat format, const std::string& adUnitId) const;
+  void Load(AdFormat format, const std::string& adUnitId);
+  bool IsReady(AdFormat format, const std::string& adUnitId) const;
+  void Show(AdFormat format, const std::string& adUnitId);
+  void FailDisplay(AdFormat format, const AdInfo& info, AdError error);
+  void Close();
+  void Tick(float seconds);
+  void FinishCountdown();
+  std::string CountdownText() const;
+
+  Banner* FindBanner(const std::string& adUnitId, const char* call);
+  void LoadBanner(const std::string& adUnitId, Banner& banner);
+  void DrawBanner(const std::string& adUnitId, Banner& banner);
+  void FinishConsent(bool accepted);
+
+  Engine& engine_;
+  LocalServiceSettings settings_;
+  AdOdds odds_;
+  Random random_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bool initializing_ = false, initialized_ = false;
+  std::map<std::string, Unit> interstitials_, rewardeds_;
+  std::map<std::string, Banner> banners_;
+  std::optional<Showing> showing_;
+  bool consentShowing_ = false;
+  std::function<void(const std::optional<ConsentError>&)> consentDone_;
+  double consentSeconds_ = 0;
+  AdOverlay overlay_;  // last: its objects go before the state they call into
+};
+
+}  // namespace engine
