@@ -306,6 +306,8 @@ void Engine::RunAnimationSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
+  // A full-screen advertisement covers the app, which a phone pauses meanwhile.
+  clock.paused = ads_->IsShowingFullscreenAd();
   clock.BeginFrame(realSeconds);
   audio_->Advance(clock.unscaledDeltaTime);
   mainThread.Drain(clock.unscaledTime);
