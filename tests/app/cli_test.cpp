@@ -11,37 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/game_harness.h"
+#include "harness/game_run.h"
 #include "platform/storage/storage.h"
 
 namespace md::testing {
 namespace {
-
-struct GameRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;  // stdout and stderr together
-
-  // Index of the first line containing `fragment` at or after `from`, or -1.
-  int Find(const std::string& fragment, int from = 0) const {
-    for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
-      if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  }
-};
-
-GameRun RunGame(const std::string& arguments, const std::string& prefix = {}) {
-  const std::string command = prefix + std::string(MD_BINARY) + " " + arguments + " 2>&1";
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string output;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream stream(output);
-  for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
-  return run;
-}
 
 TEST(CommandLine, HeadlessRunOnAnEmptyFolderStartsUpAndExits) {
   TempFolder folder;

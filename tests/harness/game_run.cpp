@@ -1,0 +1,42 @@
+#include "harness/game_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/storage/storage.h"
+
+namespace md::testing {
+
+int GameRun::Find(const std::string& fragment, int from) const {
+  for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
+    if (lines[i].find(fragment) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+GameRun RunGame(const std::string& arguments, const std::string& prefix) {
+  const std::string command = prefix + std::string(MD_BINARY) + " " + arguments + " 2>&1";
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string output;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream stream(output);
+  for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
+  return run;
+}
+
+nlohmann::json DefaultSaveJson() {
+  const auto read = engine::Storage::ReadAll(std::string(MD_SOURCE_CONTENT_DIR) + "/save/default_save.json");
+  return read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
+}
+
+bool WriteSave(const std::string& folder, const nlohmann::json& save) {
+  return engine::Storage::WriteAtomic(engine::Storage::Join(folder, "database.txt"), save.dump());
+}
+
+}  // namespace md::testing

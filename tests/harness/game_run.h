@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace md::testing {
+
+// One run of the real game binary.
+struct GameRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // stdout and stderr together
+
+  // Index of the first line containing `fragment` at or after `from`, or -1.
+  int Find(const std::string& fragment, int from = 0) const;
+};
+
+// Runs the game binary with `arguments`; `prefix` goes before the command (environment settings).
+GameRun RunGame(const std::string& arguments, const std::string& prefix = {});
+
+// The default save as JSON, for a test to change and write as database.txt.
+nlohmann::json DefaultSaveJson();
+// Writes `save` as the save file of `folder`.
+bool WriteSave(const std::string& folder, const nlohmann::json& save);
+
+}  // namespace md::testing
