@@ -11,7 +11,7 @@
 namespace md::testing {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 std::vector<json> ReadAnalytics(const std::string& folder) {
   std::vector<json> events;
@@ -25,8 +25,8 @@ std::vector<json> ReadAnalytics(const std::string& folder) {
 }
 
 // A player past the tutorial.
-json TutorialDoneSave() {
-  json save = DefaultSaveJson();
+nlohmann::json TutorialDoneSave() {
+  nlohmann::json save = DefaultSaveJson();
   save["TutorialData"]["step"] = 19;
   return save;
 }

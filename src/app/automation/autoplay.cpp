@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "services/nofity_panel.h"
 
 namespace md {
 namespace {
@@ -31,6 +32,7 @@ constexpr int kTopLevel = 9;  // the board never merges the last level
 // say); the next battle tries again.
 constexpr int kMaxMisses = 3;
 constexpr float kShortestRest = 0.2f, kLongestRest = 0.5f;
+constexpr int kAdItemsPerRound = 2;
 
 PlayerInfoData* Player() {
   return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
@@ -119,12 +121,28 @@ bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
   return true;
 }
 
+bool Autoplay::WatchAdvertisement() {
+  if (!engine_.ads().IsShowingFullscreenAd()) return false;
+  // Watched to the end: the close button shows once the countdown is over.
+  if (const engine::GameObject* close = engine_.Find(engine::kAdCloseButtonName); Shown(close))
+    Tap(*close, "close the advertisement");
+  return true;
+}
+
 void Autoplay::Decide() {
+  if (WatchAdvertisement()) return;
   GameManager* game = GameManager::instance;
   if (!game) {
     // The lobby: the play button shows once loading is done.
     if (const engine::GameObject* play = engine_.Find("playGameButton")) Tap(*play, "play");
     return;
+  }
+  if (GamePlay_PanelContainer* panels = Panels(*game)) {
+    if (panels->nofityPanel && Shown(&panels->nofityPanel->gameObject()) && panels->nofityPanel->confirm) {
+      adRefused_ = true;  // nothing to watch right now
+      Tap(panels->nofityPanel->confirm->gameObject(), "no advertisement ready");
+      return;
+    }
   }
   if (GamePlay_PanelContainer* panels = Panels(*game))
     if (panels->warningPopup && Shown(&panels->warningPopup->gameObject()) && panels->warningPopup->cance) {
@@ -177,7 +195,7 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
   };
   const bool melee = affordable(board.spawnMeleeBtn, TypeDatabase::MeleeCoin);
   const bool ranged = affordable(board.spawnRangedBtn, TypeDatabase::RangedCoin);
-  if (!melee && !ranged) return false;
+  if (!melee && !ranged) return TryBuyWithAdvertisement(board);
 
   // What the board has less of; on a tie, the other kind than last time.
   int meleeItems = 0, rangedItems = 0;
@@ -193,6 +211,16 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
   if (!Tap(button->gameObject(), pickMelee ? "buy melee" : "buy ranged")) return false;
   last_ = Action::Buy;
   lastBoughtMelee_ = pickMelee;
+  return true;
+}
+
+bool Autoplay::TryBuyWithAdvertisement(SkillSlotManager& board) {
+  // Short of coins, a player sometimes watches an advertisement for a free item.
+  if (adRefused_ || adItemsAsked_ >= kAdItemsPerRound || engine_.random.Range(0, 2) != 0) return false;
+  SpawnItemButton* button = engine_.random.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
+  if (!button || !button->IsActived() || !Tap(button->gameObject(), "watch an advertisement for an item"))
+    return false;
+  ++adItemsAsked_;
   return true;
 }
 
@@ -273,6 +301,8 @@ void Autoplay::TrackFight() {
     settle_ = true;
     last_ = Action::None;
     buyMisses_ = mergeMisses_ = skillMisses_ = 0;
+    adRefused_ = false;
+    adItemsAsked_ = 0;
   }
   const PlayerInfoData* player = Player();
   if (game && player && !fightOpen_ && game->IsFighting() && !game->IsEndGame()) {

@@ -47,7 +47,10 @@ class Autoplay {
   void PlayBoard(GameManager& game);
   void PlayFight(GameManager& game);
   bool TryBuy(SkillSlotManager& board);
+  bool TryBuyWithAdvertisement(SkillSlotManager& board);
   bool TryMerge(SkillSlotManager& board);
+  // While a full-screen advertisement shows: closes it once it can be closed. True while one shows.
+  bool WatchAdvertisement();
   void JudgeLastAction(const SkillSlotManager& board);
   bool Tap(const engine::GameObject& object, const char* what);
   void Rest();
@@ -70,6 +73,8 @@ class Autoplay {
   int lastItems_ = 0;
   engine::Weak<ItemSkill> lastItem_;
   int buyMisses_ = 0, mergeMisses_ = 0, skillMisses_ = 0;
+  bool adRefused_ = false;  // this round's advertisement was not ready: no more asking
+  int adItemsAsked_ = 0;
   bool lastBoughtMelee_ = false;
   bool settle_ = true;  // the fight has just begun or a skill just ended: wait a moment
 
