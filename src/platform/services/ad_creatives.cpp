@@ -18,7 +18,7 @@ constexpr std::array<AdCreative, 3> kCreatives = {{
      Rgb(0xff5a36), Rgb(0xffd9b8)},
     {"Rocket Rally", "Drift through the rings of Saturn!", "PLAY NOW", "4.6", "50M+",
      "art/ads/hero_rocket_rally.svg", "art/ads/icon_rocket_rally.svg", Rgb(0x150a33), Rgb(0xa56bff),
-     Rgb(0xffb020), Rgb(0xd8c8ff)},
+     Rgb(0xff8a1f), Rgb(0xd8c8ff)},
 }};
 
 }  // namespace

@@ -23,6 +23,16 @@ constexpr Color kChrome{0, 0, 0, 0.5f};  // the SDK's own controls over the crea
 constexpr Color kAdBadge = Rgb(0xffcc1a);
 constexpr Color kAdBadgeText = Rgb(0x2b2100);
 
+// Rounded shapes are white pictures drawn at their own proportions and tinted.
+constexpr const char* kBadgeShape = "art/ads/shape_badge_84x52.svg";
+constexpr const char* kCircleShape = "art/ads/shape_circle_96.svg";
+constexpr const char* kRewardPillShape = "art/ads/shape_pill_360x96.svg";
+constexpr const char* kSkipShape = "art/ads/shape_pill_200x96.svg";
+constexpr const char* kActionShape = "art/ads/shape_pill_820x160.svg";
+constexpr const char* kBannerActionShape = "art/ads/shape_pill_150x76.svg";
+constexpr const char* kDialogShape = "art/ads/shape_card_920x1180.svg";
+constexpr const char* kDialogButtonShape = "art/ads/shape_pill_780x130.svg";
+
 // Ticks the ad network on the unscaled frame time, so countdowns ignore slow motion.
 class OverlayClock : public Component {
  public:
@@ -38,7 +48,7 @@ std::string Name(std::string_view name) {
 
 void MakeAdBadge(Engine& engine, GameObject* parent, Vector2 position, float scale) {
   Image* badge =
-      MakeDecor(engine, parent, "adBadge", position, Vector2{84, 52} * scale, kAdBadge, {}, 12 * scale);
+      MakeDecor(engine, parent, "adBadge", position, Vector2{84, 52} * scale, kAdBadge, kBadgeShape);
   MakeText(engine, &badge->gameObject(), "label", {0, 0}, Vector2{84, 52} * scale, "Ad", 34 * scale,
            kAdBadgeText);
 }
@@ -95,13 +105,14 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
   MakeDecor(engine_, panel, "icon", {0, -150}, {220, 220}, Color::White(), creative.icon);
   MakeText(engine_, panel, "title", {0, -325}, {1000, 110}, creative.title, 86, Color::White());
   MakeText(engine_, panel, "tagline", {0, -410}, {960, 70}, creative.tagline, 44, creative.taglineColor);
-  MakeText(engine_, panel, "stars", {-150, -490}, {240, 60}, "★★★★★", 40, Rgb(0xffc93c));
-  MakeText(engine_, panel, "rating", {120, -490}, {320, 60},
-           std::string(creative.rating) + "  ·  " + creative.downloads, 36, Color{1, 1, 1, 0.75f});
-  MakeDecor(engine_, panel, "actionShadow", {0, -682}, {820, 160}, Color{0, 0, 0, 0.3f}, {}, 80);
+  MakeText(engine_, panel, "stars", {-110, -490}, {220, 60}, "★★★★★", 40, Rgb(0xffc93c));
+  MakeText(engine_, panel, "rating", {160, -490}, {300, 60},
+           std::string(creative.rating) + "  ·  " + creative.downloads + " downloads", 34,
+           Color{1, 1, 1, 0.75f}, TextAlignment::Left);
+  MakeDecor(engine_, panel, "actionShadow", {0, -684}, {820, 160}, Color{0, 0, 0, 0.3f}, kActionShape);
   // The call to action looks pressable but leads nowhere: there is no store to go to.
-  MakeTextButton(engine_, panel, "adAction", {0, -670}, {820, 160}, creative.accent, creative.callToAction,
-                 64, Color::White());
+  MakeTextButton(engine_, panel, "adAction", {0, -670}, {820, 160}, creative.accent, kActionShape,
+                 creative.callToAction, 64, Color::White());
   MakeText(engine_, panel, "sponsor", {0, -870}, {900, 50}, "Sponsored  ·  " + networkName, 30,
            Color{1, 1, 1, 0.5f});
 
@@ -109,20 +120,21 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
   const Vector2 countdownAt =
       rewarded ? Vector2{-kHalfWidth + 210, kTopBarY} : Vector2{kHalfWidth - 90, kTopBarY};
   const Vector2 countdownSize = rewarded ? Vector2{360, 96} : Vector2{96, 96};
-  MakeDecor(engine_, panel, "adCountdownPill", countdownAt, countdownSize, kChrome, {}, 48);
+  countdownPill_ = MakeDecor(engine_, panel, "adCountdownPill", countdownAt, countdownSize, kChrome,
+                             rewarded ? kRewardPillShape : kCircleShape);
   countdown_ = MakeText(engine_, panel, Name(kAdCountdownName), countdownAt, countdownSize - Vector2{24, 0},
                         "", rewarded ? 40 : 46, Color::White());
   skipButton_ = nullptr;
   if (rewarded) {
     Button* skip = MakeTextButton(engine_, panel, Name(kAdSkipButtonName), {kHalfWidth - 130, kTopBarY},
-                                  {200, 96}, kChrome, "Skip", 40, Color::White());
+                                  {200, 96}, kChrome, kSkipShape, "Skip", 40, Color::White());
     skip->AddListener([this] {
       if (onSkip) onSkip();
     });
     skipButton_ = &skip->gameObject();
   }
   Image* closeFace = MakeImage(engine_, panel, Name(kAdCloseButtonName), {kHalfWidth - 90, kTopBarY},
-                               {96, 96}, kChrome, {}, 48);
+                               {96, 96}, kChrome, kCircleShape);
   MakeDecor(engine_, &closeFace->gameObject(), "cross", {0, 0}, {44, 44}, Color::White(),
             "art/ads/close.svg");
   closeFace->gameObject().AddComponent<Button>()->AddListener([this] {
@@ -136,19 +148,23 @@ void AdOverlay::SetCountdown(const std::string& text) {
   if (Text* label = countdown_.Get()) label->text = text;
 }
 
+void AdOverlay::ShowRewardEarned() {
+  SetCountdown("Reward earned!");
+  if (countdownPill_) countdownPill_->color = Rgb(0x22a55a, 0.92f);
+}
+
 void AdOverlay::ShowCloseButton() {
   if (GameObject* skip = skipButton_.Get()) skip->SetActive(false);
   if (GameObject* close = closeButton_.Get()) close->SetActive(true);
   // A bare number has nothing left to count; the reward line stays.
-  if (Text* label = countdown_.Get(); label && !skipButton_) {
-    label->gameObject().SetActive(false);
-    if (GameObject* pill = label->gameObject().parent()->FindChild("adCountdownPill")) pill->SetActive(false);
-  }
+  if (Text* label = countdown_.Get(); label && !skipButton_) label->gameObject().SetActive(false);
+  if (Image* pill = countdownPill_.Get(); pill && !skipButton_) pill->gameObject().SetActive(false);
 }
 
 void AdOverlay::HideFullscreen() {
   Replace(fullscreen_, nullptr);
   countdown_ = nullptr;
+  countdownPill_ = nullptr;
   skipButton_ = nullptr;
   closeButton_ = nullptr;
 }
@@ -164,20 +180,21 @@ void AdOverlay::ShowBanner(const std::string& adUnitId, const BannerLook& look) 
   GameObject* banner = &background->gameObject();
   Replace(banners_[adUnitId], banner);
 
-  MakeDecor(engine_, banner, "edge", {0, 0}, {w - 8, h - 8}, Rgb(0xd5dbe5), {}, 24);
-  MakeDecor(engine_, banner, "card", {0, 0}, {w - 12, h - 12}, Color::White(), {}, 22);
-  const float iconSize = h - 40;
-  const float left = -w / 2 + 20;
+  // The creative fills the view, as banner creatives do; a hairline sets it off the game.
+  MakeDecor(engine_, banner, "card", {0, 0}, look.size, Color::White());
+  MakeDecor(engine_, banner, "edge", {0, h / 2 - 2}, {w, 4}, Rgb(0xc9d0db));
+  const float iconSize = h - 36;
+  const float left = -w / 2 + 18;
   MakeDecor(engine_, banner, "icon", {left + iconSize / 2, 0}, {iconSize, iconSize}, Color::White(),
             creative.icon);
   const Vector2 actionSize{150, 76};
   const float actionX = w / 2 - 24 - actionSize.x / 2;
-  MakeDecor(engine_, banner, "action", {actionX, 0}, actionSize, creative.accent, {}, actionSize.y / 2);
+  MakeDecor(engine_, banner, "action", {actionX, 0}, actionSize, creative.accent, kBannerActionShape);
   MakeText(engine_, banner, "actionLabel", {actionX, 0}, actionSize, "GET", 32, Color::White());
   const float textLeft = left + iconSize + 22, textRight = actionX - actionSize.x / 2 - 16;
   MakeText(engine_, banner, "line", {(textLeft + textRight) / 2, 0}, {textRight - textLeft, 60},
            creative.title, 38, Rgb(0x1e2633), TextAlignment::Left);
-  MakeAdBadge(engine_, banner, {w / 2 - 6 - 24, h / 2 - 6 - 15}, 0.55f);
+  MakeAdBadge(engine_, banner, {w / 2 - 30, h / 2 - 18}, 0.5f);
 }
 
 void AdOverlay::HideBanner(const std::string& adUnitId) {
@@ -195,7 +212,7 @@ void AdOverlay::ShowConsent() {
   GameObject* dialog = &dim->gameObject();
   Replace(consent_, dialog);
   GameObject* card =
-      &MakeImage(engine_, dialog, "card", {0, 0}, {920, 1180}, Color::White(), {}, 48)->gameObject();
+      &MakeImage(engine_, dialog, "card", {0, 0}, {920, 1180}, Color::White(), kDialogShape)->gameObject();
   MakeDecor(engine_, card, "shield", {0, 440}, {150, 150}, Color::White(), "art/ads/privacy_shield.svg");
   MakeText(engine_, card, "title", {0, 300}, {820, 90}, "Your privacy, your choice", 58, Rgb(0x1b2330));
   MakeText(engine_, card, "body", {0, 90}, {820, 300},
@@ -207,12 +224,12 @@ void AdOverlay::ShowConsent() {
   MakeText(engine_, card, "note", {0, -110}, {820, 100},
            "You can change your choice at any time\nin the game's settings.", 30, Rgb(0x7a8494));
   Button* accept = MakeTextButton(engine_, card, Name(kAdConsentAcceptName), {0, -280}, {780, 130},
-                                  Rgb(0x2f6bff), "Accept", 48, Color::White());
+                                  Rgb(0x2f6bff), kDialogButtonShape, "Accept", 48, Color::White());
   accept->AddListener([this] {
     if (onConsent) onConsent(true);
   });
   Button* decline = MakeTextButton(engine_, card, Name(kAdConsentDeclineName), {0, -430}, {780, 130},
-                                   Rgb(0xeef1f6), "Decline", 48, Rgb(0x2a3342));
+                                   Rgb(0xe9edf3), kDialogButtonShape, "Decline", 48, Rgb(0x2a3342));
   decline->AddListener([this] {
     if (onConsent) onConsent(false);
   });

@@ -31,6 +31,7 @@ class AdOverlay {
 
   void ShowFullscreen(AdFormat format, const AdCreative& creative, const std::string& networkName);
   void SetCountdown(const std::string& text);
+  void ShowRewardEarned();
   // The countdown is over: the close button replaces the skip button.
   void ShowCloseButton();
   void HideFullscreen();
@@ -56,6 +57,7 @@ class AdOverlay {
   WeakObject root_, bannerLayer_, fullscreenLayer_, consentLayer_;
   WeakObject fullscreen_, consent_;
   Weak<Text> countdown_;
+  Weak<Image> countdownPill_;
   WeakObject skipButton_, closeButton_;
   std::map<std::string, WeakObject> banners_;
 };

@@ -200,7 +200,7 @@ void LocalAdNetwork::Tick(float frameSeconds) {
 void LocalAdNetwork::FinishCountdown() {
   showing_->finished = true;
   if (showing_->format == AdFormat::Rewarded) {
-    overlay_.SetCountdown("✓ Reward earned!");
+    overlay_.ShowRewardEarned();
     engine_.log.Info("ads: reward earned");
     const AdInfo info = showing_->info;
     Post([this, info] { rewarded.receivedReward.Raise(info.adUnitIdentifier, AdReward{"reward", 1}, info); });

@@ -37,8 +37,9 @@ Text* MakeText(Engine& engine, GameObject* parent, std::string name, Vector2 pos
 }
 
 Button* MakeTextButton(Engine& engine, GameObject* parent, std::string name, Vector2 position, Vector2 size,
-                       Color face, std::string caption, float fontSize, Color captionColor) {
-  Image* image = MakeImage(engine, parent, std::move(name), position, size, face, {}, size.y / 2);
+                       Color face, std::string shape, std::string caption, float fontSize,
+                       Color captionColor) {
+  Image* image = MakeImage(engine, parent, std::move(name), position, size, face, std::move(shape));
   MakeText(engine, &image->gameObject(), "caption", {0, 0}, {size.x - size.y / 2, size.y}, std::move(caption),
            fontSize, captionColor);
   return image->gameObject().AddComponent<Button>();

@@ -19,9 +19,10 @@ Image* MakeDecor(Engine& engine, GameObject* parent, std::string name, Vector2 p
 Text* MakeText(Engine& engine, GameObject* parent, std::string name, Vector2 position, Vector2 size,
                std::string text, float fontSize, Color color,
                TextAlignment alignment = TextAlignment::Center);
-// A rounded face with a centred caption; the button is on the face.
+// A face (a white shape tinted `face`) with a centred caption; the button is on the face.
 Button* MakeTextButton(Engine& engine, GameObject* parent, std::string name, Vector2 position, Vector2 size,
-                       Color face, std::string caption, float fontSize, Color captionColor);
+                       Color face, std::string shape, std::string caption, float fontSize,
+                       Color captionColor);
 
 constexpr Color Rgb(unsigned hex, float alpha = 1) {
   return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine_fixture.h"
+#include "harness/game_harness.h"
+#include "platform/services/analytics_file_sink.h"
+
+namespace engine::testing {
+namespace {
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(Storage::ReadAll(path).text.value_or(""));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int ErrorLines(const Log& log) {
+  int count = 0;
+  for (const auto& line : log.captured()) count += line.level == Log::Level::Error;
+  return count;
+}
+
+TEST(AnalyticsLineTest, KeepsParameterOrderAndOmitsEmptyParameters) {
+  struct Case {
+    std::string name;
+    std::vector<AnalyticsParameter> parameters;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"LEVEL_1_START", {}, R"({"time":2.5,"name":"LEVEL_1_START"})"},
+      {"ad_max",
+       {{"ad_platform", std::string("Local")}, {"value", 0.0125}, {"ad_format", std::string("INTER")}},
+       R"({"time":2.5,"name":"ad_max","params":{"ad_platform":"Local","value":0.0125,"ad_format":"INTER"}})"},
+      {"bad\xff",
+       {{"text", std::string("caf\xc3")}},
+       "{\"time\":2.5,\"name\":\"bad\xEF\xBF\xBD\",\"params\":{\"text\":\"caf\xEF\xBF\xBD\"}}"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = AnalyticsFileSink::FormatLine(2.5, c.name, c.parameters);
+    EXPECT_EQ(line, c.expected);
+    EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << "valid JSON and UTF-8";
+  }
+}
+
+TEST(AnalyticsFileTest, AppendsOneLinePerEventAtGameTime) {
+  md::testing::TempFolder folder;
+  HeadlessBackend backend;
+  EngineConfig config;
+  config.dataFolder = folder.path();
+  config.logToStderr = false;
+  {
+    Engine engine(backend, config);
+    engine.Frame(0.5);
+    engine.analytics().LogEvent("first");
+    engine.clock.timeScale = 0.5f;
+    engine.Frame(0.25);
+    engine.analytics().LogEvent("second", {{"value", 1.5}});
+    // Each line is flushed as it is written.
+    EXPECT_EQ(Lines(folder.File("analytics.jsonl")).size(), 2u);
+  }
+  {
+    Engine engine(backend, config);  // the next run appends
+    engine.analytics().LogEvent("third");
+  }
+  const auto lines = Lines(folder.File("analytics.jsonl"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["time"], 0.125) << "game seconds: the step at half speed";
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "third");
+}
+
+TEST_F(EngineTest, AnalyticsWithoutADataFolderWritesNothingQuietly) {
+  engine_.log.SetCapture(true);
+  engine_.analytics().LogEvent("x", {{"value", 1.0}});
+  EXPECT_TRUE(engine_.log.captured().empty());
+}
+
+TEST(AnalyticsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNeverStopsTheGame) {
+  md::testing::TempFolder folder;
+  HeadlessBackend backend;
+  EngineConfig config;
+  config.dataFolder = folder.path();
+  config.logToStderr = false;
+  Engine engine(backend, config);
+  engine.log.SetCapture(true);
+  std::filesystem::create_directory(folder.File("analytics.jsonl"));  // not openable, even for root
+  for (int i = 0; i < 5; ++i) engine.analytics().LogEvent("lost");
+  EXPECT_EQ(ErrorLines(engine.log), 1);
+  EXPECT_TRUE(engine.log.Contains("analytics: cannot open"));
+}
+
+TEST(AnalyticsFileTest, AnUnwritableFolderIsReportedOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  md::testing::TempFolder folder;
+  HeadlessBackend backend;
+  EngineConfig config;
+  config.dataFolder = folder.path();
+  config.logToStderr = false;
+  Engine engine(backend, config);
+  engine.log.SetCapture(true);
+  ::chmod(folder.path().c_str(), 0500);
+  for (int i = 0; i < 5; ++i) engine.analytics().LogEvent("lost");
+  ::chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(ErrorLines(engine.log), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
