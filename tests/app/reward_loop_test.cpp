@@ -93,5 +93,73 @@ TEST(RewardLoop, TheRemoteDistanceSpreadsInterstitials) {
   CheckSession(ReadAnalytics(folder.path()), 120);
 }
 
+// Runs `script` against a save; `save` is changed by the test before the run.
+GameRun RunScript(TempFolder& folder, const nlohmann::json& save, const std::string& ads,
+                  const std::string& script) {
+  EXPECT_TRUE(WriteSave(folder.path(), save));
+  EXPECT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), script));
+  return RunGame("--headless --seed 4 --ads " + ads + " --data-dir " + folder.path() + " --script " +
+                 folder.File("run.script"));
+}
+
+nlohmann::json SaveFile(const TempFolder& folder) {
+  return nlohmann::json::parse(engine::Storage::ReadAll(folder.File("database.txt")).text.value_or(""),
+                               nullptr, false);
+}
+
+constexpr const char* kEnterBattle = "wait 2.5\ntap playGameButton\nwait 1.5\n";
+
+TEST(RewardLoop, WithAdsAlwaysPurchasesAndCollectionUnlocksArePaidByAdvertisements) {
+  TempFolder folder;
+  nlohmann::json save = TutorialDoneSave();
+  save["PlayerInfoData"]["Coin"] = 0;
+  save["SkinSlotData"]["skinDatas"][2] = {{"isUnlock", false}, {"isVictoryed", true}};
+  const GameRun run = RunScript(folder, save, "always",
+                                std::string(kEnterBattle) +
+                                    "tap spawnRangedBtn\n"
+                                    "expect adOverlay visible\n"
+                                    "wait 9\n"
+                                    "expect slot0/itemSkill visible\n"
+                                    "expect slot0/fxReward visible\n"
+                                    "expect numberText text=0\n"
+                                    "tap skinButton\n"
+                                    "tap skinItem2\n"
+                                    "tap unlockSkinPopup/unlockButton\n"
+                                    "wait 9\n"
+                                    "expect unlockSkinPopup hidden\n"
+                                    "expect skinItem2/LockIcon hidden\n");
+  EXPECT_EQ(run.exitCode, 0) << run.lines.back();
+  const nlohmann::json after = SaveFile(folder);
+  EXPECT_EQ(after["SkillSlotData"]["slotDatas"][0]["skillType"], 1);
+  EXPECT_EQ(after["SkillSlotData"]["slotDatas"][0]["levelSkill"], 0);
+  EXPECT_EQ(after["SkinSlotData"]["skinDatas"][2]["isUnlock"], true);
+  EXPECT_EQ(after["PlayerInfoData"]["Coin"], 0);
+}
+
+TEST(RewardLoop, WithAdsNeverEveryRequestSaysSoAndPaysNothing) {
+  TempFolder folder;
+  nlohmann::json save = TutorialDoneSave();
+  save["PlayerInfoData"]["Coin"] = 0;
+  save["SkinSlotData"]["skinDatas"][2] = {{"isUnlock", false}, {"isVictoryed", true}};
+  const GameRun run =
+      RunScript(folder, save, "never",
+                std::string(kEnterBattle) +
+                    "tap spawnMeleeBtn\n"
+                    "expect nofityPanel visible\n"
+                    "expect nofityPanel/dialog/mess text=Ads is not ready yet, please try again later.\n"
+                    "tap nofityPanel/dialog/confirm\n"
+                    "expect nofityPanel hidden\n"
+                    "expect slot0/itemSkill hidden\n"
+                    "tap skinButton\n"
+                    "tap skinItem2\n"
+                    "tap unlockSkinPopup/unlockButton\n"
+                    "expect nofityPanel visible\n"
+                    "tap nofityPanel/dialog/confirm\n"
+                    "expect unlockSkinPopup visible\n"
+                    "expect skinItem2/LockIcon visible\n");
+  EXPECT_EQ(run.exitCode, 0) << run.lines.back();
+  EXPECT_EQ(SaveFile(folder)["SkinSlotData"]["skinDatas"][2]["isUnlock"], false);
+}
+
 }  // namespace
 }  // namespace md::testing
