@@ -137,7 +137,12 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
 }
 
 void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
-  radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2);
+  // On whole pixels: the body's rectangles and the corner fans then meet without a seam or an
+  // overlap (which shows as a line on translucent shapes).
+  const float left = std::round(rect.x), top = std::round(rect.y);
+  rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
+  radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
+  radius = std::min(radius, std::floor(std::min(rect.width, rect.height) / 2));
   // The software renderer pays for each triangle's bounding box, so the body goes in as plain
   // rectangles and only the corners and the soft edge as geometry.
   const SDL_Color c = ToSdl(color);
