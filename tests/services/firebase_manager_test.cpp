@@ -2,6 +2,7 @@
 
 #include "app/hub_services.h"
 #include "harness/game_harness.h"
+#include "platform/storage/storage.h"
 #include "services/fake_services.h"
 
 namespace md::testing {
@@ -113,6 +114,47 @@ TEST_F(FirebaseManagerTest, LevelEventsGoToAnalyticsAndTheLog) {
   Firebase().SentEvent("SHOW_REWARD");
   EXPECT_EQ(events->Names(), (std::vector<std::string>{"LEVEL_3_START", "SHOW_REWARD"}));
   EXPECT_NE(game.LogIndex("LEVEL_3_START"), -1);
+}
+
+// The real file service behind the facade: hostile files never crash and leave the defaults.
+TEST(RemoteConfigFileTest, HostileFilesLeaveTheDefaults) {
+  struct Case {
+    const char* what;
+    std::string content;
+    bool fetchFails;
+  };
+  const Case cases[] = {
+      {"nested", std::string(20000, '[') + std::string(20000, ']'), true},
+      {"huge", "{\"DistanceTimeAds\": 5, \"pad\": \"" + std::string(100000, 'x') + "\"}", true},
+      {"invalid UTF-8", "{\"DistanceTimeAds\": \"\xff\xfe\", \"CurrentLevelShowAds\": 2}", true},
+      {"not an object", "[120, 3]", true},
+      {"wrong types", R"({"DistanceTimeAds": 12.5, "CurrentLevelShowAds": 2})", false},
+      {"nested value", R"({"DistanceTimeAds": {"value": 120}, "CurrentLevelShowAds": 2})", false},
+  };
+  for (const Case& c : cases) {
+    GameHarness game(3);
+    ASSERT_TRUE(engine::Storage::WriteAtomic(game.dataFolder() + "/remote_config.json", c.content));
+    game.Boot();
+    game.StepSeconds(2);
+    const FirebaseManager& f = Firebase();
+    EXPECT_EQ(f.distanceTimeAdsRemote, 30) << c.what;
+    EXPECT_LE(f.timeBetweenShowInter, 30) << c.what << ": still the first countdown";
+    EXPECT_EQ(f.currentLevelShowInter, 1) << c.what;
+    EXPECT_EQ(game.LogIndex("LastFetchStatus: Failure") != -1, c.fetchFails) << c.what;
+  }
+}
+
+TEST(RemoteConfigFileTest, AGoodFileSetsThePacingAfterAShortDelay) {
+  GameHarness game(3);
+  ASSERT_TRUE(engine::Storage::WriteAtomic(game.dataFolder() + "/remote_config.json",
+                                           R"({"DistanceTimeAds": "120", "CurrentLevelShowAds": 3})"));
+  game.Boot();
+  game.StepFrames(2);
+  EXPECT_EQ(Firebase().distanceTimeAdsRemote, 30) << "the answer takes a moment";
+  game.StepSeconds(2);
+  EXPECT_EQ(Firebase().distanceTimeAdsRemote, 120);
+  EXPECT_GT(Firebase().timeBetweenShowInter, 100) << "the countdown starts again at the new distance";
+  EXPECT_EQ(Firebase().currentLevelShowInter, 3);
 }
 
 }  // namespace
