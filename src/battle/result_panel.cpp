@@ -1,13 +1,38 @@
 #include "battle/result_panel.h"
 
+#include <string>
+
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "skins/skin_manager.h"
+#include "skins/unlock_skin_panel.h"
 
 namespace md {
+namespace {
+
+// Skins are offered while the level stays below this; skin 69 is never offered.
+constexpr int kLastOfferLevel = 70;
+
+// A short overshooting grow, so each reveal catches the eye.
+void Pop(engine::GameObject& object, float from) {
+  object.transform.localScale = {from, from, 1};
+  object.engine().tweens.Scale(object.transform, {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
+}
+
+void PopIn(engine::GameObject* object, float from = 0.6f) {
+  if (!object) return;
+  object->SetActive(true);
+  Pop(*object, from);
+}
+
+}  // namespace
 
 void ResultPanel::Awake() {
+  if (claimBtn) claimBtn->AddListener([this] { OnClaim(); });
   if (skipBtn) skipBtn->AddListener([this] { OnSkip(); });
 }
 
@@ -16,8 +41,8 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   gameObject().SetActive(true);
   coin = isVictory ? value : value / 2;
   if (youEarnCoin) youEarnCoin->text = "你获得： " + std::to_string(coin);
-  if (victoryBanner) victoryBanner->SetActive(isVictory);
-  if (defeatBanner) defeatBanner->SetActive(!isVictory);
+  if (isVictory && defeatBanner) defeatBanner->SetActive(false);
+  if (!isVictory && victoryBanner) victoryBanner->SetActive(false);
   // The screen brings its own banner; the fight's would show twice behind it.
   if (GameManager* game = GameManager::instance;
       game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_MiddleUI) {
@@ -25,11 +50,50 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
     if (middle.youWinFx) middle.youWinFx->SetActive(false);
     if (middle.youLoseFx) middle.youLoseFx->SetActive(false);
   }
+  PopIn(isVictory ? victoryBanner : defeatBanner, 1.6f);
+  StartRoutine(ResuftSequential());
+}
+
+engine::Routine ResultPanel::ResuftSequential() {
+  co_await engine::WaitForSeconds{0.5f};
+  PopIn(youearnObject);
+  co_await engine::WaitForSeconds{0.5f};
+  PopIn(rewardPanel, 0.8f);
+  co_await engine::WaitForSeconds{1};
+  if (skipBtn) PopIn(&skipBtn->gameObject());
+}
+
+void ResultPanel::OnEventReward(int value) {
+  coinClaim = value * coin;
+  if (goldText) goldText->text = std::to_string(coinClaim);
+  if (claimX) claimX->text = "领取 X" + std::to_string(value);
+}
+
+void ResultPanel::OnClaim() {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
+    hub->adsManager->ShowRewardedAd(RewardId::ResultMultiplier);
+}
+
+void ResultPanel::OnReward() {
+  AddCoin(coinClaim);
+  if (resuftRewardPanel) resuftRewardPanel->OnInit(coinClaim);
 }
 
 void ResultPanel::OnSkip() {
   if (skipBtn) skipBtn->interactable = false;
+  if (claimBtn) claimBtn->interactable = false;
   AddCoin(coin);
+  OnShowUnlock();
+}
+
+void ResultPanel::OnShowUnlock() {
+  const int level =
+      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
+  GamePlay_PanelContainer* panels = BattlePanels();
+  if (isVictory && level < kLastOfferLevel && panels && panels->unlockSkinPanel && panels->skinManager) {
+    panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
+    return;
+  }
   GameManager::instance->LoadScene(1);
 }
 
@@ -41,6 +105,24 @@ void ResultPanel::AddCoin(int value) {
   if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_TopUi &&
       game->gamePlayUIManager->gamePlay_TopUi->coinStats)
     game->gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(from, from + value);
+}
+
+void ResuftRewardPanel::Awake() {
+  if (claimBtn) claimBtn->AddListener([this] { OnClick(); });
+}
+
+void ResuftRewardPanel::OnInit(int coin) {
+  gameObject().SetActive(true);
+  if (!dialog) return;
+  if (engine::Transform* box = dialog->transform().parent()) Pop(box->gameObject(), 0.7f);
+  dialog->text = "\n你刚刚获得" + std::to_string(coin) + "个金币！";
+}
+
+void ResuftRewardPanel::OnClick() {
+  // Leading on twice would open the skin offer again or start a second reload.
+  if (claimBtn) claimBtn->interactable = false;
+  if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->resultPanel)
+    panels->resultPanel->OnShowUnlock();
 }
 
 }  // namespace md

@@ -1,29 +1,56 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 
 namespace md {
 
-// The result screen. Until its own work lands it is a minimal screen: the outcome, the coins, and
-// a button that takes the coins and leads to the next fight (no multiplier offer, no skin offer yet).
+class ResuftRewardPanel;
+
+// The result screen: reveals the payout, offers a multiplier for a rewarded advertisement (reward 2)
+// or the base coins, then leads on to the skin reward or the next fight.
 class ResultPanel : public engine::Component {
  public:
-  engine::Text* youEarnCoin = nullptr;
-  engine::GameObject* victoryBanner = nullptr;
   engine::GameObject* defeatBanner = nullptr;
+  engine::GameObject* victoryBanner = nullptr;
+  engine::GameObject* youearnObject = nullptr;
+  engine::GameObject* rewardPanel = nullptr;
+  engine::Text* claimX = nullptr;
+  engine::Text* goldText = nullptr;
+  engine::Text* youEarnCoin = nullptr;
+  engine::Button* claimBtn = nullptr;
   engine::Button* skipBtn = nullptr;
+  ResuftRewardPanel* resuftRewardPanel = nullptr;  // set by the scene
 
   void Awake() override;
-  void Init(int value, bool isVictory);
+  void Init(int value, bool isVictoryValue);
+  engine::Routine ResuftSequential();
+  // Called by the multiplier offer's animation with the multiplier it shows.
+  void OnEventReward(int value);
+  void OnClaim();
+  void OnReward();
   void OnSkip();
+  void OnShowUnlock();
   void AddCoin(int value);
   void OnReward() {}
 
  private:
   int coin = 0;
+  int coinClaim = 0;
   bool isVictory = false;
+};
+
+// Confirms a multiplied payout.
+class ResuftRewardPanel : public engine::Component {
+ public:
+  engine::Text* dialog = nullptr;      // set by the scene
+  engine::Button* claimBtn = nullptr;  // set by the scene
+
+  void Awake() override;
+  void OnInit(int coin);
+  void OnClick();
 };
 
 }  // namespace md
