@@ -34,7 +34,6 @@ class ResultPanel : public engine::Component {
   void OnSkip();
   void OnShowUnlock();
   void AddCoin(int value);
-  void OnReward() {}
 
  private:
   int coin = 0;

@@ -8,6 +8,7 @@
 #include "data/database_json.h"
 #include "harness/game_harness.h"
 #include "skins/skin_manager.h"
+#include "skins/unlock_skin_panel.h"
 
 namespace md::testing {
 namespace {
@@ -90,9 +91,13 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   ASSERT_TRUE(result.gameObject().activeSelf());
   EXPECT_EQ(result.youEarnCoin->text, "你获得： 250");
   const int coins = Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  game.StepSeconds(2);  // the skip button shows 2 s after the screen
   game.Tap(result.skipBtn->gameObject());
   EXPECT_EQ(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins + 250)
       << "skipping takes the coins";
+  UnlockSkinPanel& offer = *Ui().gamePlay_PanelContainer->unlockSkinPanel;
+  ASSERT_TRUE(offer.gameObject().activeSelf()) << "the beaten skin is offered";
+  game.Tap(offer.laterBtn->gameObject());
   game.StepSeconds(1.1);
   EXPECT_EQ(game.engine().scenes.loadCount(), 3) << "lobby, battle, and the battle again";
 }

@@ -10,6 +10,7 @@
 #include "harness/game_harness.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_graphic.h"
+#include "services/fake_services.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
@@ -41,7 +42,13 @@ float ClosingTime() {
 class UnlockSkinPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Advertisements are always ready and show nothing: a test calls OnReward for a watched one.
+    auto network = std::make_unique<FakeAdNetwork>();
+    network->rewardedReady = true;
+    ads = network.get();
+    game.engine().SetAdNetwork(std::move(network));
     game.EnterBattle();
+    ads->initialized.Raise();
     Save().TutorialData.step = 19;
     loads = game.engine().scenes.loadCount();
   }
@@ -53,11 +60,12 @@ class UnlockSkinPanelTest : public ::testing::Test {
   void UnlockAndWaitForTheEquipOffer() {
     Offer();
     game.Tap(Panel().unlockBtn->gameObject());
-    Panel().OnReward();
+    ads->EarnReward();
     game.StepSeconds(1.05);
   }
   GameHarness game{11};
   int loads = 0;
+  FakeAdNetwork* ads = nullptr;
 };
 
 TEST_F(UnlockSkinPanelTest, TheOfferShowsTheSkinInFullColourAndMarksItBeaten) {
@@ -88,7 +96,7 @@ TEST_F(UnlockSkinPanelTest, ARewardUnlocksTheSkinAndASecondLaterOffersToEquipIt)
   game.Tap(Panel().unlockBtn->gameObject());
   EXPECT_FALSE(Panel().unlockBtn->interactable);
   EXPECT_FALSE(Save().SkinSlotData.GetStateSkin(kOffered)) << "only the reward unlocks";
-  Panel().OnReward();
+  ads->EarnReward();  // reaches the panel through the reward table
   EXPECT_TRUE(Save().SkinSlotData.GetStateSkin(kOffered));
   EXPECT_TRUE(CollectionCard(kOffered).IsUnlock());
   EXPECT_TRUE(SavedOnDisk());

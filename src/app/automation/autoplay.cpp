@@ -19,6 +19,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "services/nofity_panel.h"
+#include "skins/skin_item.h"
+#include "skins/skin_manager.h"
+#include "skins/unlock_skin_panel.h"
 
 namespace md {
 namespace {
@@ -33,6 +36,9 @@ constexpr int kTopLevel = 9;  // the board never merges the last level
 constexpr int kMaxMisses = 3;
 constexpr float kShortestRest = 0.2f, kLongestRest = 0.5f;
 constexpr int kAdItemsPerRound = 2;
+constexpr double kAdPatience = 1.5;  // seconds after an advertisement for its reward to land
+constexpr int kGoodMultiplier = 4;
+constexpr double kLongestNeedleWait = 4;
 
 PlayerInfoData* Player() {
   return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
@@ -123,6 +129,7 @@ bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
 
 bool Autoplay::WatchAdvertisement() {
   if (!engine_.ads().IsShowingFullscreenAd()) return false;
+  lastAdSeen_ = engine_.clock.unscaledTime;
   // Watched to the end: the close button shows once the countdown is over.
   if (const engine::GameObject* close = engine_.Find(engine::kAdCloseButtonName); Shown(close))
     Tap(*close, "close the advertisement");
@@ -151,14 +158,79 @@ void Autoplay::Decide() {
       return;
     }
   if (game->IsEndGame()) {
-    GamePlay_PanelContainer* panels = Panels(*game);
-    const ResultPanel* result = panels ? panels->resultPanel : nullptr;
-    if (result && result->skipBtn && result->skipBtn->interactable && Shown(&result->skipBtn->gameObject()))
-      Tap(result->skipBtn->gameObject(), "next fight");
+    if (GamePlay_PanelContainer* panels = Panels(*game); panels && !leaving_) PlayAfterFight(*panels);
     return;
   }
   if (game->IsFighting()) return PlayFight(*game);
   PlayBoard(*game);
+}
+
+bool Autoplay::WaitingForAdvertisement() const {
+  // A request shows its advertisement at once; after it closes the reward lands within a frame or two.
+  const double since = engine_.clock.unscaledTime - std::max(askedAt_, lastAdSeen_);
+  return !adRefused_ && since < kAdPatience;
+}
+
+void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
+  const double now = engine_.clock.unscaledTime;
+  if (UnlockSkinPanel* reward = panels.unlockSkinPanel; reward && Shown(&reward->gameObject())) {
+    if (EquipSkinOnUnlock* equip = reward->equipSkinOnUnlock; equip && Shown(&equip->gameObject())) {
+      // The new skin is worn when it is stronger than the one worn now.
+      const SkinManager* skins = panels.skinManager;
+      const int worn = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+      const bool stronger = skins && equip->skinInfo.heath > skins->GetSkinInfo(worn).heath;
+      engine::Button* button = stronger ? equip->unlockButton : equip->closeButton;
+      if (button && button->interactable &&
+          Tap(button->gameObject(), stronger ? "equip the new skin" : "keep my skin"))
+        leaving_ = true;
+      return;
+    }
+    const int offered = reward->skinItem ? reward->skinItem->skinInfo.id : -1;
+    if (offered >= 0 && DatabaseControler::instance->Database.SkinSlotData.GetStateSkin(offered))
+      return;  // unlocking
+    if (reward->unlockBtn && reward->unlockBtn->interactable && !adRefused_) {
+      if (Tap(reward->unlockBtn->gameObject(), "unlock the skin with an advertisement")) askedAt_ = now;
+      return;
+    }
+    if (WaitingForAdvertisement()) return;
+    if (reward->laterBtn && reward->laterBtn->interactable && Tap(reward->laterBtn->gameObject(), "later"))
+      leaving_ = true;
+    return;
+  }
+
+  ResultPanel* result = panels.resultPanel;
+  if (!result || !Shown(&result->gameObject())) return;
+  if (ResuftRewardPanel* dialog = result->resuftRewardPanel; dialog && Shown(&dialog->gameObject())) {
+    if (dialog->claimBtn && Tap(dialog->claimBtn->gameObject(), "take the multiplied coins")) leaving_ = true;
+    return;
+  }
+  if (!claimDecided_) {
+    claimDecided_ = true;
+    wantsClaim_ = engine_.random.Range(0, 2) == 0;
+    claimWaitStart_ = now;
+  }
+  engine::Button* claim = result->claimBtn;
+  if (wantsClaim_ && !claimTried_ && !adRefused_ && claim && claim->interactable &&
+      Shown(&claim->gameObject())) {
+    // Waits for the needle on a big multiplier, but not for ever.
+    if (ShownMultiplier(*result) < kGoodMultiplier && now - claimWaitStart_ < kLongestNeedleWait) return;
+    if (Tap(claim->gameObject(), "claim the multiplier")) {
+      claimTried_ = true;
+      askedAt_ = now;
+    }
+    return;
+  }
+  if (claimTried_ && WaitingForAdvertisement()) return;
+  if (result->skipBtn && result->skipBtn->interactable && Shown(&result->skipBtn->gameObject()) &&
+      Tap(result->skipBtn->gameObject(), "next fight"))
+    leaving_ = true;
+}
+
+int Autoplay::ShownMultiplier(const ResultPanel& result) {
+  if (!result.claimX) return 0;
+  const std::string& text = result.claimX->text;
+  const size_t x = text.rfind('X');
+  return x == std::string::npos ? 0 : std::atoi(text.c_str() + x + 1);
 }
 
 void Autoplay::JudgeLastAction(const SkillSlotManager& board) {
@@ -303,6 +375,8 @@ void Autoplay::TrackFight() {
     buyMisses_ = mergeMisses_ = skillMisses_ = 0;
     adRefused_ = false;
     adItemsAsked_ = 0;
+    leaving_ = claimDecided_ = wantsClaim_ = claimTried_ = false;
+    askedAt_ = -1e9;
   }
   const PlayerInfoData* player = Player();
   if (game && player && !fightOpen_ && game->IsFighting() && !game->IsEndGame()) {

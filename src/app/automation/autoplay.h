@@ -15,6 +15,8 @@ class Engine;
 namespace md {
 
 class GameManager;
+class GamePlay_PanelContainer;
+class ResultPanel;
 class ItemSkill;
 class SkillSlotManager;
 
@@ -51,6 +53,10 @@ class Autoplay {
   bool TryMerge(SkillSlotManager& board);
   // While a full-screen advertisement shows: closes it once it can be closed. True while one shows.
   bool WatchAdvertisement();
+  // The result screen, the reward dialog, the level reward and its equip offer.
+  void PlayAfterFight(GamePlay_PanelContainer& panels);
+  bool WaitingForAdvertisement() const;
+  static int ShownMultiplier(const ResultPanel& result);
   void JudgeLastAction(const SkillSlotManager& board);
   bool Tap(const engine::GameObject& object, const char* what);
   void Rest();
@@ -75,6 +81,10 @@ class Autoplay {
   int buyMisses_ = 0, mergeMisses_ = 0, skillMisses_ = 0;
   bool adRefused_ = false;  // this round's advertisement was not ready: no more asking
   int adItemsAsked_ = 0;
+  double askedAt_ = -1e9, lastAdSeen_ = -1e9;  // unscaled times of the last request and the last ad seen
+  bool leaving_ = false;                       // a button that reloads the battle was pressed
+  bool claimDecided_ = false, wantsClaim_ = false, claimTried_ = false;
+  double claimWaitStart_ = 0;
   bool lastBoughtMelee_ = false;
   bool settle_ = true;  // the fight has just begun or a skill just ended: wait a moment
 
