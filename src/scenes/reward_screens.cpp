@@ -219,9 +219,7 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
       &Decor(engine, card, "beatenMark", {-72, 168}, {170, 74}, Color::White(), "art/battle/beaten_badge.svg")
            ->gameObject();
   MakeLabel(engine, beaten, "label", {6, 4}, {150, 60}, "已击败", 30);
-  fx->flash = MakeImage(engine, card, "flash", {0, 0}, kSkinCardSize, {1, 1, 1, 0});
-  fx->flash->cornerRadius = 28;
-  fx->flash->raycastTarget = false;
+  fx->flash = Decor(engine, card, "flash", {0, 0}, kSkinCardSize, {1, 1, 1, 0}, "art/battle/card_flash.svg");
   fx->flyingLock =
       Decor(engine, holder, "flyingLock", {0, 40}, {110, 110}, Color::White(), "art/battle/lock.svg");
   GameObject* burst = MakeRect(engine, holder, "sparkles", {0, 40}, {10, 10});
