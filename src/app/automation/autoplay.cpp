@@ -38,6 +38,7 @@ constexpr float kShortestRest = 0.2f, kLongestRest = 0.5f;
 constexpr int kAdItemsPerRound = 2;
 constexpr double kAdPatience = 1.5;  // seconds after an advertisement for its reward to land
 constexpr int kGoodMultiplier = 4;
+constexpr double kRefusalMemory = 8;  // seconds after "not ready" before asking for another
 constexpr double kLongestNeedleWait = 4;
 
 PlayerInfoData* Player() {
@@ -146,7 +147,7 @@ void Autoplay::Decide() {
   }
   if (GamePlay_PanelContainer* panels = Panels(*game)) {
     if (panels->nofityPanel && Shown(&panels->nofityPanel->gameObject()) && panels->nofityPanel->confirm) {
-      adRefused_ = true;  // nothing to watch right now
+      refusedAt_ = engine_.clock.unscaledTime;  // nothing to watch for a while
       Tap(panels->nofityPanel->confirm->gameObject(), "no advertisement ready");
       return;
     }
@@ -168,7 +169,7 @@ void Autoplay::Decide() {
 bool Autoplay::WaitingForAdvertisement() const {
   // A request shows its advertisement at once; after it closes the reward lands within a frame or two.
   const double since = engine_.clock.unscaledTime - std::max(askedAt_, lastAdSeen_);
-  return !adRefused_ && since < kAdPatience;
+  return !AdRefused() && since < kAdPatience;
 }
 
 void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
@@ -186,22 +187,27 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
       return;
     }
     const int offered = reward->skinItem ? reward->skinItem->skinInfo.id : -1;
-    if (offered >= 0 && DatabaseControler::instance->Database.SkinSlotData.GetStateSkin(offered))
-      return;  // unlocking
-    if (reward->unlockBtn && reward->unlockBtn->interactable && !adRefused_) {
+    const bool owned =
+        offered >= 0 && DatabaseControler::instance->Database.SkinSlotData.GetStateSkin(offered);
+    const bool asked = reward->unlockBtn && !reward->unlockBtn->interactable;
+    if (owned && asked) return;  // the unlock plays, then the equip offer comes
+    if (!owned && !asked && !AdRefused()) {
       if (Tap(reward->unlockBtn->gameObject(), "unlock the skin with an advertisement")) askedAt_ = now;
       return;
     }
-    if (WaitingForAdvertisement()) return;
+    if (asked && WaitingForAdvertisement()) return;
     if (reward->laterBtn && reward->laterBtn->interactable && Tap(reward->laterBtn->gameObject(), "later"))
       leaving_ = true;
     return;
   }
 
   ResultPanel* result = panels.resultPanel;
-  if (!result || !Shown(&result->gameObject())) return;
+  // Done with the result screen: its buttons stay clickable after a claim, and a second press
+  // would pay again.
+  if (!result || !Shown(&result->gameObject()) || resultDone_) return;
   if (ResuftRewardPanel* dialog = result->resuftRewardPanel; dialog && Shown(&dialog->gameObject())) {
-    if (dialog->claimBtn && Tap(dialog->claimBtn->gameObject(), "take the multiplied coins")) leaving_ = true;
+    if (dialog->claimBtn && Tap(dialog->claimBtn->gameObject(), "take the multiplied coins"))
+      resultDone_ = true;
     return;
   }
   if (!claimDecided_) {
@@ -210,7 +216,7 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
     claimWaitStart_ = now;
   }
   engine::Button* claim = result->claimBtn;
-  if (wantsClaim_ && !claimTried_ && !adRefused_ && claim && claim->interactable &&
+  if (wantsClaim_ && !claimTried_ && !AdRefused() && claim && claim->interactable &&
       Shown(&claim->gameObject())) {
     // Waits for the needle on a big multiplier, but not for ever.
     if (ShownMultiplier(*result) < kGoodMultiplier && now - claimWaitStart_ < kLongestNeedleWait) return;
@@ -223,7 +229,11 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
   if (claimTried_ && WaitingForAdvertisement()) return;
   if (result->skipBtn && result->skipBtn->interactable && Shown(&result->skipBtn->gameObject()) &&
       Tap(result->skipBtn->gameObject(), "next fight"))
-    leaving_ = true;
+    resultDone_ = true;
+}
+
+bool Autoplay::AdRefused() const {
+  return engine_.clock.unscaledTime - refusedAt_ < kRefusalMemory;
 }
 
 int Autoplay::ShownMultiplier(const ResultPanel& result) {
@@ -288,7 +298,7 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
 
 bool Autoplay::TryBuyWithAdvertisement(SkillSlotManager& board) {
   // Short of coins, a player sometimes watches an advertisement for a free item.
-  if (adRefused_ || adItemsAsked_ >= kAdItemsPerRound || engine_.random.Range(0, 2) != 0) return false;
+  if (AdRefused() || adItemsAsked_ >= kAdItemsPerRound || engine_.random.Range(0, 2) != 0) return false;
   SpawnItemButton* button = engine_.random.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
   if (!button || !button->IsActived() || !Tap(button->gameObject(), "watch an advertisement for an item"))
     return false;
@@ -373,9 +383,8 @@ void Autoplay::TrackFight() {
     settle_ = true;
     last_ = Action::None;
     buyMisses_ = mergeMisses_ = skillMisses_ = 0;
-    adRefused_ = false;
     adItemsAsked_ = 0;
-    leaving_ = claimDecided_ = wantsClaim_ = claimTried_ = false;
+    leaving_ = resultDone_ = claimDecided_ = wantsClaim_ = claimTried_ = false;
     askedAt_ = -1e9;
   }
   const PlayerInfoData* player = Player();

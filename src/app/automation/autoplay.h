@@ -56,6 +56,7 @@ class Autoplay {
   // The result screen, the reward dialog, the level reward and its equip offer.
   void PlayAfterFight(GamePlay_PanelContainer& panels);
   bool WaitingForAdvertisement() const;
+  bool AdRefused() const;
   static int ShownMultiplier(const ResultPanel& result);
   void JudgeLastAction(const SkillSlotManager& board);
   bool Tap(const engine::GameObject& object, const char* what);
@@ -79,10 +80,11 @@ class Autoplay {
   int lastItems_ = 0;
   engine::Weak<ItemSkill> lastItem_;
   int buyMisses_ = 0, mergeMisses_ = 0, skillMisses_ = 0;
-  bool adRefused_ = false;  // this round's advertisement was not ready: no more asking
+  double refusedAt_ = -1e9;  // unscaled time of the last "not ready" notice
   int adItemsAsked_ = 0;
   double askedAt_ = -1e9, lastAdSeen_ = -1e9;  // unscaled times of the last request and the last ad seen
   bool leaving_ = false;                       // a button that reloads the battle was pressed
+  bool resultDone_ = false;                    // the result screen has paid out
   bool claimDecided_ = false, wantsClaim_ = false, claimTried_ = false;
   double claimWaitStart_ = 0;
   bool lastBoughtMelee_ = false;
