@@ -161,5 +161,91 @@ TEST(RewardLoop, WithAdsNeverEveryRequestSaysSoAndPaysNothing) {
   EXPECT_EQ(SaveFile(folder)["SkinSlotData"]["skinDatas"][2]["isUnlock"], false);
 }
 
+// A strong player at level 4 (skin 69 worn, four top items) about to win.
+nlohmann::json AboutToWinSave() {
+  nlohmann::json save = TutorialDoneSave();
+  save["PlayerInfoData"]["Level"] = 4;
+  for (size_t i = 0; i < 4; ++i)
+    save["SkillSlotData"]["slotDatas"][i] = {
+        {"SlotId", i}, {"state", true}, {"skillType", i % 2}, {"levelSkill", 9}};
+  save["SkinSlotData"]["skinDatas"][69] = {{"isUnlock", true}, {"isVictoryed", true}};
+  save["SkinSlotData"]["currentSkin"] = 69;
+  return save;
+}
+
+// Wins with the first blow; the result screen has revealed everything.
+constexpr const char* kWinFight =
+    "wait 2.5\ntap playGameButton\nwait 1.6\ntap buttonFight\nwait 1.6\ntap slot0/itemSkill\nwait 6\n"
+    "expect resultPanel visible\nexpect youearnObject visible\nexpect rewardPanel visible\n"
+    "expect skipBtn visible\nexpect youEarnCoin text=你获得： 250\n";
+
+TEST(RewardLoop, WithAdsAlwaysAWinPaysTheMultiplierOnceAndTheBeatenSkinIsUnlockedAndWorn) {
+  TempFolder folder;
+  const GameRun run = RunScript(folder, AboutToWinSave(), "always",
+                                std::string(kWinFight) +
+                                    "tap claimBtn\n"
+                                    "expect adOverlay visible\n"
+                                    "wait 9.5\n"
+                                    "expect resuftRewardPanel visible\n"
+                                    "dump " +
+                                    folder.File("dialog.jsonl") +
+                                    "\n"
+                                    "tap resuftRewardPanel/dialogBox/claimBtn\n"
+                                    "wait 0.5\n"
+                                    "expect unlockSkinPanel visible\n"
+                                    "tap unlockBtn\n"
+                                    "wait 10.5\n"
+                                    "expect equipSkinOnUnlock visible\n"
+                                    "tap equipSkinOnUnlock/unlockButton\n"
+                                    "wait 1.5\n"
+                                    "expect scene 1\n"
+                                    "expect unlockSkinPanel hidden\n");
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  // The multiplier the needle stood on when the claim was pressed, and the dialog that names it.
+  int paid = -1;
+  std::ifstream dump(folder.File("dialog.jsonl"));
+  for (std::string line; std::getline(dump, line);) {
+    const nlohmann::json object = nlohmann::json::parse(line);
+    if (object["path"].get<std::string>().ends_with("resuftRewardPanel/dialogBox/dialog")) {
+      const std::string text = object["text"];
+      ASSERT_TRUE(text.starts_with("\n你刚刚获得") && text.ends_with("个金币！")) << text;
+      paid = std::stoi(text.substr(std::string("\n你刚刚获得").size()));
+    }
+  }
+  EXPECT_TRUE(paid == 500 || paid == 750 || paid == 1000 || paid == 1250) << paid;
+  const nlohmann::json after = SaveFile(folder);
+  EXPECT_EQ(after["PlayerInfoData"]["Coin"], 1000 + paid) << "the multiplied payout instead of the base";
+  EXPECT_EQ(after["PlayerInfoData"]["Level"], 5);
+  EXPECT_EQ(after["SkinSlotData"]["skinDatas"][4]["isVictoryed"], true);
+  EXPECT_EQ(after["SkinSlotData"]["skinDatas"][4]["isUnlock"], true);
+  EXPECT_EQ(after["SkinSlotData"]["currentSkin"], 4);
+}
+
+TEST(RewardLoop, WithAdsNeverAWinPaysTheBaseAndTheSkinStaysForTheCollection) {
+  TempFolder folder;
+  const GameRun run = RunScript(folder, AboutToWinSave(), "never",
+                                std::string(kWinFight) +
+                                    "tap claimBtn\n"
+                                    "expect nofityPanel visible\n"
+                                    "tap nofityPanel/dialog/confirm\n"
+                                    "expect resuftRewardPanel hidden\n"
+                                    "tap skipBtn\n"
+                                    "expect unlockSkinPanel visible\n"
+                                    "tap unlockBtn\n"
+                                    "expect nofityPanel visible\n"
+                                    "tap nofityPanel/dialog/confirm\n"
+                                    "wait 1.5\n"
+                                    "expect equipSkinOnUnlock hidden\n"
+                                    "tap laterBtn\n"
+                                    "wait 1.5\n"
+                                    "expect scene 1\n");
+  ASSERT_EQ(run.exitCode, 0) << run.lines.back();
+  const nlohmann::json after = SaveFile(folder);
+  EXPECT_EQ(after["PlayerInfoData"]["Coin"], 1250);
+  EXPECT_EQ(after["SkinSlotData"]["skinDatas"][4]["isVictoryed"], true);
+  EXPECT_EQ(after["SkinSlotData"]["skinDatas"][4]["isUnlock"], false);
+  EXPECT_EQ(after["SkinSlotData"]["currentSkin"], 69);
+}
+
 }  // namespace
 }  // namespace md::testing

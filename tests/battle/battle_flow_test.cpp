@@ -102,6 +102,29 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   EXPECT_EQ(game.engine().scenes.loadCount(), 3) << "lobby, battle, and the battle again";
 }
 
+// Quitting on the result screen must not cost the beaten skin: it is marked with the level.
+TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceExceptTheLast) {
+  struct Case {
+    int level;
+    bool marked;
+  };
+  for (const Case c : {Case{4, true}, Case{69, false}}) {
+    GameHarness game(7);
+    game.EnterBattle();
+    PlayerInfoData& player = Save().PlayerInfoData;
+    player.AddValueDatabase(TypeDatabase::Level, c.level);
+    game.StepSeconds(1.1);
+    game.Tap(*game.engine().Find("buttonFight"));
+    ASSERT_TRUE(game.StepUntil([] { return Game().IsFighting(); }, 120));
+    ASSERT_FALSE(Save().SkinSlotData.GetVictorySkin(c.level));
+    Game().mainOpponent->SetHeath(-100000);
+    game.StepFrames(1);
+    ASSERT_TRUE(Game().IsEndGame());
+    EXPECT_EQ(Save().SkinSlotData.GetVictorySkin(c.level), c.marked) << c.level;
+    EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
+  }
+}
+
 TEST_F(BattleFlowTest, TheTutorialFightPaysInFullAndReloadsWithoutAResult) {
   Save().TutorialData.step = 8;
   StartFight();
