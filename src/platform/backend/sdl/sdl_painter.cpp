@@ -315,8 +315,9 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   switch (sprite.fillMethod) {
     case FillMethod::None: {
-      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
-        // Whole pixels at the texture's own size take the unscaled copy.
+      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE && tw == w && th == h) {
+        // Whole pixels at the texture's own size take the unscaled copy. (A picture drawn at
+        // another shape than its own rasterises to fit inside the rectangle, and is stretched.)
         const SDL_Rect dst{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
