@@ -14,9 +14,6 @@
 namespace md {
 namespace {
 
-// Skins are offered while the level stays below this; skin 69 is never offered.
-constexpr int kLastOfferLevel = 70;
-
 // A short overshooting grow, so each reveal catches the eye.
 void Pop(engine::GameObject& object, float from) {
   object.transform.localScale = {from, from, 1};
@@ -90,7 +87,7 @@ void ResultPanel::OnShowUnlock() {
   const int level =
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   GamePlay_PanelContainer* panels = BattlePanels();
-  if (isVictory && level < kLastOfferLevel && panels && panels->unlockSkinPanel && panels->skinManager) {
+  if (isVictory && level < SkinManager::kSkinsOffered && panels && panels->unlockSkinPanel && panels->skinManager) {
     panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
     return;
   }

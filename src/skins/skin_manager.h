@@ -22,7 +22,8 @@ class WanningUnlock;
 // The skin catalogue and the collection screen: 70 cards, a counter of unlocked skins, three popups.
 class SkinManager : public engine::Component {
  public:
-  // A win that leaves the level below this offers the beaten skin (so skins 0 to 68 are offered).
+  // A win that leaves the level below this offers the beaten skin (so skins 0 to 68 are offered,
+  // and skin 69 never is).
   static constexpr int kSkinsOffered = 70;
 
   std::vector<SkinInfo> skins;
