@@ -87,7 +87,8 @@ void ResultPanel::OnShowUnlock() {
   const int level =
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   GamePlay_PanelContainer* panels = BattlePanels();
-  if (isVictory && level < SkinManager::kSkinsOffered && panels && panels->unlockSkinPanel && panels->skinManager) {
+  if (isVictory && level < SkinManager::kSkinsOffered && panels && panels->unlockSkinPanel &&
+      panels->skinManager) {
     panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
     return;
   }

@@ -27,8 +27,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
-
 HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
                          const char* fillArt, bool rightToLeft) {
   GameObject* root = MakeRect(engine, parent, name, at, {460, 70});

@@ -20,7 +20,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
 constexpr Color kLavender{0.82f, 0.76f, 1.0f, 1};
 
 // The multiplier bar, left to right: the x5 is narrow and sits where the needle is fastest.

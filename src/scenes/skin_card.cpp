@@ -14,7 +14,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
 // One, two, three, four, five stars: slate, green, blue, violet, gold.
 constexpr std::array<Color, 5> kRarity{{{0.62f, 0.68f, 0.78f, 1},
                                         {0.35f, 0.8f, 0.45f, 1},

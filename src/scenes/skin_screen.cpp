@@ -15,7 +15,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kGold{1.0f, 0.86f, 0.4f, 1};
 constexpr int kColumns = 3;
 constexpr Vector2 kCard = kSkinCardSize;
 constexpr float kGap = 20;

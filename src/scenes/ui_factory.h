@@ -9,6 +9,9 @@
 
 namespace md::scenes {
 
+// The gold of titles, coins and highlights across the game's screens.
+inline constexpr engine::Color kGold{1.0f, 0.86f, 0.4f, 1};
+
 // Small helpers that build UI elements the way the scene builders need them.
 engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string name,
                              engine::Vector2 position, engine::Vector2 size);

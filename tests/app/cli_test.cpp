@@ -87,7 +87,8 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
 
 // The shipped scripts run against the game as a player would play it.
 TEST(CommandLine, ShippedScriptsPass) {
-  for (const char* script : {"board_round.script", "battle_round.script", "skins_round.script", "reward_round.script"}) {
+  for (const char* script :
+       {"board_round.script", "battle_round.script", "skins_round.script", "reward_round.script"}) {
     TempFolder folder;
     // A save that owns and has beaten skin 1, besides the starter.
     auto save = nlohmann::ordered_json::parse(
