@@ -114,9 +114,10 @@ TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
 }
 
 TEST(CommandLine, BadOptionsExitWithCodeTwoAndOneLine) {
-  const char* bad[] = {"--frobnicate",          "--seed",       "--seed abc",
-                       "--window 100",          "--seconds -1", "--speed 0",
-                       "--seconds 1 --frames 2"};
+  const char* bad[] = {"--frobnicate",           "--seed",          "--seed abc",
+                       "--window 100",           "--seconds -1",    "--speed 0",
+                       "--seconds 1 --frames 2", "--ads sometimes", "--ads",
+                       "--remote-config"};
   for (const char* arguments : bad) {
     const GameRun run = RunGame(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments;
@@ -125,6 +126,8 @@ TEST(CommandLine, BadOptionsExitWithCodeTwoAndOneLine) {
   const GameRun help = RunGame("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_GE(help.Find("--data-dir"), 0);
+  EXPECT_GE(help.Find("--ads MODE"), 0);
+  EXPECT_GE(help.Find("flaky"), 0);
   const GameRun version = RunGame("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_GE(version.Find("merge-duel "), 0);
