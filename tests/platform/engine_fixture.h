@@ -36,6 +36,8 @@ class Probe : public Component {
   }
   void OnDisable() override { Hook("OnDisable"); }
   void OnDestroy() override { Hook("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Hook(paused ? "Pause" : "Resume"); }
+  void OnApplicationQuit() override { Hook("Quit"); }
 
  private:
   void Hook(const char* name) {

@@ -56,6 +56,24 @@ TEST_F(ObjectLifecycleTest, InactiveObjectsAwakeButStartOnlyWhenShown) {
   EXPECT_EQ(calls, (Calls{"Awake", "OnEnable", "Start", "Update"}));
 }
 
+TEST_F(ObjectLifecycleTest, ApplicationNoticesReachEveryLiveComponentAtOnce) {
+  GameObject* root = engine_.CreateObject("root");
+  AddProbe(root, "root.");
+  GameObject* hidden = engine_.CreateObject("hidden", root);
+  hidden->SetActive(false);
+  AddProbe(hidden, "hidden.");
+  GameObject* doomed = engine_.CreateObject("doomed");
+  AddProbe(doomed, "doomed.");
+  engine_.Destroy(doomed);
+  calls.clear();
+
+  engine_.ApplicationPause(true);
+  engine_.ApplicationPause(false);
+  engine_.ApplicationQuit();
+  EXPECT_EQ(calls, (Calls{"root.Pause", "hidden.Pause", "root.Resume", "hidden.Resume", "root.Quit",
+                          "hidden.Quit"}));
+}
+
 TEST_F(ObjectLifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   GameObject* parent = engine_.CreateObject("parent");
   GameObject* child = engine_.CreateObject("child", parent);

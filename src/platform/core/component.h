@@ -41,6 +41,10 @@ class Component {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app went to the background (focus lost, minimised) or came back; the OS may end it unseen.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // The app is about to end.
+  virtual void OnApplicationQuit() {}
 
  private:
   friend class GameObject;

@@ -18,8 +18,10 @@ Engine::Engine(Backend& backend, EngineConfig config)
   if (!config_.dataFolder.empty()) {
     std::string error;
     if (storage.SetDataFolder(config_.dataFolder, &error)) {
-      if (!log.OpenFile(Storage::Join(config_.dataFolder, "merge-duel.log")))
-        log.Error("cannot open the log file in " + config_.dataFolder);
+      // The previous run's log is kept once, so a crash can still be reported after a restart.
+      const std::string logPath = Storage::Join(config_.dataFolder, "merge-duel.log");
+      if (Storage::Exists(logPath)) Storage::Rename(logPath, logPath + ".1");
+      if (!log.OpenFile(logPath)) log.Error("cannot open the log file in " + config_.dataFolder);
     } else {
       log.Error(error);
     }
@@ -281,6 +283,32 @@ void Engine::ApplySceneLoad() {
   ++scenes.loadCount_;
   BuildScope scope(*this);
   builder->second(*this);
+}
+
+std::vector<Component*> Engine::LiveComponents() const {
+  // A snapshot, so that hooks may create or destroy objects while the others are told.
+  std::vector<Component*> live;
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyPending_) continue;
+    for (const auto& c : o->components_)
+      if (c->awoken_) live.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return live;
+}
+
+void Engine::ApplicationPause(bool paused) {
+  for (Component* c : LiveComponents())
+    if (!c->gameObject_->destroyPending_) c->OnApplicationPause(paused);
+}
+
+void Engine::ApplicationQuit() {
+  for (Component* c : LiveComponents())
+    if (!c->gameObject_->destroyPending_) c->OnApplicationQuit();
 }
 
 void Engine::AddAnimationStep(const void* key, std::function<void()> step) {

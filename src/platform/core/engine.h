@@ -89,6 +89,10 @@ class Engine {
   void Boot(int sceneIndex);
   void Frame(double realSeconds);
 
+  // Application lifecycle, reported by the main loop: every live component hears of it at once.
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
+
   // Awake and OnEnable of components added while a build scope is open run when the outermost
   // scope closes, so that every component of a freshly built subtree exists by then.
   void BeginBuild() { ++buildDepth_; }
@@ -117,6 +121,7 @@ class Engine {
   void RunDestroys();
   void RunAnimationSteps();
   void ApplySceneLoad();
+  std::vector<Component*> LiveComponents() const;
   void DestroyNow(GameObject* object);
   void NotifyDestroy(GameObject& object, bool wasActive);
   std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject* parent);
