@@ -131,9 +131,9 @@ void SkillSlotManager::Update() {
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
   // A press on something drawn over the whole scene (a full-screen advertisement) is not the board's.
-  if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect();
+  if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect(true);
   if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
-  if (input.GetMouseButtonUp()) RaycastDetect();
+  if (input.GetMouseButtonUp()) RaycastDetect(false);
 }
 
 bool SkillSlotManager::CoveredAt(engine::Vector2 screen) const {
@@ -147,14 +147,14 @@ void SkillSlotManager::Highlight(Slot* slot) {
   if (slot && slot->sellect) slot->sellect->SetActive(true);
 }
 
-void SkillSlotManager::RaycastDetect() {
+void SkillSlotManager::RaycastDetect(bool press) {
   std::string tag;
   engine::Component* shape = ShapeAt(engine().input.mousePosition(), &tag);
   Slot* target = shape && tag == Name(GameTagType::Slot) ? shape->gameObject().GetComponent<Slot>() : nullptr;
   if (target && !blockMerge) {
     if (sellectSlot && sellectSlot->sellect) sellectSlot->sellect->SetActive(false);
     const SlotState state = target->GetState();
-    if (state == SlotState::Full && !carrying()) {
+    if (state == SlotState::Full && !carrying() && press) {
       // Start a drag: a copy follows the pointer, the original waits hidden in its slot.
       GameManager* game = GameManager::instance;
       engine::GameObject* copy =

@@ -32,7 +32,8 @@ class SkillSlotManager : public engine::Component {
   void CreateItemReward(SkillType skillType, int level);
   void CreateItemOnSlot(SkillType skillType, int level);
   void OnReward();
-  void RaycastDetect();
+  // The press (`press` true) and release logic: only a press picks an item up.
+  void RaycastDetect(bool press);
   void MoveItemSkillCopyToMousePosition();
   void OnItemCarryFail();
   Slot* GetSlotById(int id) const;

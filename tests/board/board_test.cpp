@@ -113,6 +113,21 @@ TEST_F(BoardTest, APressAndReleaseOnTheSameItemLeavesItWhereItWas) {
   EXPECT_FALSE(Board().carrying());
 }
 
+// Only a press starts a drag: a finger that comes down elsewhere and lifts over an item leaves it.
+TEST_F(BoardTest, AReleaseOverAnItemDoesNotPickItUp) {
+  Put(2, {SkillType::Ranged, 1});
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, {540, 1700});
+  game.StepFrames(1);
+  const engine::Vector2 over = game.ScreenPointOf(SlotAt(2).gameObject());
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Move, over);
+  game.StepFrames(1);
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, over);
+  game.StepFrames(2);
+  EXPECT_FALSE(Board().carrying());
+  EXPECT_EQ(SlotAt(2).GetState(), SlotState::Full);
+  EXPECT_TRUE(SlotAt(2).itemSkill->gameObject().activeSelf());
+}
+
 TEST_F(BoardTest, TheBinAsksFirstAndRemovesOnlyTheItemItAskedAbout) {
   Put(1, {SkillType::Melee, 0});
   Drag(1, Bin());
