@@ -67,6 +67,7 @@ engine::Routine GameManager::DelayShowTutorial() {
 void GameManager::OnEndGame(bool isVictory) {
   isEndGame = true;
   OnChangeFighting(false);
+  Character::EndOfFight(*this);
   StartRoutine(EndGameScorotine(isVictory));
 }
 

@@ -1,5 +1,7 @@
 #include "combat/character.h"
 
+#include <vector>
+
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr float kPushBackRange = 15;
 constexpr float kPushBackSeconds = 0.3f;
 constexpr float kInFrontOfTarget = 1.5f;
+constexpr int kAttachmentPoints = 8;
 
 GamePlay_MiddleUI* MiddleUI() {
   GameManager* game = GameManager::instance;
@@ -111,7 +114,7 @@ void Character::PushBack(engine::Transform& target, int power) {
 
 void Character::MoveToOpponent(engine::Transform& target, float speed) {
   const engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
-  engine().tweens.Move(transform(), end, speed);
+  dashTween = engine().tweens.Move(transform(), end, speed).id();
 }
 
 void Character::ChargePowerFx(bool Start, engine::Transform& target, float size) {
@@ -143,6 +146,26 @@ void Character::InitHeath(const std::string& name, int value) {
 
 void Character::AnimatorSpeed(float speed) {
   if (animator) animator->speed = speed;
+}
+
+void Character::EndOfFight(GameManager& game) {
+  for (Character* fighter : {game.mainPlayer, game.mainOpponent})
+    if (fighter) fighter->StopAttackLook();
+  if (game.backgoundControler) game.backgoundControler->OnTurnOnLight();
+  if (CameraControler* camera = game.cameraControler) {
+    camera->SetTarget(camera->transform(), false);
+    if (engine::GameObject* bars = camera->screamObject.Get()) bars->SetActive(false);
+  }
+}
+
+void Character::StopAttackLook() {
+  engine().tweens.KillById(dashTween);
+  if (skeletonAnimator) skeletonAnimator->visible = true;
+  // Attached wind-ups and charge balls would hang on the points for good.
+  if (boneCollection)
+    for (int i = 0; i < kAttachmentPoints; ++i)
+      if (engine::GameObject* point = boneCollection->GetBone(static_cast<SkillBoneType>(i)))
+        for (const auto& child : std::vector(point->children())) engine().Destroy(child.get());
 }
 
 void Character::Update() {

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/tween.h"
 
 namespace engine {
 class Animator;
@@ -15,6 +16,7 @@ class SkeletonAnimation;
 namespace md {
 
 class BoneCollection;
+class GameManager;
 class HeathBar;
 class SkillInfo;
 struct SkinInfo;
@@ -50,6 +52,9 @@ class Character : public engine::Component {
   void InitHeath(const std::string& name, int value);
   int GetHeath() const { return heath; }
   void AnimatorSpeed(float speed);
+  // The fight is over: an attack it cut short must not leave its look behind (close-up, dark stage,
+  // hidden bodies, charge effects, dashes running on in the slow motion).
+  static void EndOfFight(GameManager& game);
 
   BoneCollection* bones() const { return boneCollection; }
   engine::Animator* animatorComponent() const { return animator; }
@@ -66,6 +71,9 @@ class Character : public engine::Component {
   bool isDefense = false;
   HeathBar* heathBar = nullptr;
   bool isNotReciveDame = false;
+  engine::TweenId dashTween = 0;
+
+  void StopAttackLook();
 };
 
 // The player's fighter.
