@@ -14,27 +14,55 @@ std::string JsonConverter::SavePath() const {
 void JsonConverter::SAVE_DATA() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (!hub) return;
-  const std::string text = DatabaseJson::ToCompactJson(hub->Database);
+  Write(DatabaseJson::ToCompactJson(hub->Database));
+}
+
+void JsonConverter::Write(const std::string& text) {
   const std::string path = SavePath();
+  // Battle start saves once per skin with nothing changed; the same bytes need not go to disk again
+  // unless something else touched the file meanwhile.
+  if (lastText_ && *lastText_ == text && lastStamp_ && engine::Storage::StampOf(path) == lastStamp_) return;
   std::string error;
   // A failed write leaves the in-memory save as it is; the next saving change tries again.
   if (!engine::Storage::WriteAtomic(path, text, &error)) {
+    lastText_.reset();
     engine().log.Error("cannot write the save " + path + ": " + error);
     return;
   }
+  lastText_ = text;
+  lastStamp_ = engine::Storage::StampOf(path);
   engine().log.Info(path);
+}
+
+void JsonConverter::OnApplicationPause(bool paused) {
+  if (paused && installed_) SAVE_DATA();
+}
+
+void JsonConverter::OnApplicationQuit() {
+  if (installed_) SAVE_DATA();
 }
 
 engine::Routine JsonConverter::READ_DATA() {
   DatabaseControler* hub = DatabaseControler::instance;
   const std::string path = SavePath();
   engine().log.Info(path);
-  if (!engine::Storage::Exists(path)) {
+  // Left by a write that a crash cut short; the save itself is whole.
+  const std::string temporary = path + ".tmp";
+  if (engine::Storage::Exists(temporary)) {
+    std::string error;
+    if (!engine::Storage::Delete(temporary, &error)) engine().log.Error(error);
+  }
+  using Refusal = engine::Storage::Refusal;
+  const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, kMaxFileBytes);
+  if (read.refusal == Refusal::Missing) {
+    installed_ = true;
     hub->InitDataGame();
     co_return;
   }
-  const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
-  if (!read.text) {
+  if (read.refusal == Refusal::NotRegular) {
+    // Not ours to move: whatever stands there is left alone.
+    engine().log.Error("cannot use the save " + path + ": " + read.error + "; started from the default save");
+  } else if (!read.text) {
     KeepBrokenFile(path, read.error);
   } else {
     DatabaseParse parsed = DatabaseJson::Parse(*read.text, hub->Database, SaveShapeOf(hub->Database));
@@ -42,6 +70,14 @@ engine::Routine JsonConverter::READ_DATA() {
       KeepBrokenFile(path, parsed.error);
     } else {
       for (const std::string& repair : parsed.repairs) engine().log.Error("save " + path + ": " + repair);
+      if (parsed.wrongType) {
+        std::string error;
+        const std::string kept = KeepAside(path, &error);
+        engine().log.Error("the save " + path + " held values of the wrong type; " +
+                           (kept.empty() ? "could not keep it aside (" + error + ")" : "kept it as " + kept) +
+                           " and repaired it");
+        rewriteAfterRepair_ = true;
+      }
       newDatabase = std::move(parsed.database);
       engine().log.Info("Read database success");
     }
@@ -54,6 +90,10 @@ engine::Routine JsonConverter::CheckDatabase() {
   DatabaseControler* hub = DatabaseControler::instance;
   // After a file that could not be used the default save stays in force.
   if (newDatabase) hub->Database = *newDatabase;
+  installed_ = true;
+  // The damaged original went aside; the repaired save takes its place at once.
+  if (rewriteAfterRepair_) SAVE_DATA();
+  rewriteAfterRepair_ = false;
   co_await engine::WaitForEndOfFrame{};
   hub->InitDataGame();
 }
@@ -63,16 +103,26 @@ void JsonConverter::OnDeleteJsonDatabase() {
   if (!engine::Storage::Exists(path)) return;
   std::string error;
   if (!engine::Storage::Delete(path, &error)) engine().log.Error(error);
+  lastText_.reset();
 }
 
-void JsonConverter::KeepBrokenFile(const std::string& path, const std::string& reason) {
+std::string JsonConverter::KeepAside(const std::string& path, std::string* error) {
   std::string kept;
   for (int n = 1; n < 1000 && kept.empty(); ++n) {
     const std::string candidate = path + ".broken-" + std::to_string(n);
     if (!engine::Storage::Exists(candidate)) kept = candidate;
   }
+  if (kept.empty()) {
+    *error = "no free name";
+    return {};
+  }
+  return engine::Storage::Rename(path, kept, error) ? kept : std::string();
+}
+
+void JsonConverter::KeepBrokenFile(const std::string& path, const std::string& reason) {
   std::string error;
-  if (!kept.empty() && engine::Storage::Rename(path, kept, &error)) {
+  const std::string kept = KeepAside(path, &error);
+  if (!kept.empty()) {
     engine().log.Error("cannot use the save " + path + ": " + reason + "; kept it as " + kept +
                        " and started from the default save");
     return;

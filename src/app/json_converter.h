@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "data/database.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/storage/storage.h"
 
 namespace md {
 
@@ -14,19 +16,34 @@ namespace md {
 class JsonConverter : public engine::Component {
  public:
   static constexpr const char* kFileName = "database.txt";
+  // A real save is a few kilobytes; anything this large is not one.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   void SAVE_DATA();
   engine::Routine READ_DATA();
   engine::Routine CheckDatabase();
   void OnDeleteJsonDatabase();
 
+  // The OS may end a paused app without another word, so what the player sees is on disk by then.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
   std::string SavePath() const;
 
  private:
-  // Moves an unusable save aside under a new name, so that nothing overwrites it.
+  // Moves an unusable save aside under a new name, so that nothing overwrites it; empty on failure.
+  std::string KeepAside(const std::string& path, std::string* error);
   void KeepBrokenFile(const std::string& path, const std::string& reason);
+  // Writes unless the file on disk already holds exactly this text.
+  void Write(const std::string& text);
 
   std::optional<md::Database> newDatabase;
+  bool rewriteAfterRepair_ = false;
+  // Until the save has been read, the hub holds only the default save: never write that then.
+  bool installed_ = false;
+  // The last text written and the file it became.
+  std::optional<std::string> lastText_;
+  std::optional<engine::Storage::Stamp> lastStamp_;
 };
 
 }  // namespace md

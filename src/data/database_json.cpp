@@ -125,7 +125,7 @@ void Writer::String(std::string_view s) {
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-// First wrong-typed value found; unwinds to Parse, which turns it into the error text.
+// A value the save cannot be read past at all (not JSON, not an object, far too deep).
 struct Rejected {
   std::string message;
 };
@@ -145,11 +145,23 @@ std::string Entries(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " entry" : " entries");
 }
 
-[[noreturn]] void Reject(std::string_view path, std::string_view expected, const Json& got) {
-  // Numbers are shown as written so "2.5" or "3000000000" explains itself; other values by kind.
-  const std::string shown = got.is_number() ? got.dump() : got.type_name();
-  throw Rejected{std::string(path) + ": expected " + std::string(expected) + ", got " + shown};
+std::string Shown(const Json& got) {
+  // Numbers are shown as written so "2.5" explains itself; other values by kind.
+  return got.is_number() ? got.dump() : got.type_name();
 }
+
+// What reading found wrong, for the log; a wrong type also marks the file as damaged.
+struct Findings {
+  Repairs& repairs;
+  bool& wrongType;
+
+  // The value is dropped and whatever the field held (its default) stays.
+  void WrongType(std::string_view path, std::string_view expected, const Json& got) {
+    repairs.push_back(std::string(path) + ": expected " + std::string(expected) + ", got " + Shown(got) +
+                      ", using the default");
+    wrongType = true;
+  }
+};
 
 // The integer a JSON number stands for, saturated to int64 (values that far out fail every range
 // here anyway). 3.0 and 1e2 count as integers; 2.5, NaN and infinities do not.
@@ -175,73 +187,78 @@ std::optional<std::int64_t> IntegerOf(const Json& v) {
   }
 }
 
+// Bounds of a saved number; values outside are moved to the nearest bound.
+struct Bounds {
+  std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  std::int32_t high = std::numeric_limits<std::int32_t>::max();
+};
+
 // Reads the known keys of one JSON object into fields that already hold the defaults, so a key
-// that is absent simply leaves its default in place. Absent keys are remembered for the log.
+// that is absent or of the wrong type simply leaves its default in place. Absent keys are
+// remembered for the log.
 class Fields {
  public:
-  Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+  Fields(const Json& object, std::string path, Findings& findings)
+      : object_(object), path_(std::move(path)), findings_(findings) {}
 
   const std::string& path() const { return path_; }
   const std::vector<std::string>& missing() const { return missing_; }
 
-  void Int(const char* key, std::int32_t& out) {
+  // Without explicit bounds a value past 32 bits saturates silently: the caller range-checks it.
+  void Int(const char* key, std::int32_t& out, std::optional<Bounds> bounds = std::nullopt) {
     const Json* v = Find(key);
     if (v == nullptr) return;
     const std::optional<std::int64_t> n = IntegerOf(*v);
-    if (!n) Reject(Member(path_, key), "an integer", *v);
-    if (*n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
-      Reject(Member(path_, key), "a 32-bit integer", *v);
-    out = static_cast<std::int32_t>(*n);
+    if (!n) return findings_.WrongType(Member(path_, key), "an integer", *v);
+    const Bounds b = bounds.value_or(Bounds{});
+    const std::int64_t kept = std::clamp<std::int64_t>(*n, b.low, b.high);
+    out = static_cast<std::int32_t>(kept);
+    if (kept != *n && bounds) {
+      findings_.repairs.push_back(Member(path_, key) + " " + v->dump() + " out of range, using " +
+                                  std::to_string(kept));
+    }
   }
 
   void Bool(const char* key, bool& out) {
     const Json* v = Find(key);
     if (v == nullptr) return;
-    if (!v->is_boolean()) Reject(Member(path_, key), "true or false", *v);
+    if (!v->is_boolean()) return findings_.WrongType(Member(path_, key), "true or false", *v);
     out = v->get<bool>();
   }
 
   void String(const char* key, std::string& out) {
     const Json* v = Find(key);
     if (v == nullptr) return;
-    if (!v->is_string()) Reject(Member(path_, key), "a string", *v);
+    if (!v->is_string()) return findings_.WrongType(Member(path_, key), "a string", *v);
     out = v->get<std::string>();
   }
 
   // A byte-sized setting: negative or fractional is corruption, too large is merely out of range
   // and falls back to `fallback`.
-  void Byte(const char* key, std::uint8_t& out, std::uint8_t fallback, Repairs& repairs) {
+  void Byte(const char* key, std::uint8_t& out, std::uint8_t fallback) {
     const Json* v = Find(key);
     if (v == nullptr) return;
     const std::optional<std::int64_t> n = IntegerOf(*v);
-    if (!n || *n < 0) Reject(Member(path_, key), "a non-negative integer", *v);
+    if (!n || *n < 0) return findings_.WrongType(Member(path_, key), "a non-negative integer", *v);
     if (*n > std::numeric_limits<std::uint8_t>::max()) {
       out = fallback;
-      repairs.push_back(Member(path_, key) + " " + v->dump() + " out of range, using " +
-                        std::to_string(fallback));
+      findings_.repairs.push_back(Member(path_, key) + " " + v->dump() + " out of range, using " +
+                                  std::to_string(fallback));
       return;
     }
     out = static_cast<std::uint8_t>(*n);
   }
 
-  const Json* Object(const char* key) {
-    const Json* v = Find(key);
-    if (v != nullptr && !v->is_object()) Reject(Member(path_, key), "an object", *v);
-    return v;
-  }
-
-  const Json* Array(const char* key) {
-    const Json* v = Find(key);
-    if (v != nullptr && !v->is_array()) Reject(Member(path_, key), "an array", *v);
-    return v;
-  }
+  // Null when absent or not an object (the record then keeps its defaults).
+  const Json* Object(const char* key) { return Typed(key, &Json::is_object, "an object"); }
+  const Json* Array(const char* key) { return Typed(key, &Json::is_array, "an array"); }
 
   // One line for the whole record rather than one per key.
-  void NoteMissing(Repairs& repairs) const {
+  void NoteMissing() const {
     if (missing_.empty()) return;
     std::string line = path_ + " missing ";
     for (std::size_t i = 0; i < missing_.size(); ++i) line += (i > 0 ? ", " : "") + missing_[i];
-    repairs.push_back(line + "; using defaults");
+    findings_.repairs.push_back(line + "; using defaults");
   }
 
  private:
@@ -254,8 +271,16 @@ class Fields {
     return &*it;
   }
 
+  const Json* Typed(const char* key, bool (Json::*is)() const noexcept, const char* expected) {
+    const Json* v = Find(key);
+    if (v == nullptr || ((*v).*is)()) return v;
+    findings_.WrongType(Member(path_, key), expected, *v);
+    return nullptr;
+  }
+
   const Json& object_;
   std::string path_;
+  Findings& findings_;
   std::vector<std::string> missing_;
 };
 
@@ -288,18 +313,16 @@ std::size_t SizeOf(int count) {
 // Brings `items` to exactly `size` entries: extras dropped, gaps taken from the defaults at the
 // same index, or fresh records past their end.
 template <typename T>
-void FitLength(std::vector<T>& items, std::size_t size, const std::vector<T>& defaults, std::string_view path,
-               Repairs& repairs) {
-  const std::size_t had = items.size();
-  if (had == size) return;
+void FitLength(std::vector<T>& items, std::size_t size, std::size_t had, const std::vector<T>& defaults,
+               std::string_view path, Repairs& repairs) {
   if (had > size) {
-    items.resize(size);
     repairs.push_back(std::string(path) + " had " + Entries(had) + ", kept the first " +
                       std::to_string(size));
-    return;
+  } else if (had < size) {
+    repairs.push_back(std::string(path) + " had " + Entries(had) + ", filled to " + std::to_string(size));
   }
-  for (std::size_t i = had; i < size; ++i) items.push_back(i < defaults.size() ? defaults[i] : T{});
-  repairs.push_back(std::string(path) + " had " + Entries(had) + ", filled to " + std::to_string(size));
+  items.resize(std::min(items.size(), size));
+  for (std::size_t i = items.size(); i < size; ++i) items.push_back(i < defaults.size() ? defaults[i] : T{});
 }
 
 // Keeps `value` inside [0, limit): otherwise the default, or 0 if the default is no better.
@@ -313,36 +336,43 @@ void KeepInRange(std::int32_t& value, int limit, std::int32_t fallback, const st
   value = replacement;
 }
 
+// Entries past the board are type-checked too (a mangled one means a damaged file) but not kept, so
+// the work stays linear and the memory bounded by the board, whatever the array's length.
 std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& defaults,
-                                const SaveShape& shape, const std::string& path, Repairs& repairs) {
+                                const SaveShape& shape, const std::string& path, Findings& findings) {
+  Repairs& repairs = findings.repairs;
   const std::size_t size = SizeOf(shape.boardSize);
   std::vector<SlotData> slots;
+  std::size_t had = defaults.size();
   if (array == nullptr) {
     slots = defaults;
   } else {
+    had = array->size();
     MissingTally tally;
-    // Every entry is type-checked, even those about to be dropped: a mangled one means a damaged file.
-    for (std::size_t i = 0; i < array->size(); ++i) {
-      const Json& entry = (*array)[i];
-      const std::string at = Element(path, i);
-      if (!entry.is_object()) Reject(at, "an object", entry);
-      SlotData slot = i < defaults.size() ? defaults[i] : SlotData{};
-      Fields f(entry, at);
-      const bool hadId = entry.contains("SlotId");
-      f.Int("SlotId", slot.SlotId);
-      f.Bool("state", slot.state);
-      f.Int("skillType", slot.skillType);
-      f.Int("levelSkill", slot.levelSkill);
-      tally.Add(f);
-      if (hadId && i < size && slot.SlotId != static_cast<std::int32_t>(i)) {
-        repairs.push_back(at + ".SlotId " + std::to_string(slot.SlotId) +
-                          " does not match its index, using " + std::to_string(i));
+    std::size_t i = 0;
+    for (const Json& entry : *array) {
+      const std::size_t index = i++;
+      SlotData slot = index < defaults.size() ? defaults[index] : SlotData{};
+      if (!entry.is_object()) {
+        findings.WrongType(Element(path, index), "an object", entry);
+      } else {
+        Fields f(entry, Element(path, index), findings);
+        const bool hadId = entry.contains("SlotId");
+        f.Int("SlotId", slot.SlotId);
+        f.Bool("state", slot.state);
+        f.Int("skillType", slot.skillType);
+        f.Int("levelSkill", slot.levelSkill);
+        tally.Add(f);
+        if (hadId && index < size && slot.SlotId != static_cast<std::int32_t>(index)) {
+          repairs.push_back(f.path() + ".SlotId " + std::to_string(slot.SlotId) +
+                            " does not match its index, using " + std::to_string(index));
+        }
       }
-      slots.push_back(slot);
+      if (index < size) slots.push_back(slot);
     }
     tally.Note(path, repairs);
   }
-  FitLength(slots, size, defaults, path, repairs);
+  FitLength(slots, size, had, defaults, path, repairs);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const SlotData fallback = i < defaults.size() ? defaults[i] : SlotData{};
     const std::string at = Element(path, i);
@@ -354,26 +384,32 @@ std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& 
 }
 
 std::vector<SkinData> ReadSkins(const Json* array, const std::vector<SkinData>& defaults,
-                                const SaveShape& shape, const std::string& path, Repairs& repairs) {
+                                const SaveShape& shape, const std::string& path, Findings& findings) {
+  const std::size_t size = SizeOf(shape.skinCount);
   std::vector<SkinData> skins;
+  std::size_t had = defaults.size();
   if (array == nullptr) {
     skins = defaults;
   } else {
+    had = array->size();
     MissingTally tally;
-    for (std::size_t i = 0; i < array->size(); ++i) {
-      const Json& entry = (*array)[i];
-      const std::string at = Element(path, i);
-      if (!entry.is_object()) Reject(at, "an object", entry);
-      SkinData skin = i < defaults.size() ? defaults[i] : SkinData{};
-      Fields f(entry, at);
-      f.Bool("isUnlock", skin.isUnlock);
-      f.Bool("isVictoryed", skin.isVictoryed);
-      tally.Add(f);
-      skins.push_back(skin);
+    std::size_t i = 0;
+    for (const Json& entry : *array) {
+      const std::size_t index = i++;
+      SkinData skin = index < defaults.size() ? defaults[index] : SkinData{};
+      if (!entry.is_object()) {
+        findings.WrongType(Element(path, index), "an object", entry);
+      } else {
+        Fields f(entry, Element(path, index), findings);
+        f.Bool("isUnlock", skin.isUnlock);
+        f.Bool("isVictoryed", skin.isVictoryed);
+        tally.Add(f);
+      }
+      if (index < size) skins.push_back(skin);
     }
-    tally.Note(path, repairs);
+    tally.Note(path, findings.repairs);
   }
-  FitLength(skins, SizeOf(shape.skinCount), defaults, path, repairs);
+  FitLength(skins, size, had, defaults, path, findings.repairs);
   return skins;
 }
 
@@ -482,39 +518,45 @@ DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& default
   DatabaseParse result;
   try {
     const Json root = ParseText(text);
-    if (!root.is_object()) Reject("top level", "an object", root);
+    if (!root.is_object()) {
+      throw Rejected{"top level: expected an object, got " + Shown(root)};
+    }
 
     Database db = defaults;
     Repairs& repairs = result.repairs;
-    Fields top(root, "");
+    Findings findings{repairs, result.wrongType};
+    Fields top(root, "", findings);
+    // A record of the wrong type was already logged as such.
     const auto recordMissing = [&](const char* name) {
-      repairs.push_back(std::string(name) + " missing, using defaults");
+      if (!root.contains(name)) repairs.push_back(std::string(name) + " missing, using defaults");
     };
+    constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
     if (const Json* j = top.Object("PlayerInfoData")) {
       PlayerInfoData& info = db.PlayerInfoData;
-      Fields f(*j, "PlayerInfoData");
+      Fields f(*j, "PlayerInfoData", findings);
       f.String("Name", info.Name);
-      f.Int("Level", info.Level);
-      f.Int("Coin", info.Coin);
-      f.Int("RequestMeleeCoin", info.RequestMeleeCoin);
-      f.Int("RequestRangedCoin", info.RequestRangedCoin);
+      // The level is shown as level + 1, so the largest one leaves room for that.
+      f.Int("Level", info.Level, Bounds{0, kMaxInt - 1});
+      f.Int("Coin", info.Coin, Bounds{0, kMaxInt});
+      f.Int("RequestMeleeCoin", info.RequestMeleeCoin, Bounds{0, kMaxInt});
+      f.Int("RequestRangedCoin", info.RequestRangedCoin, Bounds{0, kMaxInt});
       f.Bool("isRemovedAds", info.isRemovedAds);
-      f.NoteMissing(repairs);
+      f.NoteMissing();
     } else {
       recordMissing("PlayerInfoData");
     }
 
     if (const Json* j = top.Object("SettingData")) {
       SettingData& settings = db.SettingData;
-      Fields f(*j, "SettingData");
+      Fields f(*j, "SettingData", findings);
       f.Bool("isMusicPlay", settings.isMusicPlay);
       f.Bool("isSfxPlay", settings.isSfxPlay);
-      f.Byte("languageValue", settings.languageValue, defaults.SettingData.languageValue, repairs);
+      f.Byte("languageValue", settings.languageValue, defaults.SettingData.languageValue);
       f.Bool("isSceenShake", settings.isSceenShake);
       f.Bool("isLowGraphic", settings.isLowGraphic);
       f.Bool("isCheckFps", settings.isCheckFps);
-      f.NoteMissing(repairs);
+      f.NoteMissing();
     } else {
       recordMissing("SettingData");
     }
@@ -522,33 +564,33 @@ DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& default
     // The board and the skins are fitted to the shape even when absent: the defaults may not fit it.
     const Json* slots = nullptr;
     if (const Json* j = top.Object("SkillSlotData")) {
-      Fields f(*j, "SkillSlotData");
+      Fields f(*j, "SkillSlotData", findings);
       slots = f.Array("slotDatas");
-      f.NoteMissing(repairs);
+      f.NoteMissing();
     } else {
       recordMissing("SkillSlotData");
     }
     db.SkillSlotData.slotDatas =
-        ReadSlots(slots, defaults.SkillSlotData.slotDatas, shape, "SkillSlotData.slotDatas", repairs);
+        ReadSlots(slots, defaults.SkillSlotData.slotDatas, shape, "SkillSlotData.slotDatas", findings);
 
     const Json* skins = nullptr;
     if (const Json* j = top.Object("SkinSlotData")) {
-      Fields f(*j, "SkinSlotData");
+      Fields f(*j, "SkinSlotData", findings);
       f.Int("currentSkin", db.SkinSlotData.currentSkin);
       skins = f.Array("skinDatas");
-      f.NoteMissing(repairs);
+      f.NoteMissing();
     } else {
       recordMissing("SkinSlotData");
     }
     db.SkinSlotData.skinDatas =
-        ReadSkins(skins, defaults.SkinSlotData.skinDatas, shape, "SkinSlotData.skinDatas", repairs);
+        ReadSkins(skins, defaults.SkinSlotData.skinDatas, shape, "SkinSlotData.skinDatas", findings);
     KeepInRange(db.SkinSlotData.currentSkin, shape.skinCount, defaults.SkinSlotData.currentSkin,
                 "SkinSlotData.currentSkin", repairs);
 
     if (const Json* j = top.Object("TutorialData")) {
-      Fields f(*j, "TutorialData");
-      f.Int("step", db.TutorialData.step);
-      f.NoteMissing(repairs);
+      Fields f(*j, "TutorialData", findings);
+      f.Int("step", db.TutorialData.step, Bounds{0, kLastTutorialStep});
+      f.NoteMissing();
     } else {
       recordMissing("TutorialData");
     }
@@ -569,6 +611,7 @@ DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& default
     result.error = "could not read the save";
   }
   result.ok = false;
+  result.wrongType = false;
   result.database = Database{};
   result.repairs.clear();
   return result;

@@ -8,6 +8,9 @@
 
 namespace md {
 
+// The tutorial's last step: done.
+constexpr int kLastTutorialStep = 19;
+
 // Limits a save must respect so that later lookups stay in range.
 struct SaveShape {
   int boardSize = 12;    // entries of slotDatas
@@ -17,13 +20,15 @@ struct SaveShape {
 };
 
 struct DatabaseParse {
-  // False when the text cannot be used at all: not JSON, not an object, or a
-  // known key holding a value of the wrong type. `database` is then unset.
+  // False when the text cannot be used at all: not JSON or not an object. `database` is then unset.
   bool ok = false;
   std::string error;
   Database database;
   // One line per value that was missing, dropped or replaced, for the log.
   std::vector<std::string> repairs;
+  // A known key held a value of the wrong type (that value took its default): the file is damaged,
+  // so the original is worth keeping aside.
+  bool wrongType = false;
 };
 
 // Reads and writes the save file's compact JSON.

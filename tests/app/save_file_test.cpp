@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/hub_services.h"
 #include "data/database_json.h"
@@ -40,21 +42,80 @@ TEST_F(SaveFileTest, SavingOperationsWriteTheWholeFileEachTime) {
   EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
   EXPECT_EQ(player.GetValueDatabase(TypeDatabase::MeleeCoin), 60);
 
-  // Writes happen also when nothing changes.
+  // Operations that change nothing leave the file as it is, without writing it again.
   const std::string before = FileText();
   player.OverrideValueDatabase(static_cast<TypeDatabase>(7), 99);
   player.AddValueDatabase(static_cast<TypeDatabase>(-1), 99);
   db().SkinSlotData.UnlockSkin(0);
-  EXPECT_EQ(Writes(), 5);
+  EXPECT_EQ(Writes(), 2);
   EXPECT_EQ(FileText(), before);
   EXPECT_EQ(player.GetValueDatabase(static_cast<TypeDatabase>(4)), 0);
 
-  db().SettingData.OverrideState_Music(false);
+  db().SettingData.OverrideState_Music(!db().SettingData.GetState_Music());
   db().TutorialData.OverrideValue_Step(3);
-  db().SkinSlotData.SetCurrentSkin(0);
+  db().SkinSlotData.SetCurrentSkin(1);
   db().SkinSlotData.SetVictorySkin(5);
-  EXPECT_EQ(Writes(), 9);
+  EXPECT_EQ(Writes(), 6);
   EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+}
+
+TEST_F(SaveFileTest, AnUnchangedSaveIsWrittenAgainOnlyWhenTheFileMayDiffer) {
+  db().TutorialData.OverrideValue_Step(4);
+  ASSERT_EQ(Writes(), 1);
+  struct Case {
+    const char* name;
+    std::function<void()> touchFile;
+  };
+  const Case cases[] = {
+      {"replaced by someone else", [&] { ASSERT_TRUE(engine::Storage::WriteAtomic(game.SavePath(), "{}")); }},
+      {"deleted", [&] { fs::remove(game.SavePath()); }},
+      {"deleted by the store", [] { DatabaseControler::instance->jsonConverter->OnDeleteJsonDatabase(); }},
+  };
+  int writes = 1;
+  for (const Case& c : cases) {
+    c.touchFile();
+    db().TutorialData.OverrideValue_Step(4);
+    EXPECT_EQ(Writes(), ++writes) << c.name;
+    EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db())) << c.name;
+  }
+  // After a failed write the next one goes to disk even with the same text.
+  fs::remove(game.SavePath());
+  fs::create_directory(game.SavePath());
+  db().TutorialData.OverrideValue_Step(5);
+  fs::remove(game.SavePath());
+  db().TutorialData.OverrideValue_Step(5);
+  EXPECT_EQ(Writes(), writes + 1);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+}
+
+TEST_F(SaveFileTest, PausingOrQuittingTheAppWritesWhatThePlayerSees) {
+  db().SkillSlotData.AddSkill(3, 1, 2);  // memory only, like any change not yet saved
+  game.engine().ApplicationPause(false);
+  EXPECT_EQ(Writes(), 0) << "coming back changes nothing";
+  game.engine().ApplicationPause(true);
+  EXPECT_EQ(Writes(), 1);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+  db().SkillSlotData.RemoveSkill(3);
+  game.engine().ApplicationQuit();
+  EXPECT_EQ(Writes(), 2);
+  EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
+}
+
+TEST(SaveFileStartUp, PausingBeforeTheSaveIsReadKeepsTheFileUntouched) {
+  TempFolder folder;
+  const std::string path = folder.File("database.txt");
+  const std::string saved = R"({"PlayerInfoData":{"Coin":1234}})";
+  ASSERT_TRUE(engine::Storage::WriteAtomic(path, saved));
+  ASSERT_TRUE(engine::Storage::WriteAtomic(path + ".tmp", "half a save"));
+  GameHarness game(4, folder.path());
+  game.Boot();
+  game.StepFrames(2);  // the loading bar is still filling
+  game.engine().ApplicationPause(true);
+  game.engine().ApplicationQuit();
+  EXPECT_EQ(engine::Storage::ReadAll(path).text, saved);
+  game.StepSeconds(2.5);
+  EXPECT_EQ(DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 1234);
+  EXPECT_FALSE(fs::exists(path + ".tmp")) << "the leftover of a crashed write is removed";
 }
 
 TEST_F(SaveFileTest, BoardChangesReachTheFileOnlyWithTheNextWrite) {
@@ -114,7 +175,6 @@ TEST(BrokenSaveFile, IsKeptAsideAndTheDefaultSaveServes) {
   };
   const Case cases[] = {
       {"not JSON", "{\"PlayerInfoData\":{\"Coin\":"},
-      {"wrong type", R"({"PlayerInfoData":{"Coin":"lots"}})"},
       {"top level array", "[1,2,3]"},
       {"empty", " "},
       {"binary", std::string("\x00\xff\xfe garbage", 12)},
@@ -136,6 +196,61 @@ TEST(BrokenSaveFile, IsKeptAsideAndTheDefaultSaveServes) {
     EXPECT_EQ(DatabaseControler::instance->Database, defaults) << c.name;
     DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
     EXPECT_TRUE(fs::exists(path)) << "the next saving change writes a fresh file: " << c.name;
+  }
+}
+
+TEST(BrokenSaveFile, AWrongTypeCostsOnlyThatFieldAndTheOriginalIsKeptAside) {
+  TempFolder folder;
+  const std::string path = folder.File("database.txt");
+  const std::string original = R"({"PlayerInfoData":{"Coin":"lots","Level":5},"TutorialData":{"step":7}})";
+  ASSERT_TRUE(engine::Storage::WriteAtomic(path, original));
+  GameHarness game(4, folder.path());
+  game.Boot();
+  const int defaultCoins =
+      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  game.StepSeconds(2.5);
+  const Database& db = DatabaseControler::instance->Database;
+  EXPECT_NE(game.LogIndex("PlayerInfoData.Coin: expected an integer"), -1);
+  EXPECT_NE(game.LogIndex("kept it as " + path + ".broken-1"), -1);
+  EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-1").text, original);
+  EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), defaultCoins);
+  EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Level), 5);
+  EXPECT_EQ(db.TutorialData.GetStep(), 7);
+  EXPECT_EQ(engine::Storage::ReadAll(path).text, DatabaseJson::ToCompactJson(db))
+      << "the repair is saved at once";
+}
+
+// What stands where the save should be and cannot be one: refused without reading it.
+TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"more than 1 MB",
+       [](const std::string& p) {
+         ASSERT_TRUE(engine::Storage::WriteAtomic(p, "{\"Name\":\"" + std::string(1 << 20, 'x') + "\"}"));
+       },
+       true},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+      {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    c.make(path);
+    GameHarness game(4, folder.path());
+    game.Boot();
+    const Database defaults = DatabaseControler::instance->Database;
+    game.StepSeconds(2.5);
+    EXPECT_NE(game.LogIndex("cannot use the save " + path), -1);
+    EXPECT_GT(game.LogIndex("InitDataGame"), game.LogIndex("CheckDatabase"));
+    EXPECT_EQ(DatabaseControler::instance->Database, defaults);
+    EXPECT_EQ(fs::exists(path + ".broken-1"), c.keptAside);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.keptAside);
   }
 }
 

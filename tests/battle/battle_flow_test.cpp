@@ -69,7 +69,9 @@ TEST_F(BattleFlowTest, FightButtonWakesAfterOneSecondAndStartsTheFightThroughThe
   game.Tap(fight.gameObject());
   EXPECT_FALSE(Game().IsFighting()) << "the transition sets the flag, not the click";
   ASSERT_TRUE(game.StepUntil([] { return Game().IsFighting(); }, 120));
-  EXPECT_GE(SaveWrites(game, before), 1) << "the start of a fight writes the save";
+  // Nothing changed since the battle start wrote it, so the write is skipped but the file is current.
+  EXPECT_EQ(SaveWrites(game, before), 0);
+  EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
 }
 
 TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {

@@ -121,37 +121,6 @@ std::vector<RejectCase> RejectCases() {
       {"number at top", "42", "top level: expected an object"},
       {"deep nesting", deep, "nested deeper"},
       {"deep nesting under unknown key", R"({"x":)" + deep + "}", "nested deeper"},
-      {"record is an array", R"({"PlayerInfoData":[]})", "PlayerInfoData: expected an object"},
-      {"record is null", R"({"TutorialData":null})", "TutorialData: expected an object"},
-      {"int is a string", R"({"PlayerInfoData":{"Coin":"abc"}})", "PlayerInfoData.Coin: expected an integer"},
-      {"int is null", R"({"PlayerInfoData":{"Level":null}})", "PlayerInfoData.Level: expected an integer"},
-      {"int is fractional", R"({"TutorialData":{"step":2.5}})", "TutorialData.step: expected an integer"},
-      {"int above int32", R"({"PlayerInfoData":{"Coin":2147483648}})",
-       "PlayerInfoData.Coin: expected a 32-bit"},
-      {"int below int32", R"({"TutorialData":{"step":-2147483649}})", "TutorialData.step: expected a 32-bit"},
-      {"int beyond uint64", R"({"PlayerInfoData":{"Coin":99999999999999999999999}})", "PlayerInfoData.Coin"},
-      {"int as huge float", R"({"PlayerInfoData":{"Coin":1e300}})", "PlayerInfoData.Coin"},
-      {"name is a number", R"({"PlayerInfoData":{"Name":5}})", "PlayerInfoData.Name: expected a string"},
-      {"flag is 0", R"({"PlayerInfoData":{"isRemovedAds":0}})", "PlayerInfoData.isRemovedAds: expected true"},
-      {"flag is a string", R"({"SettingData":{"isMusicPlay":"true"}})",
-       "SettingData.isMusicPlay: expected true"},
-      {"language negative", R"({"SettingData":{"languageValue":-1}})",
-       "SettingData.languageValue: expected a"},
-      {"language fractional", R"({"SettingData":{"languageValue":1.5}})",
-       "SettingData.languageValue: expected a"},
-      {"slots is an object", R"({"SkillSlotData":{"slotDatas":{}}})",
-       "SkillSlotData.slotDatas: expected an array"},
-      {"slot is a number", R"({"SkillSlotData":{"slotDatas":[{},3]}})",
-       "SkillSlotData.slotDatas[1]: expected an"},
-      {"slot state is 1", R"({"SkillSlotData":{"slotDatas":[{"state":1}]}})",
-       "SkillSlotData.slotDatas[0].state"},
-      {"bad slot past the board", R"({"SkillSlotData":{"slotDatas":[{},{},{},{"skillType":"x"}]}})",
-       "SkillSlotData.slotDatas[3].skillType"},
-      {"current skin is a flag", R"({"SkinSlotData":{"currentSkin":true}})", "SkinSlotData.currentSkin"},
-      {"skins is a string", R"({"SkinSlotData":{"skinDatas":"none"}})",
-       "SkinSlotData.skinDatas: expected an"},
-      {"skin flag is a string", R"({"SkinSlotData":{"skinDatas":[{"isVictoryed":"yes"}]}})",
-       "SkinSlotData.skinDatas[0].isVictoryed"},
   };
 }
 
@@ -329,11 +298,35 @@ const RepairCase kRepairCases[] = {
      R"({"SettingData":{"languageValue":9}})",
      {"SettingData.languageValue"}},
     {"edge values kept",
-     R"({"PlayerInfoData":{"Level":3.0,"Coin":-2147483648},"SettingData":{"languageValue":255},)"
-     R"("TutorialData":{"step":1e2}})",
-     R"({"PlayerInfoData":{"Level":3,"Coin":-2147483648},"SettingData":{"languageValue":255},)"
-     R"("TutorialData":{"step":100}})",
+     R"({"PlayerInfoData":{"Level":2147483646.0,"Coin":0,"RequestMeleeCoin":2147483647,"RequestRangedCoin":0},)"
+     R"("SettingData":{"languageValue":255},"TutorialData":{"step":1.9e1}})",
+     R"({"PlayerInfoData":{"Level":2147483646,"Coin":0,"RequestMeleeCoin":2147483647,"RequestRangedCoin":0},)"
+     R"("SettingData":{"languageValue":255},"TutorialData":{"step":19}})",
      {}},
+    {"numbers below their range",
+     R"({"PlayerInfoData":{"Level":-1,"Coin":-2147483648,"RequestMeleeCoin":-5,)"
+     R"("RequestRangedCoin":-2147483649},"TutorialData":{"step":-1}})",
+     R"({"PlayerInfoData":{"Level":0,"Coin":0,"RequestMeleeCoin":0,"RequestRangedCoin":0},)"
+     R"("TutorialData":{"step":0}})",
+     {"PlayerInfoData.Level -1 out of range, using 0",
+      "PlayerInfoData.Coin -2147483648 out of range, using 0",
+      "PlayerInfoData.RequestMeleeCoin -5 out of range, using 0",
+      "PlayerInfoData.RequestRangedCoin -2147483649 out of range, using 0",
+      "TutorialData.step -1 out of range, using 0"}},
+    {"numbers beyond their range",
+     R"({"PlayerInfoData":{"Level":2147483647,"Coin":2147483648,"RequestMeleeCoin":99999999999999999999999,)"
+     R"("RequestRangedCoin":1e300},"TutorialData":{"step":20}})",
+     R"({"PlayerInfoData":{"Level":2147483646,"Coin":2147483647,"RequestMeleeCoin":2147483647,)"
+     R"("RequestRangedCoin":2147483647},"TutorialData":{"step":19}})",
+     {"PlayerInfoData.Level 2147483647 out of range, using 2147483646",
+      "PlayerInfoData.Coin 2147483648 out of range, using 2147483647", "PlayerInfoData.RequestMeleeCoin",
+      "PlayerInfoData.RequestRangedCoin", "TutorialData.step 20 out of range, using 19"}},
+    {"slot numbers past 32 bits",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":0,"levelSkill":4},)"
+     R"({"SlotId":1,"state":true,"skillType":1,"levelSkill":-3000000000}]}})",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":0,"levelSkill":4},)"
+     R"({"SlotId":1,"state":true,"skillType":1,"levelSkill":0}]}})",
+     {"SkillSlotData.slotDatas[1].levelSkill -2147483648 out of range, using 0"}},
     {"unknown keys ignored",
      R"({"Extra":{"deep":[1,{"x":null}]},"PlayerInfoData":{"Gems":5},"SkinSlotData":{"skinDatas":[)"
      R"({"isUnlock":true,"isVictoryed":true,"shine":1},{"isUnlock":true,"isVictoryed":false},)"
@@ -342,27 +335,113 @@ const RepairCase kRepairCases[] = {
      {}},
 };
 
-TEST(DatabaseJsonRead, RepairsWhatItCanAndSaysSo) {
-  const Database defaults = Defaults();
-  for (const RepairCase& c : kRepairCases) {
-    SCOPED_TRACE(c.name);
-    Json input = kBase;
-    input.merge_patch(Json::parse(c.inputPatch));
-    Json expected = kBase;
-    expected.merge_patch(Json::parse(c.outputPatch));
+// A value of the wrong type costs only that value: it takes its default and the file counts as damaged.
+const RepairCase kWrongTypeCases[] = {
+    {"record is an array",
+     R"({"PlayerInfoData":[]})",
+     R"({"PlayerInfoData":{"Name":"Def","Level":0,"Coin":777,"RequestMeleeCoin":50,"RequestRangedCoin":50,)"
+     R"("isRemovedAds":false}})",
+     {"PlayerInfoData: expected an object, got array"}},
+    {"record is a number",
+     R"({"TutorialData":5})",
+     R"({"TutorialData":{"step":4}})",
+     {"TutorialData: expected an object, got 5"}},
+    {"int is a string",
+     R"({"PlayerInfoData":{"Coin":"abc"}})",
+     R"({"PlayerInfoData":{"Coin":777}})",
+     {"PlayerInfoData.Coin: expected an integer, got string, using the default"}},
+    {"int is an array",
+     R"({"PlayerInfoData":{"Level":[]}})",
+     R"({"PlayerInfoData":{"Level":0}})",
+     {"PlayerInfoData.Level: expected an integer, got array"}},
+    {"int is fractional",
+     R"({"TutorialData":{"step":2.5}})",
+     R"({"TutorialData":{"step":4}})",
+     {"TutorialData.step: expected an integer, got 2.5"}},
+    {"name is a number",
+     R"({"PlayerInfoData":{"Name":5}})",
+     R"({"PlayerInfoData":{"Name":"Def"}})",
+     {"PlayerInfoData.Name: expected a string"}},
+    {"flag is 0",
+     R"({"PlayerInfoData":{"isRemovedAds":0}})",
+     R"({"PlayerInfoData":{"isRemovedAds":false}})",
+     {"PlayerInfoData.isRemovedAds: expected true or false, got 0"}},
+    {"flag is a string",
+     R"({"SettingData":{"isMusicPlay":"true"}})",
+     R"({"SettingData":{"isMusicPlay":false}})",
+     {"SettingData.isMusicPlay: expected true or false, got string"}},
+    {"language negative",
+     R"({"SettingData":{"languageValue":-1}})",
+     R"({"SettingData":{"languageValue":9}})",
+     {"SettingData.languageValue: expected a non-negative integer, got -1"}},
+    {"language fractional",
+     R"({"SettingData":{"languageValue":1.5}})",
+     R"({"SettingData":{"languageValue":9}})",
+     {"SettingData.languageValue: expected a"}},
+    {"slots is an object",
+     R"({"SkillSlotData":{"slotDatas":{}}})",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":1,"levelSkill":3},)"
+     R"({"SlotId":1,"state":false,"skillType":0,"levelSkill":0}]}})",
+     {"SkillSlotData.slotDatas: expected an array", "SkillSlotData.slotDatas had 1 entry, filled to 2"}},
+    {"slot is a number",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":0,"levelSkill":4},3]}})",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":0,"levelSkill":4},)"
+     R"({"SlotId":1,"state":false,"skillType":0,"levelSkill":0}]}})",
+     {"SkillSlotData.slotDatas[1]: expected an object, got 3"}},
+    {"slot state is 1",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":1,"skillType":0,"levelSkill":4},)"
+     R"({"SlotId":1,"state":true,"skillType":1,"levelSkill":2}]}})",
+     "{}",
+     {"SkillSlotData.slotDatas[0].state: expected true or false"}},
+    {"bad slot past the board",
+     R"({"SkillSlotData":{"slotDatas":[{"SlotId":0,"state":true,"skillType":0,"levelSkill":4},)"
+     R"({"SlotId":1,"state":true,"skillType":1,"levelSkill":2},{"SlotId":2,"state":true,"skillType":"x","levelSkill":0}]}})",
+     "{}",
+     {"SkillSlotData.slotDatas[2].skillType: expected an integer", "had 3 entries, kept the first 2"}},
+    {"current skin is a flag",
+     R"({"SkinSlotData":{"currentSkin":true}})",
+     R"({"SkinSlotData":{"currentSkin":1}})",
+     {"SkinSlotData.currentSkin: expected an integer, got boolean"}},
+    {"skins is a string",
+     R"({"SkinSlotData":{"skinDatas":"none"}})",
+     R"({"SkinSlotData":{"skinDatas":[{"isUnlock":true,"isVictoryed":false},{"isUnlock":false,"isVictoryed":true},)"
+     R"({"isUnlock":false,"isVictoryed":false}]}})",
+     {"SkinSlotData.skinDatas: expected an array", "SkinSlotData.skinDatas had 2 entries, filled to 3"}},
+    {"skin flag is a string",
+     R"({"SkinSlotData":{"skinDatas":[{"isUnlock":true,"isVictoryed":"yes"},{"isUnlock":true,"isVictoryed":false},)"
+     R"({"isUnlock":true,"isVictoryed":true}]}})",
+     R"({"SkinSlotData":{"skinDatas":[{"isUnlock":true,"isVictoryed":false},{"isUnlock":true,"isVictoryed":false},)"
+     R"({"isUnlock":true,"isVictoryed":true}]}})",
+     {"SkinSlotData.skinDatas[0].isVictoryed: expected true or false"}},
+};
 
-    const DatabaseParse parsed = DatabaseJson::Parse(input.dump(), defaults, c.shape);
-    ASSERT_TRUE(parsed.ok) << parsed.error;
-    EXPECT_EQ(Json::parse(DatabaseJson::ToCompactJson(parsed.database)), expected);
-    ExpectFitsShape(parsed.database, c.shape);
+void ExpectRepairs(const RepairCase& c, bool wrongType) {
+  SCOPED_TRACE(c.name);
+  Json input = kBase;
+  input.merge_patch(Json::parse(c.inputPatch));
+  Json expected = kBase;
+  expected.merge_patch(Json::parse(c.outputPatch));
 
-    EXPECT_EQ(parsed.repairs.size(), c.repairs.size()) << testing::PrintToString(parsed.repairs);
-    for (const char* want : c.repairs) {
-      bool found = false;
-      for (const std::string& line : parsed.repairs) found = found || line.find(want) != std::string::npos;
-      EXPECT_TRUE(found) << want << " not in " << testing::PrintToString(parsed.repairs);
-    }
+  const DatabaseParse parsed = DatabaseJson::Parse(input.dump(), Defaults(), c.shape);
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.wrongType, wrongType);
+  EXPECT_EQ(Json::parse(DatabaseJson::ToCompactJson(parsed.database)), expected);
+  ExpectFitsShape(parsed.database, c.shape);
+
+  EXPECT_EQ(parsed.repairs.size(), c.repairs.size()) << testing::PrintToString(parsed.repairs);
+  for (const char* want : c.repairs) {
+    bool found = false;
+    for (const std::string& line : parsed.repairs) found = found || line.find(want) != std::string::npos;
+    EXPECT_TRUE(found) << want << " not in " << testing::PrintToString(parsed.repairs);
   }
+}
+
+TEST(DatabaseJsonRead, AWrongTypeCostsOnlyThatValue) {
+  for (const RepairCase& c : kWrongTypeCases) ExpectRepairs(c, true);
+}
+
+TEST(DatabaseJsonRead, RepairsWhatItCanAndSaysSo) {
+  for (const RepairCase& c : kRepairCases) ExpectRepairs(c, false);
 }
 
 TEST(DatabaseJsonRead, FullSizeFillIsOneLinePerArray) {

@@ -1,6 +1,7 @@
 #include "platform/storage/storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +71,62 @@ Storage::ReadResult Storage::ReadAll(const std::string& path) {
   buffer << in.rdbuf();
   if (in.bad()) return {std::nullopt, Errno("cannot read", path)};
   return {buffer.str(), {}};
+}
+
+Storage::BoundedRead Storage::ReadRegularFile(const std::string& path, size_t maxBytes) {
+  BoundedRead result;
+  // Non-blocking, so that opening a FIFO returns at once; the type is checked on what was opened.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.refusal = errno == ENOENT ? Refusal::Missing : Refusal::Unreadable;
+    result.error = Errno("cannot open", path);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.refusal = Refusal::Unreadable;
+    result.error = Errno("cannot inspect", path);
+  } else if (!S_ISREG(info.st_mode)) {
+    result.refusal = Refusal::NotRegular;
+    result.error = path + " is not a regular file";
+  } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    result.refusal = Refusal::TooLarge;
+    result.error =
+        path + " is " + std::to_string(info.st_size) + " bytes, more than " + std::to_string(maxBytes);
+  } else {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result.refusal = Refusal::Unreadable;
+        result.error = Errno("cannot read", path);
+        break;
+      }
+      if (got == 0) break;
+      text.append(buffer, static_cast<size_t>(got));
+      if (text.size() > maxBytes) {  // grew while we read
+        result.refusal = Refusal::TooLarge;
+        result.error = path + " is more than " + std::to_string(maxBytes) + " bytes";
+        break;
+      }
+    }
+    if (result.refusal == Refusal::None) result.text = std::move(text);
+  }
+  ::close(fd);
+  return result;
+}
+
+std::optional<Storage::Stamp> Storage::StampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  Stamp stamp;
+  stamp.device = static_cast<unsigned long long>(info.st_dev);
+  stamp.inode = static_cast<unsigned long long>(info.st_ino);
+  stamp.size = static_cast<unsigned long long>(info.st_size);
+  stamp.modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  return stamp;
 }
 
 bool Storage::WriteAtomic(const std::string& path, std::string_view content, std::string* error) {

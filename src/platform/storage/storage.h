@@ -13,6 +13,18 @@ class Storage {
     std::optional<std::string> text;  // unset when the file could not be read
     std::string error;
   };
+  enum class Refusal { None, Missing, NotRegular, TooLarge, Unreadable };
+  struct BoundedRead {
+    std::optional<std::string> text;
+    Refusal refusal = Refusal::None;
+    std::string error;
+  };
+  // What identifies one version of a file on disk, to notice that someone else replaced it.
+  struct Stamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
 
   // Uses (and creates, when missing) `folder`; returns false with the reason in `error` on failure.
   bool SetDataFolder(std::string folder, std::string* error = nullptr);
@@ -21,6 +33,10 @@ class Storage {
   static std::string Join(std::string_view folder, std::string_view name);
   static bool Exists(const std::string& path);
   static ReadResult ReadAll(const std::string& path);
+  // Reads `path` only if it is a regular file (after symlinks) of at most `maxBytes`; never blocks
+  // on a FIFO or reads from a device.
+  static BoundedRead ReadRegularFile(const std::string& path, size_t maxBytes);
+  static std::optional<Stamp> StampOf(const std::string& path);
   // Writes to a temporary file beside `path` and renames it over `path`, so the file always holds
   // either the old or the new content, also after a crash. False with the reason on failure.
   static bool WriteAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
