@@ -66,6 +66,30 @@ TEST(CommandLine, HeadlessScreenshotWritesAPng) {
   EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// Success is claimed only for a file that was written; a script's run takes its last frame too.
+TEST(CommandLine, HeadlessScreenshotReportsWhetherItWasWritten) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), "wait 0.5\n"));
+  const std::string script = " --script " + folder.File("run.script");
+  const struct {
+    std::string arguments, file;
+    int exitCode;
+  } cases[] = {
+      {"--seconds 1", folder.File("plain.png"), 0},
+      {script, folder.File("scripted.png"), 0},
+      {"--seconds 1", folder.File("missing/plain.png"), 1},
+      {script, folder.File("missing/scripted.png"), 1},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame("--headless --seed 1 " + c.arguments + " --screenshot " + c.file +
+                                " --data-dir " + folder.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << " " << c.file;
+    EXPECT_EQ(run.Find("screenshot in") >= 0, c.exitCode == 0) << c.arguments << " " << c.file;
+    EXPECT_EQ(run.Find("cannot write screenshot " + c.file) >= 0, c.exitCode != 0) << c.file;
+    EXPECT_EQ(engine::Storage::Exists(c.file), c.exitCode == 0) << c.file;
+  }
+}
+
 TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   TempFolder folder;
   const struct {
@@ -101,6 +125,43 @@ TEST(CommandLine, ShippedScriptsPass) {
     EXPECT_EQ(run.exitCode, 0) << script;
     EXPECT_GE(run.Find("script: done"), 0) << script;
   }
+}
+
+// --speed only paces a run: the same seed plays the same game, step for step.
+TEST(CommandLine, SpeedPlaysTheSameGame) {
+  const auto fights = [](const GameRun& run) {
+    std::vector<std::string> out;
+    for (const std::string& line : run.lines)
+      if (line.starts_with("fight ")) out.push_back(line);
+    return out;
+  };
+  TempFolder slow, fast;
+  const std::string arguments = "--headless --autoplay --seed 3 --seconds 40 --data-dir ";
+  const GameRun a = RunGame(arguments + slow.path());
+  const GameRun b = RunGame(arguments + fast.path() + " --speed 40");
+  EXPECT_EQ(a.exitCode, 0);
+  EXPECT_EQ(b.exitCode, 0);
+  EXPECT_FALSE(fights(a).empty());
+  EXPECT_EQ(fights(a), fights(b));
+  const auto save = engine::Storage::ReadAll(slow.File("database.txt")).text;
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save, engine::Storage::ReadAll(fast.File("database.txt")).text);
+}
+
+// --seconds counts game seconds at any speed: a script's wait fits in them or does not.
+TEST(CommandLine, SecondsCountGameTimeAtAnySpeed) {
+  TempFolder folder;
+  const struct {
+    const char* script;
+    int exitCode;
+  } cases[] = {{"wait 19.9\n", 0}, {"wait 20.1\n", 1}};
+  for (const char* speed : {"1", "40"})
+    for (const auto& c : cases) {
+      ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), c.script));
+      const GameRun run = RunGame("--headless --seed 1 --seconds 20 --speed " + std::string(speed) +
+                                  " --data-dir " + folder.path() + " --script " + folder.File("run.script"));
+      EXPECT_EQ(run.exitCode, c.exitCode) << c.script << " at speed " << speed;
+    }
 }
 
 // Without a display the play command still runs: headless, and it says so.
