@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
 #include "platform/storage/storage.h"
@@ -172,6 +173,40 @@ TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_GE(run.Find("running headless"), 0);
   EXPECT_GE(run.Find("InitDataGame"), 0);
+}
+
+// Values a run cannot honour are refused, with the range that would be accepted.
+TEST(CommandLine, RefusesValuesThatCannotBeRunAndNamesTheRange) {
+  const char* speed = "--speed needs a number from 0.01 to 1000";
+  const char* seconds = "--seconds needs a number from 0 to 1000000000";
+  const char* frames = "--frames needs a whole number from 1 to 60000000000";
+  const struct {
+    std::string option, value;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"--speed", "1e-9", speed},
+      {"--speed", "0.009", speed},
+      {"--speed", "nan", speed},
+      {"--speed", "inf", speed},
+      {"--speed", "1000.5", speed},
+      {"--speed", "0.01", nullptr},
+      {"--speed", "1000", nullptr},
+      {"--seconds", "1e300", seconds},
+      {"--seconds", "nan", seconds},
+      {"--seconds", "-inf", seconds},
+      {"--seconds", "1000000001", seconds},
+      {"--seconds", "0", nullptr},
+      {"--seconds", "1e9", nullptr},
+      {"--frames", "0", frames},
+      {"--frames", "60000000001", frames},
+      {"--frames", "99999999999999999999", frames},
+      {"--frames", "60000000000", nullptr},
+  };
+  for (const auto& c : cases) {
+    const CommandLineParse parsed = ParseCommandLine({c.option, c.value});
+    EXPECT_EQ(parsed.options.has_value(), c.error == nullptr) << c.option << " " << c.value;
+    EXPECT_EQ(parsed.error, c.error ? c.error : "") << c.option << " " << c.value;
+  }
 }
 
 TEST(CommandLine, BadOptionsExitWithCodeTwoAndOneLine) {
