@@ -193,6 +193,11 @@ int main(int argc, char** argv) {
                     : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   config.dataFolder = options.dataDir.empty() ? engine::Storage::DefaultDataFolder() : options.dataDir;
   config.contentFolder = FindContent(argv[0]);
+  // Saves and logs belong in that folder and nowhere else, so a folder that cannot be used stops here.
+  if (std::string error; !engine::Storage().SetDataFolder(config.dataFolder, &error)) {
+    std::fprintf(stderr, "merge-duel: %s\n", error.c_str());
+    return 2;
+  }
 
   // Choose the backend: a window; an offscreen one when a headless run must draw; none otherwise.
   bool headless = options.headless;

@@ -1,4 +1,6 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,34 @@ TEST(CommandLine, HeadlessRunOnAnEmptyFolderStartsUpAndExits) {
   EXPECT_GT(run.Find("InitDataGame", path), path);
   EXPECT_EQ(run.Find("Read database success"), -1);
   EXPECT_TRUE(std::filesystem::exists(folder.File("merge-duel.log")));
+}
+
+// A data folder that cannot be used ends the run at once; nothing lands in another folder.
+TEST(CommandLine, UnusableDataFolderStopsTheRun) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("file"), "x"));
+  std::filesystem::create_directory(folder.File("locked"));
+  ::chmod(folder.File("locked").c_str(), 0500);
+  const bool root = ::geteuid() == 0;  // root ignores folder permissions
+  const struct {
+    std::string arguments, prefix;
+    bool skip;
+  } cases[] = {
+      {"--data-dir " + folder.File("file"), "", false},
+      {"--data-dir " + folder.File("file/save"), "", false},
+      {"", "env XDG_DATA_HOME=" + folder.File("file") + " ", false},
+      {"--data-dir " + folder.File("locked/save"), "", root},
+  };
+  for (const auto& c : cases) {
+    if (c.skip) continue;
+    const GameRun run =
+        RunGame("--headless --seconds 1 " + c.arguments, "cd " + folder.path() + " && " + c.prefix);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments << c.prefix;
+    ASSERT_EQ(run.lines.size(), 1u) << c.arguments << c.prefix;
+    EXPECT_NE(run.lines[0].find("cannot use data folder"), std::string::npos) << run.lines[0];
+  }
+  EXPECT_FALSE(engine::Storage::Exists(folder.File("merge-duel.log")));
+  ::chmod(folder.File("locked").c_str(), 0700);
 }
 
 TEST(CommandLine, HeadlessRunReadsAValidSave) {
