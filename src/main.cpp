@@ -38,12 +38,12 @@ std::string FindContent(const char* argv0) {
   return MD_SOURCE_CONTENT_DIR;
 }
 
-// How long a run lasts: a frame count, or none for "until the window closes".
-std::optional<long> FrameLimit(const md::CommandLine& options, double step, bool interactive) {
+// How long a run lasts in fixed steps: a frame count, or none for "until the window closes".
+std::optional<long> FrameLimit(const md::CommandLine& options, bool interactive) {
   if (options.frames) return *options.frames;
-  // The first frame is at time 0, so S seconds take the frames at 0, step, ..., S.
-  const auto framesFor = [step](double seconds) {
-    return static_cast<long>(std::floor(seconds / step + 1e-6)) + 1;
+  // The first frame is at time 0, so S seconds take the frames at 0, 1/60, ..., S.
+  const auto framesFor = [](double seconds) {
+    return static_cast<long>(std::floor(seconds * 60 + 1e-6)) + 1;
   };
   if (options.seconds) return framesFor(*options.seconds);
   if (interactive) return std::nullopt;
@@ -59,80 +59,109 @@ struct Run {
   md::ScriptRunner* script;    // drives the run when given; the run ends with it
   md::Autoplay* autoplay;      // plays the game when given
   std::optional<long> frames;  // the run's length; none: until stopped
+  long frame = 0;              // frames run so far
+  bool screenshotAsked = false;
+  std::string screenshotError;  // why the screenshot could not even be asked for
 };
 
-// One frame, with the script's or the built-in player's steps around it.
-void Step(Run& run, double seconds) {
+bool Done(const Run& run) {
+  if (run.script && run.script->finished()) return true;
+  return run.frames && run.frame >= *run.frames;
+}
+
+// One fixed step of game time, with the script's or the built-in player's steps around it. Every
+// run steps the same 1/60 s, so a seed plays the same game at any speed.
+void Step(Run& run) {
+  const bool last = run.frames && run.frame + 1 == *run.frames;
+  if (last && !run.screenshot.empty()) {
+    run.screenshotAsked = true;
+    run.backend.RequestScreenshot(run.screenshot, &run.screenshotError);
+  }
   if (run.script) run.script->BeforeFrame();
   if (run.autoplay) run.autoplay->BeforeFrame();
-  run.engine.Frame(seconds);
+  run.engine.Frame(kFrameStep);
   if (run.script) run.script->AfterFrame();
   if (run.autoplay) run.autoplay->AfterFrame();
-}
-
-bool Done(const Run& run, long frame, const std::optional<long>& limit) {
-  if (run.script) return run.script->finished() || (limit && frame >= *limit);
-  return limit && frame >= *limit;
-}
-
-int ExitCode(const Run& run) {
-  if (!run.script) return 0;
-  if (!run.script->finished()) {
-    run.engine.log.Error("script: the run ended before the script did");
-    return 1;
-  }
-  return run.script->exitCode();
+  ++run.frame;
 }
 
 // How long a headless run lasts. A script decides when it ends, within a generous cap; the built-in
 // player, asked for, plays until stopped; otherwise the default length.
-std::optional<long> HeadlessFrames(const md::CommandLine& options, double step, bool endlessAutoplay) {
-  if (options.seconds || options.frames) return FrameLimit(options, step, false);
+std::optional<long> HeadlessFrames(const md::CommandLine& options, bool endlessAutoplay) {
+  if (options.seconds || options.frames) return FrameLimit(options, false);
   if (!options.script.empty()) return 60L * 60 * 60;
   if (endlessAutoplay) return std::nullopt;
-  return FrameLimit(options, step, false);
+  return FrameLimit(options, false);
 }
 
-// Fixed steps as fast as the machine allows.
-int RunHeadless(Run& run, double step) {
-  const std::optional<long>& frames = run.frames;
-  for (long i = 0; !Done(run, i, frames); ++i) {
-    if (!run.script && frames && i + 1 == *frames && !run.screenshot.empty()) {
-      std::string error;
-      if (!run.backend.RequestScreenshot(run.screenshot, &error))
-        run.engine.log.Error("cannot take a screenshot: " + error);
-    }
+// Steps as fast as the machine allows; --speed only paces windows.
+void RunHeadless(Run& run) {
+  while (!Done(run)) {
     if (run.window) run.window->PumpEvents();
-    Step(run, step);
+    Step(run);
   }
-  return ExitCode(run);
 }
 
-// Real time in a window, paced by vertical sync or the target frame rate.
-int RunWindowed(Run& run) {
+// Displayed frames paced by vertical sync or the target frame rate, each running --speed steps;
+// fractional speeds carry over, so 0.5 runs a step every other frame.
+void RunWindowed(Run& run) {
   engine::SdlBackend& window = *run.window;
-  const std::optional<long>& frames = run.frames;
-  double last = engine::SdlBackend::Now();
-  for (long i = 0; !Done(run, i, frames); ++i) {
+  double owed = 0;
+  while (!Done(run)) {
     if (!window.PumpEvents()) break;
     if (window.paused()) {
-      SDL_Delay(50);
-      last = engine::SdlBackend::Now();
-      --i;
+      engine::SdlBackend::Sleep(0.05);
       continue;
     }
-    if (frames && i + 1 == *frames && !run.screenshot.empty())
-      window.RequestScreenshot(run.screenshot, nullptr);
-    const double now = engine::SdlBackend::Now();
-    Step(run, now - last);
-    last = now;
-    const int target = run.engine.clock.targetFrameRate;
-    if (run.engine.clock.vSyncCount == 0 && target > 0) {
-      const double spare = 1.0 / target - (engine::SdlBackend::Now() - now);
-      if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000));
+    const double started = engine::SdlBackend::Now();
+    owed += run.options.speed;
+    const long steps = static_cast<long>(owed);
+    owed -= static_cast<double>(steps);
+    for (long i = 0; i < steps && !Done(run); ++i) {
+      // Only the displayed step draws (and waits for vertical sync).
+      window.SetDrawing(i + 1 == steps);
+      Step(run);
+    }
+    window.SetDrawing(true);
+    const engine::Clock& clock = run.engine.clock;
+    if (steps > 0 && clock.vSyncCount > 0) continue;
+    const int rate = clock.targetFrameRate > 0 ? clock.targetFrameRate : 60;
+    engine::SdlBackend::Sleep(1.0 / rate - (engine::SdlBackend::Now() - started));
+  }
+}
+
+// The --screenshot of the run: empty once written, else why not.
+std::string FinalScreenshot(Run& run) {
+  if (!run.window) return "nothing draws in this run";
+  if (!run.screenshotError.empty()) return run.screenshotError;
+  // A run that ended before its planned last frame (a script, a closed window) draws its final state.
+  if (!run.screenshotAsked) {
+    std::string error;
+    if (!run.window->RequestScreenshot(run.screenshot, &error)) return error;
+    run.window->Render(run.engine);
+  }
+  return run.window->ScreenshotError(run.screenshot);
+}
+
+// Every run ends here, however it stopped (its length, the script, the closed window).
+int EndRun(Run& run) {
+  int code = 0;
+  if (run.script && !run.script->finished()) {
+    run.engine.log.Error("script: the run ended before the script did");
+    code = 1;
+  } else if (run.script) {
+    code = run.script->exitCode();
+  }
+  if (!run.screenshot.empty()) {
+    const std::string error = FinalScreenshot(run);
+    if (error.empty()) {
+      std::fprintf(stderr, "merge-duel: screenshot in %s\n", run.screenshot.c_str());
+    } else {
+      run.engine.log.Error("cannot write screenshot " + run.screenshot + ": " + error);
+      if (code == 0) code = 1;
     }
   }
-  return ExitCode(run);
+  return code;
 }
 
 }  // namespace
@@ -164,6 +193,11 @@ int main(int argc, char** argv) {
                     : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   config.dataFolder = options.dataDir.empty() ? engine::Storage::DefaultDataFolder() : options.dataDir;
   config.contentFolder = FindContent(argv[0]);
+  // Saves and logs belong in that folder and nowhere else, so a folder that cannot be used stops here.
+  if (std::string error; !engine::Storage().SetDataFolder(config.dataFolder, &error)) {
+    std::fprintf(stderr, "merge-duel: %s\n", error.c_str());
+    return 2;
+  }
 
   // Choose the backend: a window; an offscreen one when a headless run must draw; none otherwise.
   bool headless = options.headless;
@@ -234,12 +268,13 @@ int main(int argc, char** argv) {
       std::fflush(stdout);  // a run without a limit ends by being stopped
     });
 
-  const double step = kFrameStep * options.speed;
   const std::optional<long> frames =
-      headless ? HeadlessFrames(options, step, autoplay && !fellBack) : FrameLimit(options, kFrameStep, true);
-  Run run{options, engine, backend, window.get(), screenshot, script.get(), player.get(), frames};
-  const int code = headless ? RunHeadless(run, step) : RunWindowed(run);
-  if (!screenshot.empty() && headless && window)
-    std::fprintf(stderr, "merge-duel: screenshot in %s\n", screenshot.c_str());
-  return code;
+      headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
+  Run run{options,      engine, backend, window.get(), screenshot, script.get(),
+          player.get(), frames, 0,       false,        {}};
+  if (headless)
+    RunHeadless(run);
+  else
+    RunWindowed(run);
+  return EndRun(run);
 }

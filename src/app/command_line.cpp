@@ -6,6 +6,12 @@
 namespace md {
 namespace {
 
+// Runs longer than about 31 years of game time are typing mistakes, and their frame counts
+// (seconds * 60 + 1) still fit in a long.
+constexpr double kMaxSeconds = 1e9;
+constexpr long kMaxFrames = 60'000'000'000;
+constexpr double kMinSpeed = 0.01, kMaxSpeed = 1000;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -48,7 +54,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(options.dataDir) || options.dataDir.empty())
         return {std::nullopt, "--data-dir needs a folder"};
     } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber(v, options.seed)) return {std::nullopt, "--seed needs a whole number"};
+      if (!value(v) || !ParseNumber(v, options.seed))
+        return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
       options.seedGiven = true;
     } else if (arg == "--window") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
@@ -61,28 +68,31 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       options.windowWidthGiven = true;
     } else if (arg == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseDouble(v, s) || s < 0)
-        return {std::nullopt, "--seconds needs a number of seconds"};
+      if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMaxSeconds)
+        return {std::nullopt, "--seconds needs a number from 0 to 1000000000"};
       options.seconds = s;
     } else if (arg == "--frames") {
       long n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return {std::nullopt, "--frames needs a whole number"};
+      if (!value(v) || !ParseNumber(v, n) || n < 1 || n > kMaxFrames)
+        return {std::nullopt, "--frames needs a whole number from 1 to 60000000000"};
       options.frames = n;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot) || options.screenshot.empty())
         return {std::nullopt, "--screenshot needs a file name"};
     } else if (arg == "--speed") {
-      if (!value(v) || !ParseDouble(v, options.speed) || options.speed <= 0 || options.speed > 1000)
-        return {std::nullopt, "--speed needs a number above 0"};
+      if (!value(v) || !ParseDouble(v, options.speed) || options.speed < kMinSpeed ||
+          options.speed > kMaxSpeed)
+        return {std::nullopt, "--speed needs a number from 0.01 to 1000"};
     } else if (arg == "--script") {
-      if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
+      if (!value(options.script) || options.script.empty())
+        return {std::nullopt, "--script needs a file name"};
     } else if (arg == "--ads") {
       const auto behaviour = value(v) ? engine::ParseAdBehaviour(v) : std::nullopt;
       if (!behaviour) return {std::nullopt, "--ads needs normal, always, never or flaky"};
       options.ads = *behaviour;
     } else if (arg == "--remote-config") {
       if (!value(options.remoteConfig) || options.remoteConfig.empty())
-        return {std::nullopt, "--remote-config needs a file"};
+        return {std::nullopt, "--remote-config needs a file name"};
     } else {
       return {std::nullopt, "unknown option " + arg + " (see --help)"};
     }
@@ -102,11 +112,12 @@ std::string UsageText() {
          "  --seed N             seed of the game's random numbers\n"
          "  --window WxH         window size (default 540x960)\n"
          "  --headless           no window and no sound\n"
-         "  --seconds S          stop after S seconds of game time\n"
-         "  --frames N           stop after N frames\n"
+         "  --seconds S          stop after S seconds of game time (0 to 1000000000)\n"
+         "  --frames N           stop after N frames of 1/60 s (1 to 60000000000)\n"
          "  --screenshot FILE    write the last frame to a PNG file\n"
          "  --autoplay           let the built-in player play\n"
-         "  --speed X            time multiplier for headless runs\n"
+         "  --speed X            in a window, run X steps of 1/60 s per displayed frame: the same\n"
+         "                       game, faster or slower (0.01 to 1000; headless runs go flat out)\n"
          "  --script FILE        run an automation script\n"
          "  --ads MODE           how the local ad network behaves: normal (default; fills most\n"
          "                       requests after a short load), always (fills every request at once),\n"

@@ -1,4 +1,6 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
 #include "platform/storage/storage.h"
@@ -26,6 +29,34 @@ TEST(CommandLine, HeadlessRunOnAnEmptyFolderStartsUpAndExits) {
   EXPECT_GT(run.Find("InitDataGame", path), path);
   EXPECT_EQ(run.Find("Read database success"), -1);
   EXPECT_TRUE(std::filesystem::exists(folder.File("merge-duel.log")));
+}
+
+// A data folder that cannot be used ends the run at once; nothing lands in another folder.
+TEST(CommandLine, UnusableDataFolderStopsTheRun) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("file"), "x"));
+  std::filesystem::create_directory(folder.File("locked"));
+  ::chmod(folder.File("locked").c_str(), 0500);
+  const bool root = ::geteuid() == 0;  // root ignores folder permissions
+  const struct {
+    std::string arguments, prefix;
+    bool skip;
+  } cases[] = {
+      {"--data-dir " + folder.File("file"), "", false},
+      {"--data-dir " + folder.File("file/save"), "", false},
+      {"", "env XDG_DATA_HOME=" + folder.File("file") + " ", false},
+      {"--data-dir " + folder.File("locked/save"), "", root},
+  };
+  for (const auto& c : cases) {
+    if (c.skip) continue;
+    const GameRun run =
+        RunGame("--headless --seconds 1 " + c.arguments, "cd " + folder.path() + " && " + c.prefix);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments << c.prefix;
+    ASSERT_EQ(run.lines.size(), 1u) << c.arguments << c.prefix;
+    EXPECT_NE(run.lines[0].find("cannot use data folder"), std::string::npos) << run.lines[0];
+  }
+  EXPECT_FALSE(engine::Storage::Exists(folder.File("merge-duel.log")));
+  ::chmod(folder.File("locked").c_str(), 0700);
 }
 
 TEST(CommandLine, HeadlessRunReadsAValidSave) {
@@ -66,6 +97,30 @@ TEST(CommandLine, HeadlessScreenshotWritesAPng) {
   EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// Success is claimed only for a file that was written; a script's run takes its last frame too.
+TEST(CommandLine, HeadlessScreenshotReportsWhetherItWasWritten) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), "wait 0.5\n"));
+  const std::string script = " --script " + folder.File("run.script");
+  const struct {
+    std::string arguments, file;
+    int exitCode;
+  } cases[] = {
+      {"--seconds 1", folder.File("plain.png"), 0},
+      {script, folder.File("scripted.png"), 0},
+      {"--seconds 1", folder.File("missing/plain.png"), 1},
+      {script, folder.File("missing/scripted.png"), 1},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame("--headless --seed 1 " + c.arguments + " --screenshot " + c.file +
+                                " --data-dir " + folder.path());
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << " " << c.file;
+    EXPECT_EQ(run.Find("screenshot in") >= 0, c.exitCode == 0) << c.arguments << " " << c.file;
+    EXPECT_EQ(run.Find("cannot write screenshot " + c.file) >= 0, c.exitCode != 0) << c.file;
+    EXPECT_EQ(engine::Storage::Exists(c.file), c.exitCode == 0) << c.file;
+  }
+}
+
 TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   TempFolder folder;
   const struct {
@@ -103,6 +158,43 @@ TEST(CommandLine, ShippedScriptsPass) {
   }
 }
 
+// --speed only paces a run: the same seed plays the same game, step for step.
+TEST(CommandLine, SpeedPlaysTheSameGame) {
+  const auto fights = [](const GameRun& run) {
+    std::vector<std::string> out;
+    for (const std::string& line : run.lines)
+      if (line.starts_with("fight ")) out.push_back(line);
+    return out;
+  };
+  TempFolder slow, fast;
+  const std::string arguments = "--headless --autoplay --seed 3 --seconds 40 --data-dir ";
+  const GameRun a = RunGame(arguments + slow.path());
+  const GameRun b = RunGame(arguments + fast.path() + " --speed 40");
+  EXPECT_EQ(a.exitCode, 0);
+  EXPECT_EQ(b.exitCode, 0);
+  EXPECT_FALSE(fights(a).empty());
+  EXPECT_EQ(fights(a), fights(b));
+  const auto save = engine::Storage::ReadAll(slow.File("database.txt")).text;
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save, engine::Storage::ReadAll(fast.File("database.txt")).text);
+}
+
+// --seconds counts game seconds at any speed: a script's wait fits in them or does not.
+TEST(CommandLine, SecondsCountGameTimeAtAnySpeed) {
+  TempFolder folder;
+  const struct {
+    const char* script;
+    int exitCode;
+  } cases[] = {{"wait 19.9\n", 0}, {"wait 20.1\n", 1}};
+  for (const char* speed : {"1", "40"})
+    for (const auto& c : cases) {
+      ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), c.script));
+      const GameRun run = RunGame("--headless --seed 1 --seconds 20 --speed " + std::string(speed) +
+                                  " --data-dir " + folder.path() + " --script " + folder.File("run.script"));
+      EXPECT_EQ(run.exitCode, c.exitCode) << c.script << " at speed " << speed;
+    }
+}
+
 // Without a display the play command still runs: headless, and it says so.
 TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
   TempFolder folder;
@@ -111,6 +203,40 @@ TEST(CommandLine, WithoutADisplayTheGameFallsBackToHeadless) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_GE(run.Find("running headless"), 0);
   EXPECT_GE(run.Find("InitDataGame"), 0);
+}
+
+// Values a run cannot honour are refused, with the range that would be accepted.
+TEST(CommandLine, RefusesValuesThatCannotBeRunAndNamesTheRange) {
+  const char* speed = "--speed needs a number from 0.01 to 1000";
+  const char* seconds = "--seconds needs a number from 0 to 1000000000";
+  const char* frames = "--frames needs a whole number from 1 to 60000000000";
+  const struct {
+    std::string option, value;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"--speed", "1e-9", speed},
+      {"--speed", "0.009", speed},
+      {"--speed", "nan", speed},
+      {"--speed", "inf", speed},
+      {"--speed", "1000.5", speed},
+      {"--speed", "0.01", nullptr},
+      {"--speed", "1000", nullptr},
+      {"--seconds", "1e300", seconds},
+      {"--seconds", "nan", seconds},
+      {"--seconds", "-inf", seconds},
+      {"--seconds", "1000000001", seconds},
+      {"--seconds", "0", nullptr},
+      {"--seconds", "1e9", nullptr},
+      {"--frames", "0", frames},
+      {"--frames", "60000000001", frames},
+      {"--frames", "99999999999999999999", frames},
+      {"--frames", "60000000000", nullptr},
+  };
+  for (const auto& c : cases) {
+    const CommandLineParse parsed = ParseCommandLine({c.option, c.value});
+    EXPECT_EQ(parsed.options.has_value(), c.error == nullptr) << c.option << " " << c.value;
+    EXPECT_EQ(parsed.error, c.error ? c.error : "") << c.option << " " << c.value;
+  }
 }
 
 TEST(CommandLine, BadOptionsExitWithCodeTwoAndOneLine) {

@@ -98,6 +98,10 @@ double SdlBackend::Now() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void SdlBackend::Sleep(double seconds) {
+  if (seconds > 0.001) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
 void SdlBackend::SetVSync(bool on) {
   if (on == vsync_ || !window_) return;
   vsync_ = on;
@@ -198,7 +202,7 @@ void SdlBackend::PollDevicePointer(std::vector<PointerEvent>& out) {
 
 void SdlBackend::Render(Engine& engine) {
   SetVSync(engine.clock.vSyncCount > 0);
-  if (!options_.drawEveryFrame && screenshots_.empty()) return;
+  if ((!options_.drawEveryFrame || !drawing_) && screenshots_.empty()) return;
   UpdateViewport();
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
@@ -216,8 +220,15 @@ void SdlBackend::Render(Engine& engine) {
   painter_->BeginFrame(size);
   sceneRenderer_.Render(engine, *painter_, size);
   painter_->EndFrame();
-  for (const std::string& path : screenshots_)
-    if (SaveViewport(path)) engine.log.Info("screenshot " + path);
+  for (const std::string& path : screenshots_) {
+    std::string error;
+    if (SaveViewport(path, error)) {
+      screenshotErrors_.erase(path);
+      engine.log.Info("screenshot " + path);
+    } else {
+      screenshotErrors_[path] = error;  // the caller reports it: a script line or the run fails
+    }
+  }
   screenshots_.clear();
   if (complete) painter_->SetAsyncLoads(options_.asyncLoads);
   if (window_) SDL_RenderPresent(renderer_);
@@ -232,15 +243,24 @@ bool SdlBackend::RequestScreenshot(const std::string& path, std::string* error) 
   return true;
 }
 
-bool SdlBackend::SaveViewport(const std::string& path) {
+std::string SdlBackend::ScreenshotError(const std::string& path) const {
+  if (std::find(screenshots_.begin(), screenshots_.end(), path) != screenshots_.end()) return "not drawn yet";
+  const auto it = screenshotErrors_.find(path);
+  return it == screenshotErrors_.end() ? std::string() : it->second;
+}
+
+bool SdlBackend::SaveViewport(const std::string& path, std::string& error) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
   const SDL_Rect area{0, 0, viewport_.w, viewport_.h};  // relative to the viewport set above
   bool ok =
       SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
   if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) log_.Error("cannot write screenshot " + path + ": " + SDL_GetError());
+  if (!ok) error = SDL_GetError();
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,14 @@ class SdlBackend : public Backend {
   // In the background (phone) or minimised: the main loop stops running frames.
   bool paused() const { return paused_; }
   void SetVSync(bool on);
+  // Off: frames run without drawing (steps between displayed frames); a screenshot still draws.
+  void SetDrawing(bool on) { drawing_ = on; }
+  // Empty when the last attempt to write `path` succeeded (or none was made); else the reason.
+  std::string ScreenshotError(const std::string& path) const;
   const char* rendererName() const { return rendererName_.c_str(); }
   // Seconds from a steady clock, for frame pacing.
   static double Now();
+  static void Sleep(double seconds);
 
  protected:
   void PollDevicePointer(std::vector<PointerEvent>& out) override;
@@ -56,7 +62,7 @@ class SdlBackend : public Backend {
              const SdlBackendOptions& options, Log& log);
   void UpdateViewport();
   Vector2 ToViewport(float windowX, float windowY) const;
-  bool SaveViewport(const std::string& path);
+  bool SaveViewport(const std::string& path, std::string& error);
 
   SDL_Window* window_;    // null when drawing offscreen
   SDL_Surface* surface_;  // the offscreen target
@@ -68,11 +74,13 @@ class SdlBackend : public Backend {
   SDL_Rect viewport_{0, 0, 1, 1};
   std::vector<PointerEvent> pending_;
   std::vector<std::string> screenshots_;
+  std::map<std::string, std::string> screenshotErrors_;
   std::string rendererName_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool paused_ = false;
   bool vsync_ = true;
+  bool drawing_ = true;
 };
 
 }  // namespace engine
