@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -9,6 +10,9 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "skins/skin_manager.h"
 
 namespace md::testing {
 namespace {
@@ -141,15 +145,67 @@ TEST_F(BoardTest, TheBinAsksFirstAndRemovesOnlyTheItemItAskedAbout) {
   Dialog().DisableDialog();
   EXPECT_FALSE(At(1)) << "confirmed";
 
-  // Meanwhile moved away, and another item put in its place: the answer touches neither.
+  // The open dialog covers the board: a drag under it is refused.
   Put(1, {SkillType::Melee, 0});
   Drag(1, Bin());
   Drag(1, SlotAt(7).gameObject());
+  EXPECT_TRUE(At(1)) << "not dragged from under the dialog";
+  EXPECT_FALSE(At(7));
+  EXPECT_FALSE(Board().carrying());
+  // Another item put in its place meanwhile: the answer does not touch it.
+  SlotAt(1).RemoveItem();
   Put(1, {SkillType::Ranged, 2});
   Dialog().DisableDialog();
-  EXPECT_TRUE(At(7)) << "the item asked about now lives in slot 7";
   ASSERT_TRUE(At(1));
   EXPECT_EQ(At(1)->type, SkillType::Ranged);
+}
+
+// Whatever is laid over the board takes the pointer: a drag under it moves nothing.
+TEST_F(BoardTest, ScreensLaidOverTheBoardKeepItsItemsStill) {
+  Put(0, {SkillType::Melee, 0});
+  game.Tap(GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->skinButton->gameObject());
+  game.StepSeconds(0.5);
+  ASSERT_TRUE(GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->skinManager->gameObject()
+                  .ActiveInHierarchy());
+  Drag(0, SlotAt(5).gameObject());
+  EXPECT_TRUE(At(0));
+  EXPECT_FALSE(At(5));
+  EXPECT_FALSE(Board().carrying());
+}
+
+// A dialog that opens during a drag takes the release: the item goes back.
+TEST_F(BoardTest, AReleaseUnderADialogThatOpenedMidDragReturnsTheItem) {
+  Put(0, {SkillType::Melee, 0});
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
+  ASSERT_TRUE(Board().carrying());
+  Dialog().ShowDialog("?", 3);
+  const engine::Vector2 over = game.ScreenPointOf(SlotAt(5).gameObject());
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Move, over);
+  game.StepFrames(1);
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, over);
+  game.StepFrames(1);
+  EXPECT_FALSE(Board().carrying());
+  EXPECT_TRUE(At(0));
+  EXPECT_FALSE(At(5));
+}
+
+// A dim over the board (as the tutorial lays one) covers it, except slots brought in front of it.
+TEST_F(BoardTest, SlotsBroughtInFrontOfADimStayPressable) {
+  for (int i : {0, 3, 5}) Put(i, {SkillType::Melee, 0});
+  engine::GameObject& panels =
+      GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->gameObject();
+  engine::GameObject* dim = game.engine().CreateObject("dim", &panels);
+  dim->AddComponent<engine::RectTransform>()->size = {1080, 1920};
+  dim->AddComponent<engine::Image>();
+  for (int i : {0, 5}) SetInFront(SlotAt(i).gameObject(), true);
+  game.StepFrames(1);
+  Drag(3, SlotAt(5).gameObject());
+  EXPECT_TRUE(At(3)) << "under the dim";
+  Drag(0, SlotAt(5).gameObject());
+  EXPECT_FALSE(At(0));
+  ASSERT_TRUE(At(5));
+  EXPECT_EQ(At(5)->level, 1) << "merged in front of the dim";
 }
 
 TEST_F(BoardTest, PurchasesPayRaiseThePriceAndStopAtAFullBoard) {
