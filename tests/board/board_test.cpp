@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/hub_services.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
@@ -10,8 +13,10 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "platform/physics/collider2d.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "scenes/battle_layout.h"
 #include "skins/skin_manager.h"
 
 namespace md::testing {
@@ -268,6 +273,52 @@ TEST_F(BoardTest, DuringAFightTheBoardIgnoresThePointerAndItemsRefill) {
   EXPECT_NEAR(item.fill->fillAmount, 1 - 1.0f / 60 / item.skillInfo->countDown, 1e-4);
   game.StepSeconds(static_cast<double>(item.skillInfo->countDown) + 0.1);
   EXPECT_TRUE(item.isActive) << "ready again after the refill";
+}
+
+// Boxes in world units, to compare shapes with each other and with the controls around them.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box ShapeBox(const engine::Collider2D& shape) {
+  const engine::Vector3 scale = shape.transform().LossyScale();
+  const engine::Vector2 c = shape.transform().TransformPoint({shape.offset.x, shape.offset.y, 0}).XY();
+  const float hw = shape.size.x * std::abs(scale.x) / 2, hh = shape.size.y * std::abs(scale.y) / 2;
+  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+Box ControlBox(const engine::GameObject& object) {
+  const engine::Rect r = object.GetComponent<engine::RectTransform>()->LocalRect();
+  const engine::Vector2 a = object.transform.TransformPoint({r.x, r.y, 0}).XY();
+  const engine::Vector2 b = object.transform.TransformPoint({r.x + r.width, r.y + r.height, 0}).XY();
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// A drop lands where it looks as if it lands: no shape overlaps another shape or control, even with the
+// bin grown under a hovering item, and none reaches into the banner's band.
+TEST_F(BoardTest, HitShapesOverlapNothingElseEvenWithTheBinGrown) {
+  std::vector<std::pair<std::string, Box>> controls;
+  for (const char* name : {"buttonFight", "skinButton", "buttonMenu", "spawnMeleeBtn", "spawnRangedBtn"})
+    controls.emplace_back(name, ControlBox(*game.engine().Find(name)));
+  const engine::GameObject& middle =
+      GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->gameObject();
+  const float bannerTop = middle.transform.TransformPoint({0, scenes::battle::kBannerTop, 0}).y;
+  for (const bool grown : {false, true}) {
+    GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->bin->OnSellect(grown);
+    std::vector<std::pair<std::string, Box>> shapes;
+    for (Slot* slot : Board().slots)
+      shapes.emplace_back(slot->gameObject().name,
+                          ShapeBox(*slot->gameObject().GetComponent<engine::Collider2D>()));
+    shapes.emplace_back("bin", ShapeBox(*Bin().GetComponent<engine::Collider2D>()));
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      EXPECT_GE(shapes[i].second.y0, bannerTop) << shapes[i].first << " grown " << grown;
+      for (size_t j = i + 1; j < shapes.size(); ++j)
+        EXPECT_FALSE(shapes[i].second.Overlaps(shapes[j].second))
+            << shapes[i].first << " / " << shapes[j].first << " grown " << grown;
+      for (const auto& [name, box] : controls)
+        EXPECT_FALSE(shapes[i].second.Overlaps(box))
+            << shapes[i].first << " / " << name << " grown " << grown;
+    }
+  }
 }
 
 TEST(BoardRestart, TheBoardComesBackFromTheSaveExactly) {
