@@ -130,15 +130,24 @@ void SkillSlotManager::Update() {
   GameManager* game = GameManager::instance;
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
-  // A press on something drawn over the whole scene (a full-screen advertisement) is not the board's.
+  // The pointer is the board's only where nothing is laid over it (a dialog, a screen, an advertisement).
   if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect(true);
   if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
-  if (input.GetMouseButtonUp()) RaycastDetect(false);
+  if (input.GetMouseButtonUp()) {
+    if (carrying() && CoveredAt(input.mousePosition()))
+      OnItemCarryFail();
+    else
+      RaycastDetect(false);
+  }
 }
 
 bool SkillSlotManager::CoveredAt(engine::Vector2 screen) const {
   const engine::Graphic* top = engine().ui().HitTest(screen);
-  return top && top->gameObject().Root() != gameObject().Root();
+  if (!top) return false;  // only the stage there
+  // The board's own graphics and the shapes it casts against (slots with their items, the bin).
+  for (const engine::GameObject* o = &top->gameObject(); o; o = o->parent())
+    if (o == &gameObject() || o->GetComponent<engine::Collider2D>()) return false;
+  return true;
 }
 
 void SkillSlotManager::Highlight(Slot* slot) {
@@ -168,6 +177,8 @@ void SkillSlotManager::RaycastDetect(bool press) {
         return;
       }
       skillItemCurrent->Init(target->itemSkill->skillInfo, target);
+      // The copy sits under the finger; what lies beneath it decides where it lands.
+      copy->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
       if (Step() == 10) SetInFront(*copy, true);
       target->OnGrab();
     } else if (state == SlotState::Empty && carrying()) {

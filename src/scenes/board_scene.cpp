@@ -22,6 +22,16 @@ constexpr float kCell = 180, kGap = 24;
 constexpr float kBoardY = -392;
 constexpr float kBoardScale = 0.85f;
 constexpr float kPurchaseRowY = battle::kBannerTop + 82;
+constexpr engine::Vector2 kPurchaseSize{360, 130};
+constexpr float kPurchaseX = 320;
+// The bin sits between the purchase buttons and grows by half under a hovering item: even grown it
+// must stay clear of the bottom slots, the buttons and the banner, or a drop lands on the wrong one.
+constexpr float kBinSize = 100, kBinGrown = 1.5f * kBinSize;
+constexpr float kBoardBottom = kBoardY - ((kCell + kGap) + kCell / 2) * kBoardScale;
+static_assert(kPurchaseRowY + kBinGrown / 2 < kBoardBottom, "the grown bin reaches the bottom slots");
+static_assert(kPurchaseRowY - kBinGrown / 2 > battle::kBannerTop, "the grown bin reaches the banner");
+static_assert(kBinGrown / 2 < kPurchaseX - kPurchaseSize.x / 2, "the grown bin reaches a purchase button");
+static_assert(kPurchaseRowY + kPurchaseSize.y / 2 < kBoardBottom, "the purchase row reaches the slots");
 
 // A board item: its icon is the button; a radial overlay shows the refill, another the block.
 GameObject* BuildItem(engine::Engine& engine, GameObject* parent) {
@@ -51,7 +61,7 @@ GameObject* BuildItem(engine::Engine& engine, GameObject* parent) {
 SpawnItemButton* BuildPurchaseButton(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
                                      SkillType type) {
   engine::Button* button =
-      MakeButton(engine, parent, name, at, {360, 130},
+      MakeButton(engine, parent, name, at, kPurchaseSize,
                  type == SkillType::Melee ? "art/ui/button_orange.svg" : "art/battle/button_blue.svg");
   GameObject* object = &button->gameObject();
   auto* spawn = object->AddComponent<SpawnItemButton>();
@@ -117,15 +127,17 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
 
   GameObject* buttons =
       MakeRect(engine, &middle.gameObject(), "purchaseButtons", {0, kPurchaseRowY}, {1080, 140});
-  board->spawnMeleeBtn = BuildPurchaseButton(engine, buttons, "spawnMeleeBtn", {-320, 0}, SkillType::Melee);
-  board->spawnRangedBtn = BuildPurchaseButton(engine, buttons, "spawnRangedBtn", {320, 0}, SkillType::Ranged);
+  board->spawnMeleeBtn =
+      BuildPurchaseButton(engine, buttons, "spawnMeleeBtn", {-kPurchaseX, 0}, SkillType::Melee);
+  board->spawnRangedBtn =
+      BuildPurchaseButton(engine, buttons, "spawnRangedBtn", {kPurchaseX, 0}, SkillType::Ranged);
   middle.spawnMeleeBtn = board->spawnMeleeBtn;
   middle.spawnRangedBtn = board->spawnRangedBtn;
 
-  engine::Image* bin = MakeImage(engine, &middle.gameObject(), "bin", {0, kPurchaseRowY}, {140, 140},
-                                 Color::White(), "art/ui/bin.svg");
+  engine::Image* bin = MakeImage(engine, &middle.gameObject(), "bin", {0, kPurchaseRowY},
+                                 {kBinSize, kBinSize}, Color::White(), "art/ui/bin.svg");
   bin->gameObject().tag = Name(GameTagType::Bin);
-  bin->gameObject().AddComponent<engine::Collider2D>()->size = {140, 140};
+  bin->gameObject().AddComponent<engine::Collider2D>()->size = {kBinSize, kBinSize};
   middle.bin = bin->gameObject().AddComponent<BinManager>();
 
   // The removal dialog.

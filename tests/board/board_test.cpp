@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -9,6 +13,11 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "platform/physics/collider2d.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "scenes/battle_layout.h"
+#include "skins/skin_manager.h"
 
 namespace md::testing {
 namespace {
@@ -141,15 +150,67 @@ TEST_F(BoardTest, TheBinAsksFirstAndRemovesOnlyTheItemItAskedAbout) {
   Dialog().DisableDialog();
   EXPECT_FALSE(At(1)) << "confirmed";
 
-  // Meanwhile moved away, and another item put in its place: the answer touches neither.
+  // The open dialog covers the board: a drag under it is refused.
   Put(1, {SkillType::Melee, 0});
   Drag(1, Bin());
   Drag(1, SlotAt(7).gameObject());
+  EXPECT_TRUE(At(1)) << "not dragged from under the dialog";
+  EXPECT_FALSE(At(7));
+  EXPECT_FALSE(Board().carrying());
+  // Another item put in its place meanwhile: the answer does not touch it.
+  SlotAt(1).RemoveItem();
   Put(1, {SkillType::Ranged, 2});
   Dialog().DisableDialog();
-  EXPECT_TRUE(At(7)) << "the item asked about now lives in slot 7";
   ASSERT_TRUE(At(1));
   EXPECT_EQ(At(1)->type, SkillType::Ranged);
+}
+
+// Whatever is laid over the board takes the pointer: a drag under it moves nothing.
+TEST_F(BoardTest, ScreensLaidOverTheBoardKeepItsItemsStill) {
+  Put(0, {SkillType::Melee, 0});
+  game.Tap(GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->skinButton->gameObject());
+  game.StepSeconds(0.5);
+  ASSERT_TRUE(GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->skinManager->gameObject()
+                  .ActiveInHierarchy());
+  Drag(0, SlotAt(5).gameObject());
+  EXPECT_TRUE(At(0));
+  EXPECT_FALSE(At(5));
+  EXPECT_FALSE(Board().carrying());
+}
+
+// A dialog that opens during a drag takes the release: the item goes back.
+TEST_F(BoardTest, AReleaseUnderADialogThatOpenedMidDragReturnsTheItem) {
+  Put(0, {SkillType::Melee, 0});
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
+  ASSERT_TRUE(Board().carrying());
+  Dialog().ShowDialog("?", 3);
+  const engine::Vector2 over = game.ScreenPointOf(SlotAt(5).gameObject());
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Move, over);
+  game.StepFrames(1);
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, over);
+  game.StepFrames(1);
+  EXPECT_FALSE(Board().carrying());
+  EXPECT_TRUE(At(0));
+  EXPECT_FALSE(At(5));
+}
+
+// A dim over the board (as the tutorial lays one) covers it, except slots brought in front of it.
+TEST_F(BoardTest, SlotsBroughtInFrontOfADimStayPressable) {
+  for (int i : {0, 3, 5}) Put(i, {SkillType::Melee, 0});
+  engine::GameObject& panels =
+      GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->gameObject();
+  engine::GameObject* dim = game.engine().CreateObject("dim", &panels);
+  dim->AddComponent<engine::RectTransform>()->size = {1080, 1920};
+  dim->AddComponent<engine::Image>();
+  for (int i : {0, 5}) SetInFront(SlotAt(i).gameObject(), true);
+  game.StepFrames(1);
+  Drag(3, SlotAt(5).gameObject());
+  EXPECT_TRUE(At(3)) << "under the dim";
+  Drag(0, SlotAt(5).gameObject());
+  EXPECT_FALSE(At(0));
+  ASSERT_TRUE(At(5));
+  EXPECT_EQ(At(5)->level, 1) << "merged in front of the dim";
 }
 
 TEST_F(BoardTest, PurchasesPayRaiseThePriceAndStopAtAFullBoard) {
@@ -212,6 +273,52 @@ TEST_F(BoardTest, DuringAFightTheBoardIgnoresThePointerAndItemsRefill) {
   EXPECT_NEAR(item.fill->fillAmount, 1 - 1.0f / 60 / item.skillInfo->countDown, 1e-4);
   game.StepSeconds(static_cast<double>(item.skillInfo->countDown) + 0.1);
   EXPECT_TRUE(item.isActive) << "ready again after the refill";
+}
+
+// Boxes in world units, to compare shapes with each other and with the controls around them.
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box ShapeBox(const engine::Collider2D& shape) {
+  const engine::Vector3 scale = shape.transform().LossyScale();
+  const engine::Vector2 c = shape.transform().TransformPoint({shape.offset.x, shape.offset.y, 0}).XY();
+  const float hw = shape.size.x * std::abs(scale.x) / 2, hh = shape.size.y * std::abs(scale.y) / 2;
+  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+Box ControlBox(const engine::GameObject& object) {
+  const engine::Rect r = object.GetComponent<engine::RectTransform>()->LocalRect();
+  const engine::Vector2 a = object.transform.TransformPoint({r.x, r.y, 0}).XY();
+  const engine::Vector2 b = object.transform.TransformPoint({r.x + r.width, r.y + r.height, 0}).XY();
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// A drop lands where it looks as if it lands: no shape overlaps another shape or control, even with the
+// bin grown under a hovering item, and none reaches into the banner's band.
+TEST_F(BoardTest, HitShapesOverlapNothingElseEvenWithTheBinGrown) {
+  std::vector<std::pair<std::string, Box>> controls;
+  for (const char* name : {"buttonFight", "skinButton", "buttonMenu", "spawnMeleeBtn", "spawnRangedBtn"})
+    controls.emplace_back(name, ControlBox(*game.engine().Find(name)));
+  const engine::GameObject& middle =
+      GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->gameObject();
+  const float bannerTop = middle.transform.TransformPoint({0, scenes::battle::kBannerTop, 0}).y;
+  for (const bool grown : {false, true}) {
+    GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->bin->OnSellect(grown);
+    std::vector<std::pair<std::string, Box>> shapes;
+    for (Slot* slot : Board().slots)
+      shapes.emplace_back(slot->gameObject().name,
+                          ShapeBox(*slot->gameObject().GetComponent<engine::Collider2D>()));
+    shapes.emplace_back("bin", ShapeBox(*Bin().GetComponent<engine::Collider2D>()));
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      EXPECT_GE(shapes[i].second.y0, bannerTop) << shapes[i].first << " grown " << grown;
+      for (size_t j = i + 1; j < shapes.size(); ++j)
+        EXPECT_FALSE(shapes[i].second.Overlaps(shapes[j].second))
+            << shapes[i].first << " / " << shapes[j].first << " grown " << grown;
+      for (const auto& [name, box] : controls)
+        EXPECT_FALSE(shapes[i].second.Overlaps(box))
+            << shapes[i].first << " / " << name << " grown " << grown;
+    }
+  }
 }
 
 TEST(BoardRestart, TheBoardComesBackFromTheSaveExactly) {
