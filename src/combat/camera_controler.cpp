@@ -9,6 +9,7 @@
 #include "combat/character.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_system.h"
 
 namespace md {
@@ -28,6 +29,23 @@ bool CenterOf(const Character* fighter, engine::Vector3& out) {
   const engine::GameObject* center = bones ? bones->GetBone(SkillBoneType::Center) : nullptr;
   out = center ? center->transform.Position() : fighter->transform().Position();
   return true;
+}
+
+// The drift of a fight pushed far to one side, or a close-up after a tight framing, would bring the
+// picture's edge into view: it grows and slides only as far as it takes to cover the view again.
+void CoverView(const engine::Camera& camera, BackgoundControler& stage) {
+  const engine::SpriteRenderer* art = stage.background;
+  engine::Transform& placement = stage.transform();
+  const engine::Transform* parent = placement.parent();
+  if (!art || !parent || !(art->size.x > 0) || !(art->size.y > 0)) return;
+  const engine::Vector3 view = parent->InverseTransformPoint(camera.ViewCenter());
+  const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
+  const float scale =
+      std::max({placement.localScale.x, 2 * halfWidth / art->size.x, 2 * halfHeight / art->size.y});
+  placement.localScale = {scale, scale, placement.localScale.z};
+  const float slackX = scale * art->size.x / 2 - halfWidth, slackY = scale * art->size.y / 2 - halfHeight;
+  placement.localPosition.x = std::clamp(placement.localPosition.x, view.x - slackX, view.x + slackX);
+  placement.localPosition.y = std::clamp(placement.localPosition.y, view.y - slackY, view.y + slackY);
 }
 
 }  // namespace
@@ -74,6 +92,7 @@ void CameraControler::Update() {
     background.localPosition = {transform().Position().x / kBackgroundDrift, 0, kBackgroundDepth};
   }
   camera->orthographicSize = size;
+  if (game && game->backgoundControler) CoverView(*camera, *game->backgoundControler);
   // The board casts rays through the camera later in this frame: its shapes (on the canvas) must
   // already sit on the view the rays use.
   engine().ui().SyncCanvases();

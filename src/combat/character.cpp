@@ -113,8 +113,21 @@ void Character::PushBack(engine::Transform& target, int power) {
 }
 
 void Character::MoveToOpponent(engine::Transform& target, float speed) {
-  const engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
-  dashTween = engine().tweens.Move(transform(), end, speed).id();
+  // The spot in front of the target is read anew each frame: two fighters dashing at once meet face
+  // to face instead of passing through each other.
+  const engine::Vector3 from = transform().Position();
+  engine::Transform* self = &transform();
+  engine::WeakObject aim(&target.gameObject());
+  engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
+  dashTween = engine()
+                  .tweens
+                  .Create(&gameObject(), self, speed,
+                          [self, from, aim, end](float t) mutable {
+                            if (const engine::GameObject* o = aim.Get())
+                              end = o->transform.Position() + o->transform.Right() * kInFrontOfTarget;
+                            self->SetPosition(engine::Vector3::Lerp(from, end, t));
+                          })
+                  .id();
 }
 
 void Character::ChargePowerFx(bool Start, engine::Transform& target, float size) {

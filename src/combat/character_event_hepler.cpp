@@ -16,7 +16,7 @@ namespace md {
 namespace {
 
 constexpr float kLoud = 0.5f;
-constexpr float kSoft = 0.2f;  // the quick combo impacts of melee 3 and 8
+constexpr float kSoft = 0.2f;  // the quick impacts: melee 3 and 8, the chi jab
 constexpr float kDashSeconds = 0.3f;
 constexpr int kHitPushPower = 1;
 constexpr float kThunderSpread = 0.9f;
@@ -145,6 +145,11 @@ void CharacterEventHepler::OnRangedFx() {
       break;
     case 3:
       SpawnAt(prefabsManager->Explosion_Fire, at + kAboveFeet);
+      break;
+    case 0:
+      // The chi jab strikes from afar: without a burst on the opponent it punches the air.
+      PlaySound(skill->impactClip, kSoft);
+      CreateFx(prefabsManager->hit_impactV7, Point(opponent, SkillBoneType::Center));
       break;
     default:
       break;

@@ -207,6 +207,40 @@ TEST_F(CameraControlerTest, ATargetThatGoesAwayLeavesTheCameraFraming) {
   EXPECT_FALSE(Overlay()->activeSelf());
 }
 
+// The stage picture covers the view wherever a fight takes the camera: pushed far to one side, close
+// together or far apart, framing or closing in after any framing.
+TEST_F(CameraControlerTest, TheStagePictureCoversEveryViewAFightReaches) {
+  engine::Random& random = game.engine().random;
+  const auto expectCovered = [&](const char* mode, int i) {
+    const auto* stage = GameManager::instance->backgoundControler->background;
+    const Vector3 artBottomLeft =
+        stage->transform().TransformPoint({-stage->size.x / 2, -stage->size.y / 2, 0});
+    const Vector3 artTopRight = stage->transform().TransformPoint({stage->size.x / 2, stage->size.y / 2, 0});
+    const Vector3 viewBottomLeft = camera->ScreenToWorldPoint({0, 0});
+    const Vector3 viewTopRight = camera->ScreenToWorldPoint({1080, 1920});
+    EXPECT_LE(artBottomLeft.x, viewBottomLeft.x + 1e-3f) << mode << " " << i;
+    EXPECT_LE(artBottomLeft.y, viewBottomLeft.y + 1e-3f) << mode << " " << i;
+    EXPECT_GE(artTopRight.x, viewTopRight.x - 1e-3f) << mode << " " << i;
+    EXPECT_GE(artTopRight.y, viewTopRight.y - 1e-3f) << mode << " " << i;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const float middle = random.Range(-40.0f, 40.0f), apart = random.Range(0.0f, 16.0f);
+    const float height = random.Range(0.0f, 3.0f);
+    PlaceCenters({middle - apart / 2, height, 0}, {middle + apart / 2, random.Range(0.0f, 3.0f), 0});
+    Controler().SetTarget(centers[0]->transform, false);
+    Frame(random.Range(0.005f, 0.2f));
+    expectCovered("framing", i);
+    if (random.Range(0, 3) == 0) {
+      Controler().SetTarget(centers[static_cast<size_t>(random.Range(0, 2))]->transform, true,
+                            random.Range(0, 2) ? 4.0f : 6.0f);
+      for (int frame = 0; frame < 3; ++frame) {
+        Frame(random.Range(0.005f, 0.1f));
+        expectCovered("close-up", i);
+      }
+    }
+  }
+}
+
 // ---- the battle layout, read from the scene ----
 
 // Canvas units (1080 x 1920, y up, origin in the middle of the screen) of a world point.

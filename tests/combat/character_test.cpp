@@ -89,6 +89,18 @@ TEST_F(CharacterTest, TheDashEndsInFrontOfTheTarget) {
       << "1.5 in front of the opponent, which faces left";
 }
 
+TEST_F(CharacterTest, FightersDashingAtOnceMeetFaceToFaceAndNeverPass) {
+  Player().transform().localPosition = {-2.2f, 0, 0};
+  Opponent().transform().localPosition = {2.2f, 0, 0};
+  Player().MoveToOpponent(Opponent().transform(), 0.3f);
+  Opponent().MoveToOpponent(Player().transform(), 0.3f);
+  for (int frame = 0; frame < 30; ++frame) {
+    game.StepFrames(1);
+    EXPECT_LT(Player().transform().Position().x, Opponent().transform().Position().x) << frame;
+  }
+  EXPECT_NEAR(Opponent().transform().Position().x - Player().transform().Position().x, 1.5f, 1e-3);
+}
+
 TEST_F(CharacterTest, AttacksSetTheValueBeforeTheTriggerAndHoldTheActiveState) {
   Fight();
   SkillInfo skill;

@@ -360,7 +360,7 @@ TEST_F(CombatEventsTest, ImpactsAppearOnTheOpponentAfterTheirSound) {
       {SkillType::Ranged, 9, Clip::Impact, 0.5f, "ThunderFx", Where::Feet},
       {SkillType::Ranged, 7, Clip::None, 0, "Impact_Fire_Lv3", Where::AboveFeet},
       {SkillType::Ranged, 3, Clip::None, 0, "Explosion_Fire", Where::AboveFeet},
-      {SkillType::Ranged, 0, Clip::None, 0, nullptr, Where::None},
+      {SkillType::Ranged, 0, Clip::Impact, 0.2f, "hit_impactV7", Where::Center},
       {SkillType::Ranged, 1, Clip::None, 0, nullptr, Where::None},
       {SkillType::Ranged, 5, Clip::None, 0, nullptr, Where::None},
       {SkillType::Ranged, 8, Clip::None, 0, nullptr, Where::None},
