@@ -21,6 +21,9 @@ constexpr float kFramingMargin = 2;
 constexpr float kCameraDepth = -10;
 constexpr float kBackgroundDrift = -5;  // the background moves against the camera by a fifth of its x
 constexpr float kBackgroundDepth = 20;
+constexpr float kBodyHalfWidth = 1.1f;    // a fighter's centre this far inside the view keeps it whole
+constexpr float kHeldEffectReach = 1.5f;  // how far a charge ball reaches above its point
+constexpr int kAttachmentPoints = 8;
 
 // A fighter's centre point; its own position when it has none, nothing without a fighter.
 bool CenterOf(const Character* fighter, engine::Vector3& out) {
@@ -78,9 +81,34 @@ void CameraControler::Update() {
   if (!(size > 0) || !std::isfinite(size))
     size = camera->orthographicSize;  // a bad size would break the view
 
+  const float halfWidth = size * camera->aspect();
+  if (closeUp) {
+    // Effects held on the charging fighter's points (the charge balls) show under the health bars
+    // when the camera centres its middle: it rises until they clear the bars.
+    const engine::GameObject* owner = followed->parent();
+    const Character* fighter = owner ? owner->GetComponent<Character>() : nullptr;
+    const BoneCollection* bones = fighter ? fighter->bones() : nullptr;
+    const float above = (visibleTop - 0.5f - camera->lensShift.y) * 2 * size;
+    for (int i = 0; bones && i < kAttachmentPoints; ++i)
+      if (const engine::GameObject* point = bones->GetBone(static_cast<SkillBoneType>(i));
+          point && !point->children().empty())
+        target.y = std::max(target.y, point->transform.Position().y + kHeldEffectReach - above);
+  }
   const float t = std::clamp(rate * engine().clock.deltaTime, 0.0f, 1.0f);
-  camera->transform().SetPosition(
-      engine::Vector3::Lerp(transform().Position(), {target.x, target.y, kCameraDepth}, t));
+  engine::Vector3 position =
+      engine::Vector3::Lerp(transform().Position(), {target.x, target.y, kCameraDepth}, t);
+  if (!closeUp) {
+    // The camera eases behind a push or the return from a close-up: it may lag, but never so far
+    // that a fighter slips out at the screen's side.
+    engine::Vector3 player, opponent;
+    CenterOf(game->mainPlayer, player);
+    CenterOf(game->mainOpponent, opponent);
+    const float viewX = position.x - camera->lensShift.x * 2 * halfWidth;
+    const float low = std::max(player.x, opponent.x) + kBodyHalfWidth - halfWidth;
+    const float high = std::min(player.x, opponent.x) - kBodyHalfWidth + halfWidth;
+    if (low <= high) position.x += std::clamp(viewX, low, high) - viewX;
+  }
+  camera->transform().SetPosition(position);
 
   if (engine::GameObject* overlay = screamObject.Get(); overlay && overlay->activeSelf() != closeUp)
     overlay->SetActive(closeUp);

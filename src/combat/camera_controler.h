@@ -15,6 +15,9 @@ class CameraControler : public engine::Component {
 
   // The close-up overlay: shown while the camera follows a single target.
   engine::WeakObject screamObject;
+  // The height (a fraction of the screen, from the bottom) where the HUD's health bars begin: a charge
+  // effect held over a fighter's head must stay below it.
+  float visibleTop = 1;
 
   void SetTarget(engine::Transform& target, bool state, float size = 4);
   void Update() override;

@@ -37,6 +37,10 @@ constexpr float kFeetOnStage = 0.59f;
 // camera sets the rest.
 constexpr float kStageHeight = (kFeetOnStage - 0.5f) * kStageSize.y * kFramingStageScale - kCenterHeight;
 
+// The health bars' lower edge, as a fraction of the screen height from the bottom (the bars sit at
+// 700 on the canvas, 70 high).
+constexpr float kHealthBarsBottom = (960.0f + 700 - 35) / 1920;
+
 // The ad banner covers the canvas below this line (150 of its 1920 units); no control goes there.
 constexpr float kBannerTop = -810;
 // The row of the fight, skin and menu buttons, just above the board.

@@ -16,6 +16,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "scenes/battle_layout.h"
 
 namespace md::testing {
 namespace {
@@ -142,7 +143,9 @@ TEST_F(CameraControlerTest, FramingFollowsTheMidpointAndZoomsWithTheDistance) {
   } cases[] = {
       {"10.4 apart and level", {-5.2f, 1.6f, 0}, {5.2f, 1.6f, 0}, {4, -1, -10}, 0.1, {0, 1.6f, -10}, 12.4f},
       {"a long frame jumps, no further", {-1, 2, 0}, {3, 5, 0}, {0, 0, -10}, 0.25, {1, 3.5f, -10}, 7},
-      {"a short frame eases", {0, 4, 0}, {4, 4, 0}, {0, 0, -6}, 0.05, {1, 2, -8}, 6},
+      {"a short frame eases", {0, 4, 0}, {4, 4, 0}, {1.6f, 0, -6}, 0.05, {1.8f, 2, -8}, 6},
+      // Eased to x 1, the fighter at 4 would stand on the screen's edge (the view reaches 4.375).
+      {"a lagging camera keeps both whole", {0, 4, 0}, {4, 4, 0}, {0, 0, -6}, 0.05, {1.725f, 2, -8}, 6},
   };
   for (const Case& c : cases) {
     PlaceCenters(c.player, c.opponent);
@@ -205,6 +208,23 @@ TEST_F(CameraControlerTest, ATargetThatGoesAwayLeavesTheCameraFraming) {
   Frame(0.1);
   ExpectNear(camera->transform().Position(), {0, 1.6f, -10}, "framing");
   EXPECT_FALSE(Overlay()->activeSelf());
+}
+
+// A charge ball held over the head (the strongest ranged charge closes in at size 6) clears the
+// health bars.
+TEST_F(CameraControlerTest, AChargeBallHeldOverTheHeadStaysBelowTheHealthBars) {
+  Character& fighter = *GameManager::instance->mainPlayer;
+  PlaceCenters({-2.2f, 1.6f, 0}, {2.2f, 1.6f, 0});
+  engine::GameObject* point = fighter.bones()->GetBone(SkillBoneType::Skill2);
+  point->GetComponent<BoneFollower>()->skeleton = nullptr;
+  point->transform.SetPosition({-2, 3.8f, 0});
+  game.engine().CreateObject("chargeBall", point);
+  Controler().SetTarget(centers[0]->transform, true, 6);
+  Frame(0.1);
+  const Vector2 top = camera->WorldToScreenPoint({-2, 3.8f + 1.5f, 0});
+  EXPECT_LE(top.y, 1920 * scenes::battle::kHealthBarsBottom + 0.5f);
+  const Vector2 followed = camera->WorldToScreenPoint(centers[0]->transform.Position());
+  EXPECT_GT(followed.y, 0) << "the fighter stays in view";
 }
 
 // The stage picture covers the view wherever a fight takes the camera: pushed far to one side, close
