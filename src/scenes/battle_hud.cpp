@@ -111,8 +111,13 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->OpponentHeathBar = BuildHealthBar(engine, middle, "OpponentHeathBar", {280, 700},
                                          "art/battle/health_fill_opponent.svg", true);
   MakeImage(engine, middle, "vsBadge", {0, 700}, {130, 130}, Color::White(), "art/battle/vs_badge.svg");
+  // A dark tag under the badge, so the level reads over any part of the stage.
+  engine::Image* levelTag =
+      MakeImage(engine, middle, "levelTag", {0, 612}, {196, 58}, {0.08f, 0.04f, 0.14f, 0.85f});
+  levelTag->cornerRadius = 29;
+  levelTag->raycastTarget = false;
   ui->gamePlay_TopUi->levelText_2 =
-      MakeLabel(engine, middle, "levelText_2", {0, 610}, {300, 60}, "关卡 1", 40, kGold);
+      MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58}, "关卡 1", 40, kGold);
 
   engine::Button* skin = MakeButton(engine, middle, "skinButton", {-430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");

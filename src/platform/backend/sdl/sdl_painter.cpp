@@ -142,7 +142,8 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   const float left = std::round(rect.x), top = std::round(rect.y);
   rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
   radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
-  radius = std::min(radius, std::floor(std::min(rect.width, rect.height) / 2));
+  // A pixel row (and column) of body between opposite corners: fans that meet overlap by a row.
+  radius = std::max(0.0f, std::min(radius, std::floor((std::min(rect.width, rect.height) - 1) / 2)));
   // The software renderer pays for each triangle's bounding box, so the body goes in as plain
   // rectangles and only the corners and the soft edge as geometry.
   const SDL_Color c = ToSdl(color);
@@ -329,8 +330,14 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     case FillMethod::Horizontal: {
       if (fill <= 0) return;
       const SDL_Rect src{0, 0, std::max(1, static_cast<int>(static_cast<float>(tw) * fill)), th};
-      const SDL_FRect dst{r.x, r.y, r.width * fill, r.height};
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      if (flip == SDL_FLIP_NONE) {
+        const SDL_FRect dst{r.x, r.y, r.width * fill, r.height};
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+      }
+      // Mirrored, the filled part hangs from the right end.
+      const SDL_FRect dst{r.x + r.width * (1 - fill), r.y, r.width * fill, r.height};
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, flip);
       return;
     }
     case FillMethod::Vertical: {
