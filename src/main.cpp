@@ -248,18 +248,14 @@ int main(int argc, char** argv) {
   // Sound only with a window; voices belong to their device, so swap it before anything plays.
   if (!headless)
     if (auto mixer = engine::SdlMixerDevice::Open(engine.log)) engine.SetAudioDevice(std::move(mixer));
-  md::scenes::RegisterScenes(engine);
-  engine.Boot(md::scenes::kLobbyScene);
-
+  // The whole script is checked before the game starts; the runner logs what is wrong with it.
   std::unique_ptr<md::ScriptRunner> script;
   if (!options.script.empty()) {
     script = std::make_unique<md::ScriptRunner>(engine, backend);
-    std::string error;
-    if (!script->LoadFile(options.script, &error)) {
-      std::fprintf(stderr, "merge-duel: %s\n", error.c_str());
-      return 2;
-    }
+    if (!script->LoadFile(options.script, nullptr)) return 2;
   }
+  md::scenes::RegisterScenes(engine);
+  engine.Boot(md::scenes::kLobbyScene);
 
   std::unique_ptr<md::Autoplay> player;
   if (autoplay)

@@ -140,6 +140,29 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   }
 }
 
+// A script that cannot be run stops the run before the game starts, saying why once.
+TEST(CommandLine, ScriptThatCannotBeLoadedIsReportedOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("bad.script"), "wait soon\n"));
+  const struct {
+    std::string script, says;
+  } cases[] = {
+      {folder.File("bad.script"), "bad number of seconds"},
+      {folder.File("missing.script"), "cannot open"},
+      {folder.path(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " + c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    int mentions = 0;
+    for (const std::string& line : run.lines) mentions += line.find(c.script + ":") != std::string::npos;
+    EXPECT_EQ(mentions, 1) << c.script;
+    EXPECT_GE(run.Find(c.says), 0) << c.script;
+    EXPECT_EQ(run.Find("InitDataGame"), -1) << c.script;
+  }
+}
+
 // The shipped scripts run against the game as a player would play it.
 TEST(CommandLine, ShippedScriptsPass) {
   for (const char* script :
