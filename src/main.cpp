@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     sdl.contentFolder = config.contentFolder;
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
     if (!window) {
-      std::fprintf(stderr, "merge-duel: %s; running headless instead\n", reason.c_str());
+      startupLog.Info(reason + "; running headless instead");
       headless = true;
       fellBack = true;
       if (options.script.empty()) autoplay = true;
@@ -232,8 +232,7 @@ int main(int argc, char** argv) {
     sdl.height = options.windowWidthGiven ? options.windowHeight : 1920;
     sdl.contentFolder = config.contentFolder;
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
-    if (!window)
-      std::fprintf(stderr, "merge-duel: cannot draw headless (%s); no screenshot\n", reason.c_str());
+    if (!window) startupLog.Error("cannot draw headless (" + reason + ")");
   }
   config.services.ads = options.ads;
   config.services.remoteConfigFile = options.remoteConfig;
@@ -243,7 +242,9 @@ int main(int argc, char** argv) {
   engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
 
   engine::Engine engine(backend, config);
+  // What went wrong before the engine existed goes to the run's log too, and so does all that follows.
   for (const auto& line : startupLog.captured()) engine.log.Write(line.level, line.text);
+  if (window) window->SetLog(engine.log);
   engine.log.Info("seed " + std::to_string(config.seed));
   // Sound only with a window; voices belong to their device, so swap it before anything plays.
   if (!headless)
@@ -253,6 +254,9 @@ int main(int argc, char** argv) {
   if (!options.script.empty()) {
     script = std::make_unique<md::ScriptRunner>(engine, backend);
     if (!script->LoadFile(options.script, nullptr)) return 2;
+    if (window)
+      script->SetScreenshotCheck(
+          [&window](const std::string& path) { return window->ScreenshotError(path); });
   }
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);

@@ -130,6 +130,7 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   } cases[] = {
       {"wait 2.5\ntap playGameButton\nexpect scene 1\nexpect GameManager visible\n", 0, "script: done"},
       {"wait 0.2\nexpect playGameButton visible\n", 1, "line 2"},
+      {"wait 0.2\nscreenshot /nonexistent-folder/shot.png\nwait 1\n", 1, "line 2: screenshot"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), c.script));

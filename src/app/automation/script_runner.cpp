@@ -341,6 +341,9 @@ void ScriptRunner::AfterFrame() {
   } else if (command.kind == Kind::Drag) {
     // Press, kDragMoves moves, release: one frame each.
     done = ++step_ > kDragMoves + 1;
+  } else if (command.kind == Kind::Screenshot && screenshotCheck_) {
+    if (const std::string error = screenshotCheck_(command.first); !error.empty())
+      return Fail(command, error);
   }
   if (!done) return;
   running_ = false;
