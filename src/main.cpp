@@ -143,6 +143,11 @@ std::string FinalScreenshot(Run& run) {
   return run.window->ScreenshotError(run.screenshot);
 }
 
+// The player left the window or came back (see SdlBackend::SetAwayHandler).
+void OnAway(engine::Engine& engine, bool away) {
+  engine.log.Info(away ? "the player left the game" : "the player is back");
+}
+
 // Every run ends here, however it stopped (its length, the script, the closed window).
 int EndRun(Run& run) {
   int code = 0;
@@ -270,6 +275,7 @@ int main(int argc, char** argv) {
 
   const std::optional<long> frames =
       headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
+  if (window) window->SetAwayHandler([&engine](bool away) { OnAway(engine, away); });
   Run run{options,      engine, backend, window.get(), screenshot, script.get(),
           player.get(), frames, 0,       false,        {}};
   if (headless)

@@ -159,6 +159,8 @@ bool SdlBackend::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
           paused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -199,6 +201,10 @@ bool SdlBackend::PumpEvents() {
       }
       default:
         break;
+    }
+    if (const bool away = paused_ || !focused_; away != away_) {
+      away_ = away;
+      if (awayHandler_) awayHandler_(away);
     }
   }
   return open;

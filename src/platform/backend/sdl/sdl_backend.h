@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class SdlBackend : public Backend {
   bool PumpEvents();
   // In the background (phone) or minimised: the main loop stops running frames.
   bool paused() const { return paused_; }
+  // Called with true when the player leaves the game (focus lost, minimised, backgrounded) and with
+  // false on return; only on changes. A phone would pause the app here.
+  void SetAwayHandler(std::function<void(bool away)> handler) { awayHandler_ = std::move(handler); }
   void SetVSync(bool on);
   // Where errors go from now on: the run's log, once the engine exists.
   void SetLog(Log& log);
@@ -82,6 +86,9 @@ class SdlBackend : public Backend {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool paused_ = false;
+  bool focused_ = true;
+  bool away_ = false;
+  std::function<void(bool)> awayHandler_;
   bool vsync_ = true;
   bool drawing_ = true;
 };
