@@ -143,6 +143,11 @@ std::string FinalScreenshot(Run& run) {
   return run.window->ScreenshotError(run.screenshot);
 }
 
+// The player left the window or came back (see SdlBackend::SetAwayHandler).
+void OnAway(engine::Engine& engine, bool away) {
+  engine.log.Info(away ? "the player left the game" : "the player is back");
+}
+
 // Every run ends here, however it stopped (its length, the script, the closed window).
 int EndRun(Run& run) {
   int code = 0;
@@ -216,7 +221,7 @@ int main(int argc, char** argv) {
     sdl.contentFolder = config.contentFolder;
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
     if (!window) {
-      std::fprintf(stderr, "merge-duel: %s; running headless instead\n", reason.c_str());
+      startupLog.Info(reason + "; running headless instead");
       headless = true;
       fellBack = true;
       if (options.script.empty()) autoplay = true;
@@ -232,8 +237,7 @@ int main(int argc, char** argv) {
     sdl.height = options.windowWidthGiven ? options.windowHeight : 1920;
     sdl.contentFolder = config.contentFolder;
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
-    if (!window)
-      std::fprintf(stderr, "merge-duel: cannot draw headless (%s); no screenshot\n", reason.c_str());
+    if (!window) startupLog.Error("cannot draw headless (" + reason + ")");
   }
   config.services.ads = options.ads;
   config.services.remoteConfigFile = options.remoteConfig;
@@ -243,23 +247,24 @@ int main(int argc, char** argv) {
   engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
 
   engine::Engine engine(backend, config);
+  // What went wrong before the engine existed goes to the run's log too, and so does all that follows.
   for (const auto& line : startupLog.captured()) engine.log.Write(line.level, line.text);
+  if (window) window->SetLog(engine.log);
   engine.log.Info("seed " + std::to_string(config.seed));
   // Sound only with a window; voices belong to their device, so swap it before anything plays.
   if (!headless)
     if (auto mixer = engine::SdlMixerDevice::Open(engine.log)) engine.SetAudioDevice(std::move(mixer));
-  md::scenes::RegisterScenes(engine);
-  engine.Boot(md::scenes::kLobbyScene);
-
+  // The whole script is checked before the game starts; the runner logs what is wrong with it.
   std::unique_ptr<md::ScriptRunner> script;
   if (!options.script.empty()) {
     script = std::make_unique<md::ScriptRunner>(engine, backend);
-    std::string error;
-    if (!script->LoadFile(options.script, &error)) {
-      std::fprintf(stderr, "merge-duel: %s\n", error.c_str());
-      return 2;
-    }
+    if (!script->LoadFile(options.script, nullptr)) return 2;
+    if (window)
+      script->SetScreenshotCheck(
+          [&window](const std::string& path) { return window->ScreenshotError(path); });
   }
+  md::scenes::RegisterScenes(engine);
+  engine.Boot(md::scenes::kLobbyScene);
 
   std::unique_ptr<md::Autoplay> player;
   if (autoplay)
@@ -270,6 +275,7 @@ int main(int argc, char** argv) {
 
   const std::optional<long> frames =
       headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
+  if (window) window->SetAwayHandler([&engine](bool away) { OnAway(engine, away); });
   Run run{options,      engine, backend, window.get(), screenshot, script.get(),
           player.get(), frames, 0,       false,        {}};
   if (headless)

@@ -130,6 +130,7 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
   } cases[] = {
       {"wait 2.5\ntap playGameButton\nexpect scene 1\nexpect GameManager visible\n", 0, "script: done"},
       {"wait 0.2\nexpect playGameButton visible\n", 1, "line 2"},
+      {"wait 0.2\nscreenshot /nonexistent-folder/shot.png\nwait 1\n", 1, "line 2: screenshot"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("run.script"), c.script));
@@ -137,6 +138,29 @@ TEST(CommandLine, ScriptRunsAgainstTheLiveGame) {
         RunGame("--headless --seed 4 --data-dir " + folder.path() + " --script " + folder.File("run.script"));
     EXPECT_EQ(run.exitCode, c.exitCode) << c.script;
     EXPECT_GE(run.Find(c.says), 0) << c.script;
+  }
+}
+
+// A script that cannot be run stops the run before the game starts, saying why once.
+TEST(CommandLine, ScriptThatCannotBeLoadedIsReportedOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("bad.script"), "wait soon\n"));
+  const struct {
+    std::string script, says;
+  } cases[] = {
+      {folder.File("bad.script"), "bad number of seconds"},
+      {folder.File("missing.script"), "cannot open"},
+      {folder.path(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " + c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    int mentions = 0;
+    for (const std::string& line : run.lines) mentions += line.find(c.script + ":") != std::string::npos;
+    EXPECT_EQ(mentions, 1) << c.script;
+    EXPECT_GE(run.Find(c.says), 0) << c.script;
+    EXPECT_EQ(run.Find("InitDataGame"), -1) << c.script;
   }
 }
 

@@ -388,6 +388,20 @@ TEST(ScriptRunner, ScreenshotIsDrawnBeforeTheRunEnds) {
   EXPECT_EQ(s.backend.written, std::vector<std::string>{"a.png"});
 }
 
+TEST(ScriptRunner, AScreenshotThatIsNotWrittenFailsItsLine) {
+  SmallScreen s;
+  s.runner.SetScreenshotCheck([&](const std::string& path) {
+    return std::find(s.backend.written.begin(), s.backend.written.end(), path) == s.backend.written.end()
+               ? "not written"
+               : "disk full";
+  });
+  ASSERT_TRUE(s.runner.LoadText("wait 0.1\nscreenshot a.png\nwait 1\n", nullptr));
+  RunScript(s.runner, s.engine);
+  EXPECT_EQ(s.backend.written, std::vector<std::string>{"a.png"});
+  EXPECT_EQ(s.runner.exitCode(), 1);
+  EXPECT_EQ(s.runner.failure(), "line 2: screenshot a.png: disk full");
+}
+
 TEST(ScriptRunner, DragPressesMovesInAStraightLineAndReleases) {
   SmallScreen s;
   s.pointer->samples.clear();

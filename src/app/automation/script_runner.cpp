@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -153,6 +154,10 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, engine::Backend& backend)
     : engine_(engine), backend_(backend) {}
 
 bool ScriptRunner::LoadFile(const std::string& path, std::string* error) {
+  // A folder reads as nothing and a device may never end.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return Refuse(path + ": not a regular file", error);
   const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
   if (!read.text) return Refuse(read.error, error);
   return Load(*read.text, path + ":", error);
@@ -336,6 +341,9 @@ void ScriptRunner::AfterFrame() {
   } else if (command.kind == Kind::Drag) {
     // Press, kDragMoves moves, release: one frame each.
     done = ++step_ > kDragMoves + 1;
+  } else if (command.kind == Kind::Screenshot && screenshotCheck_) {
+    if (const std::string error = screenshotCheck_(command.first); !error.empty())
+      return Fail(command, error);
   }
   if (!done) return;
   running_ = false;

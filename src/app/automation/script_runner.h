@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ class ScriptRunner {
   // with exit code 1 and the error as its failure. Errors: "FILE:LINE: reason" / "line N: reason".
   bool LoadFile(const std::string& path, std::string* error);
   bool LoadText(std::string_view text, std::string* error);
+
+  // Whether a screenshot reached its file, asked after the frame that drew it: empty, or the
+  // reason it did not. Without one, a screenshot the backend accepted counts as written.
+  using ScreenshotCheck = std::function<std::string(const std::string& path)>;
+  void SetScreenshotCheck(ScreenshotCheck check) { screenshotCheck_ = std::move(check); }
 
   void BeforeFrame();
   void AfterFrame();
@@ -76,6 +82,7 @@ class ScriptRunner {
 
   engine::Engine& engine_;
   engine::Backend& backend_;
+  ScreenshotCheck screenshotCheck_;
   std::vector<Command> commands_;
   size_t next_ = 0;       // the running command, or the one to start
   bool running_ = false;  // commands_[next_] has started and spans more frames

@@ -27,7 +27,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
       SDL_FreeSurface(surface);
       return nullptr;
     }
-    IMG_Init(IMG_INIT_PNG);
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log.Error(std::string("images: ") + IMG_GetError());
     return std::unique_ptr<SdlBackend>(new SdlBackend(nullptr, surface, renderer, options, log));
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
@@ -59,8 +59,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
   SDL_Renderer* renderer = nullptr;
-  if (!options.software)
+  if (!options.software) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+      log.Info(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
+  }
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     if (error) *error = std::string("cannot draw: ") + SDL_GetError();
@@ -68,16 +71,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  IMG_Init(IMG_INIT_PNG);
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log.Error(std::string("images: ") + IMG_GetError());
   return std::unique_ptr<SdlBackend>(new SdlBackend(window, nullptr, renderer, options, log));
 }
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
                        const SdlBackendOptions& options, Log& log)
-    : window_(window), surface_(surface), renderer_(renderer), options_(options), log_(log) {
+    : window_(window), surface_(surface), renderer_(renderer), options_(options), log_(&log) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
-  painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log_);
+  painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log);
   painter_->SetAsyncLoads(options_.asyncLoads);
   UpdateViewport();
 }
@@ -102,10 +105,16 @@ void SdlBackend::Sleep(double seconds) {
   if (seconds > 0.001) SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
+void SdlBackend::SetLog(Log& log) {
+  log_ = &log;
+  painter_->SetLog(log);
+}
+
 void SdlBackend::SetVSync(bool on) {
   if (on == vsync_ || !window_) return;
   vsync_ = on;
-  SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
+    log_->Error(std::string("cannot turn vertical sync ") + (on ? "on: " : "off: ") + SDL_GetError());
 }
 
 // The largest 9:16 area of the window's pixels, centred; the rest stays black.
@@ -150,6 +159,8 @@ bool SdlBackend::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
           paused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -190,6 +201,10 @@ bool SdlBackend::PumpEvents() {
       }
       default:
         break;
+    }
+    if (const bool away = paused_ || !focused_; away != away_) {
+      away_ = away;
+      if (awayHandler_) awayHandler_(away);
     }
   }
   return open;

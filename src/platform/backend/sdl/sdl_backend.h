@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct SdlBackendOptions {
 class SdlBackend : public Backend {
  public:
   // Null with the reason when no window can be made (no display, for example).
+  // `log` takes what goes wrong until SetLog names the engine's log.
   static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, Log& log, std::string* error);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -44,7 +46,12 @@ class SdlBackend : public Backend {
   bool PumpEvents();
   // In the background (phone) or minimised: the main loop stops running frames.
   bool paused() const { return paused_; }
+  // Called with true when the player leaves the game (focus lost, minimised, backgrounded) and with
+  // false on return; only on changes. A phone would pause the app here.
+  void SetAwayHandler(std::function<void(bool away)> handler) { awayHandler_ = std::move(handler); }
   void SetVSync(bool on);
+  // Where errors go from now on: the run's log, once the engine exists.
+  void SetLog(Log& log);
   // Off: frames run without drawing (steps between displayed frames); a screenshot still draws.
   void SetDrawing(bool on) { drawing_ = on; }
   // Empty when the last attempt to write `path` succeeded (or none was made); else the reason.
@@ -68,7 +75,7 @@ class SdlBackend : public Backend {
   SDL_Surface* surface_;  // the offscreen target
   SDL_Renderer* renderer_;
   SdlBackendOptions options_;
-  Log& log_;
+  Log* log_;
   std::unique_ptr<SdlPainter> painter_;
   SceneRenderer sceneRenderer_;
   SDL_Rect viewport_{0, 0, 1, 1};
@@ -79,6 +86,9 @@ class SdlBackend : public Backend {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool paused_ = false;
+  bool focused_ = true;
+  bool away_ = false;
+  std::function<void(bool)> awayHandler_;
   bool vsync_ = true;
   bool drawing_ = true;
 };

@@ -48,7 +48,7 @@ bool IsOpaque(SDL_Surface* surface) {
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log)
-    : renderer_(renderer), contentFolder_(std::move(contentFolder)), log_(log), text_(renderer, log) {}
+    : renderer_(renderer), contentFolder_(std::move(contentFolder)), log_(&log), text_(renderer, log) {}
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
@@ -255,14 +255,18 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height)
 
 SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface) {
   if (!surface) {
-    log_.Error("cannot load picture " + contentFolder_ + "/" + path);
+    log_->Error("cannot load picture " + contentFolder_ + "/" + path);
     missing_[path] = true;
     return nullptr;
   }
   const bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
-  if (!texture) return nullptr;
+  if (!texture) {
+    log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
+    missing_[path] = true;  // not retried every frame, like a picture that cannot load
+    return nullptr;
+  }
   // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -41,6 +41,11 @@ class SdlPainter : public Painter {
   // Rasterise new pictures on worker threads and draw them once ready (windows), or at once
   // (screenshots, which must show everything).
   void SetAsyncLoads(bool on) { async_ = on; }
+  // Where errors go from now on (the engine's log once the engine exists).
+  void SetLog(Log& log) {
+    log_ = &log;
+    text_.SetLog(log);
+  }
   // Waits for pictures still being rasterised.
   void FinishLoads();
 
@@ -56,7 +61,7 @@ class SdlPainter : public Painter {
 
   SDL_Renderer* renderer_;
   std::string contentFolder_;
-  Log& log_;
+  Log* log_;
   SdlText text_;
   Vector2 viewport_;
   std::unordered_map<std::string, Sprite> sprites_;

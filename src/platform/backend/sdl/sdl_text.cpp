@@ -48,14 +48,14 @@ std::string SdlText::FindFont(int* faceIndex) {
   return found;
 }
 
-SdlText::SdlText(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+SdlText::SdlText(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(&log) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    log_.Error(std::string("text: ") + TTF_GetError());
+    log_->Error(std::string("text: ") + TTF_GetError());
     return;
   }
   fontPath_ = FindFont(&faceIndex_);
   if (fontPath_.empty())
-    log_.Error("text: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set MD_FONT)");
+    log_->Error("text: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set MD_FONT)");
 }
 
 SdlText::~SdlText() {
@@ -69,7 +69,7 @@ TTF_Font* SdlText::Font(int size, int outline) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), size, faceIndex_);
   if (!font) {
-    if (!warned_) log_.Error(std::string("text: ") + TTF_GetError());
+    if (!warned_) log_->Error(std::string("text: ") + TTF_GetError());
     warned_ = true;
     return nullptr;
   }

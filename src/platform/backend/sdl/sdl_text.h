@@ -27,6 +27,8 @@ class SdlText {
   void Draw(const TextDraw& text);
   // Frees textures not drawn for a while.
   void EndFrame();
+  // Where errors go from now on (the engine's log once the engine exists).
+  void SetLog(Log& log) { log_ = &log; }
 
   // WenQuanYi Micro Hei through fontconfig, Debian's path, or MD_FONT.
   static std::string FindFont(int* faceIndex);
@@ -43,7 +45,7 @@ class SdlText {
   Entry* Rendered(const std::string& text, int size, SDL_Color color, int outline, SDL_Color outlineColor);
 
   SDL_Renderer* renderer_;
-  Log& log_;
+  Log* log_;
   std::string fontPath_;
   int faceIndex_ = 0;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
