@@ -146,10 +146,12 @@ std::string FinalScreenshot(Run& run) {
 // The player left the window or came back (see SdlBackend::SetAwayHandler).
 void OnAway(engine::Engine& engine, bool away) {
   engine.log.Info(away ? "the player left the game" : "the player is back");
+  engine.ApplicationPause(away);  // the save is written as the player leaves
 }
 
 // Every run ends here, however it stopped (its length, the script, the closed window).
 int EndRun(Run& run) {
+  run.engine.ApplicationQuit();  // the save holds what the player saw last
   int code = 0;
   if (run.script && !run.script->finished()) {
     run.engine.log.Error("script: the run ended before the script did");
