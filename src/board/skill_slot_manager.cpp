@@ -131,7 +131,9 @@ void SkillSlotManager::Update() {
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
   // The pointer is the board's only where nothing is laid over it (a dialog, a screen, an advertisement).
-  if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect(true);
+  // Nor is the second tap of a quick double tap on a dialog button that the first one closed.
+  if (input.GetMouseButtonDown() && !engine().ui().PressSwallowed() && !CoveredAt(input.mousePosition()))
+    RaycastDetect(true);
   if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
   if (input.GetMouseButtonUp()) {
     if (carrying() && CoveredAt(input.mousePosition()))
