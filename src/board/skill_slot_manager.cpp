@@ -20,13 +20,10 @@ namespace {
 
 constexpr int kTopLevel = 9;  // level index 9 ("10") never merges
 constexpr float kCoinCountSeconds = 0.5f;
+constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
 
 GamePlay_UIManager* Ui() {
   return GameManager::instance ? GameManager::instance->gamePlayUIManager : nullptr;
-}
-
-int Step() {
-  return DatabaseControler::instance->Database.TutorialData.GetStep();
 }
 
 }  // namespace
@@ -181,7 +178,9 @@ void SkillSlotManager::RaycastDetect(bool press) {
       skillItemCurrent->Init(target->itemSkill->skillInfo, target);
       // The copy sits under the finger; what lies beneath it decides where it lands.
       copy->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-      if (Step() == 10) SetInFront(*copy, true);
+      // Drawn above the whole board (bin, purchase buttons) and the slots the tutorial brings forward.
+      SetInFront(*copy, true);
+      if (auto* order = copy->GetComponent<engine::DrawOrderOverride>()) order->sortingOrder = kCopyOrder;
       target->OnGrab();
     } else if (state == SlotState::Empty && carrying()) {
       Slot* source = skillItemCurrent->slot;

@@ -187,6 +187,38 @@ TEST_F(BoardTest, ADoubleTapOnConfirmDoesNotStartTheFight) {
   EXPECT_FALSE(Board().locked()) << "the fight did not start";
 }
 
+// The dragged copy is drawn above everything on the board, the bin and the purchase buttons included,
+// and above slots that the tutorial brings in front.
+TEST_F(BoardTest, TheDraggedCopyIsDrawnAboveTheBoard) {
+  Put(0, {SkillType::Melee, 0});
+  SetInFront(SlotAt(5).gameObject(), true);
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
+  ASSERT_TRUE(Board().carrying());
+  std::vector<engine::UIDrawItem> items;
+  game.engine().ui().CollectDrawList(items);
+  auto last = [&](const engine::GameObject& root) {
+    int at = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+      for (const engine::GameObject* o = &items[i].graphic->gameObject(); o; o = o->parent())
+        if (o == &root) at = static_cast<int>(i);
+    return at;
+  };
+  auto first = [&](const engine::GameObject& root) {
+    for (size_t i = 0; i < items.size(); ++i)
+      for (const engine::GameObject* o = &items[i].graphic->gameObject(); o; o = o->parent())
+        if (o == &root) return static_cast<int>(i);
+    return -1;
+  };
+  const int copy = first(Board().draggedCopy()->gameObject());
+  ASSERT_NE(copy, -1);
+  for (const engine::GameObject* below : {&Bin(), &Board().spawnMeleeBtn->gameObject(),
+                                          &Board().spawnRangedBtn->gameObject(), &SlotAt(5).gameObject()})
+    EXPECT_LT(last(*below), copy) << below->name;
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
+}
+
 // Whatever is laid over the board takes the pointer: a drag under it moves nothing.
 TEST_F(BoardTest, ScreensLaidOverTheBoardKeepItsItemsStill) {
   Put(0, {SkillType::Melee, 0});
