@@ -20,13 +20,10 @@ namespace {
 
 constexpr int kTopLevel = 9;  // level index 9 ("10") never merges
 constexpr float kCoinCountSeconds = 0.5f;
+constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
 
 GamePlay_UIManager* Ui() {
   return GameManager::instance ? GameManager::instance->gamePlayUIManager : nullptr;
-}
-
-int Step() {
-  return DatabaseControler::instance->Database.TutorialData.GetStep();
 }
 
 }  // namespace
@@ -131,7 +128,9 @@ void SkillSlotManager::Update() {
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
   // The pointer is the board's only where nothing is laid over it (a dialog, a screen, an advertisement).
-  if (input.GetMouseButtonDown() && !CoveredAt(input.mousePosition())) RaycastDetect(true);
+  // Nor is the second tap of a quick double tap on a dialog button that the first one closed.
+  if (input.GetMouseButtonDown() && !engine().ui().PressSwallowed() && !CoveredAt(input.mousePosition()))
+    RaycastDetect(true);
   if (input.GetMouseButton() && carrying()) MoveItemSkillCopyToMousePosition();
   if (input.GetMouseButtonUp()) {
     if (carrying() && CoveredAt(input.mousePosition()))
@@ -179,7 +178,9 @@ void SkillSlotManager::RaycastDetect(bool press) {
       skillItemCurrent->Init(target->itemSkill->skillInfo, target);
       // The copy sits under the finger; what lies beneath it decides where it lands.
       copy->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-      if (Step() == 10) SetInFront(*copy, true);
+      // Drawn above the whole board (bin, purchase buttons) and the slots the tutorial brings forward.
+      SetInFront(*copy, true);
+      if (auto* order = copy->GetComponent<engine::DrawOrderOverride>()) order->sortingOrder = kCopyOrder;
       target->OnGrab();
     } else if (state == SlotState::Empty && carrying()) {
       Slot* source = skillItemCurrent->slot;

@@ -16,6 +16,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/battle_layout.h"
 #include "skins/skin_manager.h"
 
@@ -163,6 +164,59 @@ TEST_F(BoardTest, TheBinAsksFirstAndRemovesOnlyTheItemItAskedAbout) {
   Dialog().DisableDialog();
   ASSERT_TRUE(At(1));
   EXPECT_EQ(At(1)->type, SkillType::Ranged);
+}
+
+// The removal dialog's confirm button lies over the fight button: a quick double tap on it removes
+// the item and nothing more.
+TEST_F(BoardTest, ADoubleTapOnConfirmDoesNotStartTheFight) {
+  Put(1, {SkillType::Melee, 0});
+  Drag(1, Bin());
+  ASSERT_TRUE(Dialog().gameObject().activeSelf());
+  // A point of the confirm button that is over the fight button too.
+  const float k = game.backend().ScreenSize().y / 1920;
+  const engine::Vector2 both =
+      game.ScreenPointOf(Dialog().confirm->gameObject()) + engine::Vector2{80 * k, 30 * k};
+  ASSERT_EQ(game.engine().ui().ButtonAt(both), Dialog().confirm);
+  game.backend().InjectTap(both);
+  game.StepFrames(6);
+  ASSERT_FALSE(Dialog().gameObject().activeSelf());
+  ASSERT_EQ(game.engine().ui().ButtonAt(both)->gameObject().name, "buttonFight");
+  game.backend().InjectTap(both);
+  game.StepFrames(1);
+  EXPECT_FALSE(At(1)) << "removed";
+  EXPECT_FALSE(Board().locked()) << "the fight did not start";
+}
+
+// The dragged copy is drawn above everything on the board, the bin and the purchase buttons included,
+// and above slots that the tutorial brings in front.
+TEST_F(BoardTest, TheDraggedCopyIsDrawnAboveTheBoard) {
+  Put(0, {SkillType::Melee, 0});
+  SetInFront(SlotAt(5).gameObject(), true);
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Down, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
+  ASSERT_TRUE(Board().carrying());
+  std::vector<engine::UIDrawItem> items;
+  game.engine().ui().CollectDrawList(items);
+  auto last = [&](const engine::GameObject& root) {
+    int at = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+      for (const engine::GameObject* o = &items[i].graphic->gameObject(); o; o = o->parent())
+        if (o == &root) at = static_cast<int>(i);
+    return at;
+  };
+  auto first = [&](const engine::GameObject& root) {
+    for (size_t i = 0; i < items.size(); ++i)
+      for (const engine::GameObject* o = &items[i].graphic->gameObject(); o; o = o->parent())
+        if (o == &root) return static_cast<int>(i);
+    return -1;
+  };
+  const int copy = first(Board().draggedCopy()->gameObject());
+  ASSERT_NE(copy, -1);
+  for (const engine::GameObject* below : {&Bin(), &Board().spawnMeleeBtn->gameObject(),
+                                          &Board().spawnRangedBtn->gameObject(), &SlotAt(5).gameObject()})
+    EXPECT_LT(last(*below), copy) << below->name;
+  game.backend().InjectPointer(engine::PointerEvent::Kind::Up, game.ScreenPointOf(SlotAt(0).gameObject()));
+  game.StepFrames(1);
 }
 
 // Whatever is laid over the board takes the pointer: a drag under it moves nothing.

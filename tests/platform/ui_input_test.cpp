@@ -87,6 +87,39 @@ TEST_F(UIInputTest, DisabledHiddenOrDimmedControlsDoNotClick) {
   EXPECT_EQ(&items.back().graphic->gameObject(), &button->gameObject());
 }
 
+// A dialog's button over another control: a quick second tap on the spot of the tap that closed the
+// dialog is the rest of a double tap and clicks nothing; a later tap, or one elsewhere, clicks.
+TEST_F(UIInputTest, TheSecondTapOfADoubleTapThatClosedADialogReachesNothingUnderIt) {
+  int under = 0, aside = 0, closes = 0;
+  MakeButton(canvas, "under", {0, 0}, &under);
+  MakeButton(canvas, "aside", {0, 600}, &aside);
+  GameObject* dialog = engine_.CreateObject("dialog", canvas);
+  Button* close = MakeButton(dialog, "close", {0, 0}, &closes);
+  close->AddListener([dialog] { dialog->SetActive(false); });
+  const struct Case {
+    const char* name;
+    int framesLater;
+    Vector2 second;
+    int under, aside;
+  } cases[] = {
+      {"double tap", 5, {10, 5}, 0, 0},
+      {"elsewhere at once", 1, {0, 600}, 0, 1},
+      {"a moment later", 30, {0, 0}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Step(30);  // well past the last double tap
+    under = aside = 0;
+    dialog->SetActive(true);
+    TapCanvas({0, 0});
+    ASSERT_FALSE(dialog->activeSelf()) << c.name;
+    Step(c.framesLater - 1);
+    TapCanvas(c.second);
+    EXPECT_EQ(under, c.under) << c.name;
+    EXPECT_EQ(aside, c.aside) << c.name;
+  }
+  EXPECT_EQ(closes, 3);
+}
+
 TEST_F(UIInputTest, CanvasGroupsMultiplyOpacityAndCanBlockClicks) {
   int clicks = 0;
   GameObject* group = engine_.CreateObject("group", canvas);

@@ -108,13 +108,15 @@ Button* UISystem::ButtonAt(Vector2 screen) const {
 void UISystem::ProcessPointer() {
   SyncCanvases();
   const Input& input = engine_.input;
+  const float screenHeight = engine_.backend().ScreenSize().y;
+  const float toUnits = screenHeight > 0 ? 1920 / screenHeight : 1;
   if (input.GetMouseButtonDown()) {
-    pressed_ = ButtonAt(input.mousePosition());
+    swallowed_ = engine_.clock.unscaledTime - closedAt_ < kDoubleTapSeconds &&
+                 (input.mousePosition() - closedPoint_).Length() * toUnits < kDoubleTapSlop;
+    pressed_ = swallowed_ ? nullptr : ButtonAt(input.mousePosition());
     pressedAt_ = input.mousePosition();
   }
-  const float screenHeight = engine_.backend().ScreenSize().y;
-  const float travel =
-      (input.mousePosition() - pressedAt_).Length() * (screenHeight > 0 ? 1920 / screenHeight : 1);
+  const float travel = (input.mousePosition() - pressedAt_).Length() * toUnits;
   if (input.GetMouseButton() && travel > kDragCancel) pressed_ = nullptr;  // it became a drag
   if (input.GetMouseButtonUp()) {
     if (travel > kDragCancel) pressed_ = nullptr;
@@ -126,7 +128,13 @@ void UISystem::ProcessPointer() {
     for (GameObject* o = &pressed->gameObject(); o; o = o->parent())
       if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
         return;
+    const Weak<Button> clicked = pressed;
     pressed->Click();
+    // The click closed the screen it was on (a dialog's button): what now lies there is not its.
+    if (!clicked || !clicked->IsActiveAndEnabled()) {
+      closedAt_ = engine_.clock.unscaledTime;
+      closedPoint_ = input.mousePosition();
+    }
   }
 }
 

@@ -36,6 +36,10 @@ class UISystem {
 
   // Input phase: a press and release over the same interactable button clicks it.
   void ProcessPointer();
+  // The press of this frame (or the one still held) is the second tap of a quick double tap on a
+  // control that the first tap closed: nothing under it takes it. Parts that read the pointer
+  // themselves ask this too.
+  bool PressSwallowed() const { return swallowed_; }
 
  private:
   void Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
@@ -48,6 +52,13 @@ class UISystem {
   Vector2 pressedAt_;
   // A press that travels this far (viewport pixels per 1920 of height) is a drag, not a click.
   static constexpr float kDragCancel = 24;
+  // A second tap this soon (unscaled seconds) and this near (units per 1920 of height) after a click
+  // that closed its own control belongs to that control, which has gone; like a phone's double tap.
+  static constexpr double kDoubleTapSeconds = 0.3;
+  static constexpr float kDoubleTapSlop = 150;
+  bool swallowed_ = false;
+  double closedAt_ = -1e9;
+  Vector2 closedPoint_;
   mutable std::vector<UIDrawItem> scratch_;
   mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
 };
