@@ -8,6 +8,7 @@
 #include "board/spawn_item_button.h"
 #include "combat/bot_controler.h"
 #include "combat/character.h"
+#include "data/saturating.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "skins/skin_manager.h"
@@ -24,7 +25,7 @@ void GameManager::OnDestroy() {
 }
 
 int GameManager::Payout(int meleePrice, int rangedPrice) {
-  return ((meleePrice + rangedPrice) / 2) * 5;
+  return SaturatingMul(Saturate((int64_t{meleePrice} + rangedPrice) / 2), 5);
 }
 
 void GameManager::Start() {
@@ -81,12 +82,12 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Level, 1);
     // The beaten opponent's skin is marked with the level, so that quitting on the result screen
     // keeps it unlockable; the level reward panel marks it again, changing nothing.
-    if (level + 1 < SkinManager::kSkinsOffered && gamePlayUIManager &&
+    if (SaturatingAdd(level, 1) < SkinManager::kSkinsOffered && gamePlayUIManager &&
         gamePlayUIManager->gamePlay_PanelContainer && gamePlayUIManager->gamePlay_PanelContainer->skinManager)
       gamePlayUIManager->gamePlay_PanelContainer->skinManager->OnVictorySkin(level);
-    if (analytics) analytics->SendLevelEvent(level + 1, "WIN");
+    if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "WIN");
   } else {
-    if (analytics) analytics->SendLevelEvent(level + 1, "LOSE");
+    if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "LOSE");
     if (middle && middle->youLoseFx) middle->youLoseFx->SetActive(true);
   }
 
@@ -105,7 +106,7 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
     if (gamePlayUIManager && gamePlayUIManager->gamePlay_TopUi &&
         gamePlayUIManager->gamePlay_TopUi->coinStats)
-      gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(old, old + coin);
+      gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));
     db.TutorialData.OverrideValue_Step(9);
     LoadScene(1);
     co_return;

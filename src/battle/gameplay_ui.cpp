@@ -8,6 +8,7 @@
 #include "board/spawn_item_button.h"
 #include "combat/bot_controler.h"
 #include "combat/character.h"
+#include "data/saturating.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text_counter.h"
@@ -37,7 +38,7 @@ void CoinStats::SetCoinNumber(int oldValue, int newValue) {
 void GamePlay_TopUi::Init() {
   PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
   if (coinStats) coinStats->Init(player.GetValueDatabase(TypeDatabase::Coin));
-  const int n = player.GetValueDatabase(TypeDatabase::Level) + 1;
+  const int n = SaturatingAdd(player.GetValueDatabase(TypeDatabase::Level), 1);
   for (engine::Text* label : {levelText, levelText_2})
     if (label) label->text = "关卡 " + std::to_string(n);
   if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)

@@ -6,6 +6,7 @@
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "skins/skin_manager.h"
@@ -61,7 +62,7 @@ engine::Routine ResultPanel::ResuftSequential() {
 }
 
 void ResultPanel::OnEventReward(int value) {
-  coinClaim = value * coin;
+  coinClaim = SaturatingMul(value, coin);
   if (goldText) goldText->text = std::to_string(coinClaim);
   if (claimX) claimX->text = "领取 X" + std::to_string(value);
 }
@@ -102,7 +103,7 @@ void ResultPanel::AddCoin(int value) {
   GameManager* game = GameManager::instance;
   if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_TopUi &&
       game->gamePlayUIManager->gamePlay_TopUi->coinStats)
-    game->gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(from, from + value);
+    game->gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(from, SaturatingAdd(from, value));
 }
 
 void ResuftRewardPanel::Awake() {

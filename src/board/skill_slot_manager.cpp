@@ -8,6 +8,7 @@
 #include "board/spawn_item_button.h"
 #include "combat/prefabs_manager.h"
 #include "combat/skill_info.h"
+#include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
@@ -90,7 +91,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
     if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
     return;
   }
-  player.AddValueDatabase(TypeDatabase::Coin, -price);
+  player.AddValueDatabase(TypeDatabase::Coin, SaturatingSub(0, price));
   player.AddValueDatabase(priceKind, 10);
   SpawnItemButton* button = skillType == SkillType::Melee ? spawnMeleeBtn : spawnRangedBtn;
   if (button) button->OveriderCoinText(player.GetValueDatabase(priceKind));
@@ -99,7 +100,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
       ui->gamePlay_TopUi->coinStats->numberText) {
     engine::Text& label = *ui->gamePlay_TopUi->coinStats->numberText;
     engine().tweens.Kill(&label);
-    engine::TweenCounter(label, coins, coins - price, kCoinCountSeconds, true);
+    engine::TweenCounter(label, coins, SaturatingSub(coins, price), kCoinCountSeconds, true);
   }
   slot->CreateItem(skillType, level);
   PopIn(*slot);

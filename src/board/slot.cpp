@@ -12,15 +12,25 @@
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
-namespace {}  // namespace
-
 void Slot::ChangeState(SlotState newState) {
   state = newState;
+  // One write per board change, once the board is final; a restored or returned item changes nothing.
+  if (Record()) SaveBoard();
+}
+
+bool Slot::Record() {
   SkillSlotData& board = DatabaseControler::instance->Database.SkillSlotData;
-  if (newState == SlotState::Full && itemSkill && itemSkill->skillInfo)
+  if (SlotId < 0 || static_cast<size_t>(SlotId) >= board.slotDatas.size()) return false;
+  const SlotData before = board.slotDatas[static_cast<size_t>(SlotId)];
+  if (state == SlotState::Full && itemSkill && itemSkill->skillInfo)
     board.AddSkill(SlotId, static_cast<int>(itemSkill->skillInfo->Type), itemSkill->skillInfo->SkillId);
-  else if (newState == SlotState::Empty)
+  else if (state == SlotState::Empty)
     board.RemoveSkill(SlotId);
+  return board.slotDatas[static_cast<size_t>(SlotId)] != before;
+}
+
+void Slot::SaveBoard() {
+  if (JsonConverter* store = DatabaseControler::instance->jsonConverter) store->SAVE_DATA();
 }
 
 void Slot::CreateItem(SkillType skillType, int levelSkill) {
@@ -48,7 +58,9 @@ void Slot::OnDrop() {
 }
 
 void Slot::OnMerged() {
-  ChangeState(SlotState::Empty);
+  // Half of a move or a merge: the slot that the item lands in next writes the finished board.
+  state = SlotState::Empty;
+  Record();
   if (itemSkill) engine().Destroy(&itemSkill->gameObject());
   itemSkill = nullptr;
 }

@@ -13,7 +13,7 @@ class ItemSkill;
 class SkillInfo;
 
 // One cell of the merge board; holds at most one skill item. Its state is mirrored in the save's
-// board record (memory only; a dragged item stays recorded in its source slot).
+// board record and written at once (a dragged item stays recorded in its source slot).
 class Slot : public engine::Component {
  public:
   int SlotId = 0;
@@ -30,6 +30,10 @@ class Slot : public engine::Component {
   void RemoveItem();
 
  private:
+  // Mirrors this slot in the save's board record; true when the record changed.
+  bool Record();
+  void SaveBoard();
+
   SlotState state = SlotState::Empty;
 };
 

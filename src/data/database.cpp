@@ -2,6 +2,7 @@
 
 #include "app/database_controler.h"
 #include "app/json_converter.h"
+#include "data/saturating.h"
 
 namespace md {
 namespace {
@@ -46,9 +47,8 @@ void PlayerInfoData::OverrideValueDatabase(TypeDatabase typeDatabase, int value)
 }
 
 void PlayerInfoData::AddValueDatabase(TypeDatabase typeCurrency, int value) {
-  // Unbounded by design: buyers check the balance before they spend. Wrap instead of overflowing.
-  if (int32_t* field = Select(typeCurrency))
-    *field = static_cast<int32_t>(static_cast<uint32_t>(*field) + static_cast<uint32_t>(value));
+  // Unbounded by design (buyers check the balance before they spend), but never past the number's range.
+  if (int32_t* field = Select(typeCurrency)) *field = SaturatingAdd(*field, value);
   Save();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -147,7 +149,12 @@ TEST_F(BattleFlowTest, TheTutorialFightPaysInFullAndReloadsWithoutAResult) {
 TEST(Payout, FollowsTheItemPricesInWholeNumbers) {
   const struct {
     int melee, ranged, payout;
-  } cases[] = {{50, 50, 250}, {60, 50, 275}, {55, 50, 260}, {51, 50, 250}};
+  } cases[] = {{50, 50, 250},
+               {60, 50, 275},
+               {55, 50, 260},
+               {51, 50, 250},
+               {INT32_MAX, INT32_MAX, INT32_MAX},
+               {INT32_MIN, INT32_MIN, INT32_MIN}};
   for (const auto& c : cases)
     EXPECT_EQ(GameManager::Payout(c.melee, c.ranged), c.payout) << c.melee << "+" << c.ranged;
 }

@@ -453,5 +453,24 @@ TEST(DatabaseJsonRead, FullSizeFillIsOneLinePerArray) {
   EXPECT_EQ(parsed.database.SkinSlotData.skinDatas.at(69), SkinData{});
 }
 
+TEST(PlayerInfoData, AddingStopsAtTheEndsOfTheRange) {
+  PlayerInfoData info =
+      MustParse(R"({"PlayerInfoData":{"Coin":2147483600,"Level":5}})", Database{}, SaveShape{0, 0, 1, 1})
+          .database.PlayerInfoData;
+  const struct {
+    int add, expect;
+  } cases[] = {{100, 2147483647},
+               {-2147483647, 0},
+               {-2147483647, -2147483647},
+               {-2, -2147483648},
+               {-2147483647 - 1, -2147483648},
+               {2147483647, -1}};
+  for (const auto& c : cases) {
+    info.AddValueDatabase(TypeDatabase::Coin, c.add);
+    EXPECT_EQ(info.GetValueDatabase(TypeDatabase::Coin), c.expect) << c.add;
+  }
+  EXPECT_EQ(info.GetValueDatabase(TypeDatabase::Level), 5);
+}
+
 }  // namespace
 }  // namespace md
