@@ -421,11 +421,26 @@ Json ParseText(std::string_view text) {
   if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
     throw Rejected{"not valid JSON: NUL byte at offset " + std::to_string(nul)};
   }
-  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth) throw Rejected{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
-    return true;
-  };
-  return Json::parse(text.begin(), text.end(), limitDepth);
+  // One pass over the text rather than the library's per-value callback, which costs time
+  // quadratic in the length of an array.
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) throw Rejected{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return Json::parse(text.begin(), text.end());
 }
 
 }  // namespace
