@@ -1,10 +1,57 @@
 #include "audio/audio_manager.h"
 
+#include <string_view>
+
 #include "app/database_controler.h"
 #include "audio/sfx_prefab_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace md {
+namespace {
+
+// The clip behind each index of each group. Where no clip fits exactly, the closest one stands in.
+struct ClipNames {
+  std::vector<std::string_view> sfx, inter, music, prefab;
+};
+const ClipNames& Names() {
+  static const ClipNames names{
+      .sfx =
+          {
+              "click",  // 0: button clicks, closing screens and popups
+              "coin",   // 1: rewards paid and the start of a battle
+              "ko",     // 2: a fighter knocked out
+              "merge",  // 3: a merge on the board; the settings switches
+          },
+      .inter =
+          {
+              "reward",  // 0: the level reward skin panel shown
+              "charge",  // 1: the start of a charge
+          },
+      .music = {"music_loop"},  // 0: the one track, from start-up on
+      .prefab = {"whoosh"},     // 0: the teleport (FX_Tele)
+  };
+  return names;
+}
+
+void Fill(std::vector<engine::ClipHandle>& clips, const std::vector<std::string_view>& names,
+          const engine::ClipLibrary& library) {
+  if (!clips.empty()) return;
+  for (std::string_view name : names) clips.push_back(library.Get(name));
+}
+
+bool SfxOn() {
+  const DatabaseControler* hub = DatabaseControler::instance;
+  return hub && hub->Database.SettingData.GetState_SFX();
+}
+
+bool MusicOn() {
+  const DatabaseControler* hub = DatabaseControler::instance;
+  return hub && hub->Database.SettingData.GetState_Music();
+}
+
+}  // namespace
 
 void AudioManager::Awake() {
   const std::string presets = engine().ContentPath("audio/presets.json");
@@ -28,14 +75,89 @@ const engine::ClipLibrary& AudioManager::clips() {
   if (!loaded_) {
     loaded_ = loading_.valid() ? loading_.get() : std::make_unique<Loaded>();
     for (const auto& line : loaded_->log.captured()) engine().log.Write(line.level, line.text);
-    if (prefabsSfx.audioClips.empty()) prefabsSfx.audioClips.push_back(loaded_->library.Get("whoosh"));
+    const ClipNames& names = Names();
+    Fill(sfxAudio.audioClips, names.sfx, loaded_->library);
+    Fill(interestialAudio.audioClips, names.inter, loaded_->library);
+    Fill(backgroundAudio.audioClips, names.music, loaded_->library);
+    Fill(prefabsSfx.audioClips, names.prefab, loaded_->library);
   }
   return loaded_->library;
 }
 
+void AudioManager::Fade(engine::AudioSource& source, float to, float seconds, bool stopAtEnd) {
+  engine::TweenManager& tweens = engine().tweens;
+  tweens.Kill(&source);  // a newer fade wins, and an older stop no longer happens
+  const float from = source.GetVolume();
+  engine::AudioSource* target = &source;
+  engine::Tween& tween = tweens.Create(&source.gameObject(), &source, seconds, [target, from, to](float t) {
+    target->SetVolume(engine::Lerp(from, to, t));
+  });
+  if (stopAtEnd) tween.OnComplete([target] { target->Stop(); });
+}
+
+void AudioManager::Init() {
+  PlayBackgroundAudio(0, 0.2f);
+}
+
+void AudioManager::PlayBackgroundAudio(int index, float volumeValue) {
+  clips();
+  backgroundAudio.currentValueVolume = volumeValue;
+  engine::AudioSource& source = *backgroundAudio.audioSource[0];
+  engine().tweens.Kill(&source);
+  source.SetVolume(volumeValue);
+  source.clip = backgroundAudio.audioClips[static_cast<size_t>(index)];
+  if (MusicOn()) source.Play();
+}
+
+void AudioManager::TurnOn_BackgroundAudio() {
+  SetVolume_BackgroundAudio(backgroundAudio.currentValueVolume);
+  engine::AudioSource& source = *backgroundAudio.audioSource[0];
+  if (!source.isPlaying()) source.Play();
+}
+
+void AudioManager::SetMute_BackgroundAudio() {
+  SetVolume_BackgroundAudio(0);
+}
+
+void AudioManager::SetVolume_BackgroundAudio(float value) {
+  Fade(*backgroundAudio.audioSource[0], value, 1.0f, false);
+}
+
+void AudioManager::Stop_BackgroundAudio() {
+  Fade(*backgroundAudio.audioSource[0], 0, 3.0f, true);
+}
+
+void AudioManager::PlayInter(uint8_t index, float volumeValue) {
+  clips();
+  const uint8_t at = interestialAudio.currentIndexSource;
+  engine::AudioSource& source = *interestialAudio.audioSource[at];
+  source.SetVolume(volumeValue);
+  source.clip = interestialAudio.audioClips[index];
+  if (!SfxOn()) return;
+  engine().tweens.Kill(&source);  // a fading jingle must not stop the new one
+  source.Play();
+  lastInter_ = at;
+  interestialAudio.currentIndexSource = static_cast<uint8_t>((at + 1) % interestialAudio.audioSource.size());
+}
+
+void AudioManager::StopInter() {
+  if (lastInter_ < 0) return;
+  Fade(*interestialAudio.audioSource[static_cast<size_t>(lastInter_)], 0, 4.0f, true);
+}
+
+void AudioManager::PlaySFX(uint8_t index, float volume) {
+  if (!SfxOn()) return;
+  clips();
+  const uint8_t at = sfxAudio.currentIndexSource;
+  engine::AudioSource& source = *sfxAudio.audioSource[at];
+  source.SetVolume(volume);
+  source.clip = sfxAudio.audioClips[index];
+  source.Play();
+  sfxAudio.currentIndexSource = static_cast<uint8_t>((at + 1) % sfxAudio.audioSource.size());
+}
+
 void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value) {
-  const DatabaseControler* hub = DatabaseControler::instance;
-  if (!hub || !hub->Database.SettingData.GetState_SFX()) return;
+  if (!SfxOn()) return;
   engine::GameObject* copy =
       engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
   if (!copy) return;

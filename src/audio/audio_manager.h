@@ -11,7 +11,19 @@
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace md {
+
+// One sound group: its clips by index and the sources its sounds take in turn.
+struct SourceInfo {
+  std::vector<engine::ClipHandle> audioClips;
+  std::vector<engine::AudioSource*> audioSource;
+  uint8_t currentIndexSource = 0;
+  float currentValueVolume = 0;  // music only: the volume last set by PlayBackgroundAudio
+};
 
 // One-shot sounds: objects that play one clip and remove themselves when it ends.
 struct SFXPrefabInfo {
@@ -19,27 +31,26 @@ struct SFXPrefabInfo {
   engine::ObjectTemplate soundPrefabs;         // carries an AudioSource and an SFXPrefabManager
 };
 
-// Music and sounds. The clips are synthesised at start-up, off the main thread; playing them arrives
-// with the audio work, so until then every call is silent.
+// Music and sounds. The clips are synthesised at start-up, off the main thread; the first call that
+// needs them waits for them. The two switches of the save are read at each call.
 class AudioManager : public engine::Component {
  public:
   void Awake() override;
   void OnDestroy() override;
 
-  void PlayBackgroundAudio(int index, float volumeValue = 0.5f) {
-    (void)index;
-    (void)volumeValue;
-  }
-  void PlaySFX(uint8_t index, float volume = 1.0f) {
-    (void)index;
-    (void)volume;
-  }
-  // Jingles (1: the charge) arrive with the audio work; silent until then.
-  void PlayInter(uint8_t index, float volumeValue) {
-    (void)index;
-    (void)volumeValue;
-  }
+  void Init();
+  void PlayBackgroundAudio(int index, float volumeValue = 0.5f);
+  void TurnOn_BackgroundAudio();
+  void SetMute_BackgroundAudio();
+  void SetVolume_BackgroundAudio(float value);
+  void Stop_BackgroundAudio();
+  void PlayInter(uint8_t index, float volumeValue);
+  void StopInter();
+  void PlaySFX(uint8_t index, float volume = 1.0f);
 
+  SourceInfo interestialAudio;
+  SourceInfo backgroundAudio;
+  SourceInfo sfxAudio;
   SFXPrefabInfo prefabsSfx;
 
   // A sound that outlives its caller: a copy of `prefabsSfx.soundPrefabs` under this object plays
@@ -47,10 +58,13 @@ class AudioManager : public engine::Component {
   void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value);
 
   // The synthesised clips; waits for them the first time if they are not ready yet. Fills the
-  // one-shot clips (entry 0, the teleport) from them.
+  // groups' empty clip lists from them.
   const engine::ClipLibrary& clips();
 
  private:
+  // Fades `source` to `to` in `seconds`, replacing any fade it had; optionally stops it at the end.
+  void Fade(engine::AudioSource& source, float to, float seconds, bool stopAtEnd);
+
   struct Loaded {
     engine::ClipLibrary library;
     engine::Log log;  // what the worker had to say, told on the main thread
@@ -58,6 +72,7 @@ class AudioManager : public engine::Component {
   std::future<std::unique_ptr<Loaded>> loading_;
   std::shared_ptr<std::atomic<bool>> stopLoading_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<Loaded> loaded_;
+  int lastInter_ = -1;  // the jingle source PlayInter started last
 };
 
 }  // namespace md

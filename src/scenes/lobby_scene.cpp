@@ -1,6 +1,7 @@
 #include "app/hub_services.h"
 #include "app/loading_panel.h"
 #include "app/lobby_ui.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/slider.h"
 #include "scenes/default_save.h"
@@ -38,6 +39,16 @@ DatabaseControler* BuildHub(engine::Engine& engine) {
   // second, and both can land several a second: 8 copies cover that without running dry.
   hub->poolerManager->listPool.push_back({PoolType::MeleeFx, MeleeFxTemplate(hub->audioManager), 8});
   hub->audioManager->prefabsSfx.soundPrefabs = OneShotSoundTemplate();
+  // Sound sources: three interface sounds may overlap (a click, a merge, a reward), two jingles
+  // (both fighters charging), one music track that loops.
+  auto sources = [&](const char* name, int count, SourceInfo& group) {
+    engine::GameObject* object = engine.CreateObject(name, &hub->audioManager->gameObject());
+    for (int i = 0; i < count; ++i) group.audioSource.push_back(object->AddComponent<engine::AudioSource>());
+  };
+  sources("interestialAudio", 2, hub->audioManager->interestialAudio);
+  sources("backgroundAudio", 1, hub->audioManager->backgroundAudio);
+  sources("sfxAudio", 3, hub->audioManager->sfxAudio);
+  hub->audioManager->backgroundAudio.audioSource[0]->loop = true;
   return hub;
 }
 
