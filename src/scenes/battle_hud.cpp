@@ -13,6 +13,7 @@
 #include "scenes/battle_layout.h"
 #include "scenes/battle_scene.h"
 #include "scenes/reward_screens.h"
+#include "scenes/settings_screen.h"
 #include "scenes/ui_factory.h"
 #include "services/nofity_panel.h"
 #include "settings/setting_panel.h"
@@ -163,10 +164,9 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   transitions->fightBanner = fightBanner;
   transitions->hideWhenFighting = {&fight->gameObject(), &skin->gameObject()};
 
+  // Under the panels, so the privacy button's notice shows above it.
+  ui->settingPanel = BuildSettingPanel(engine, root);
   ui->gamePlay_PanelContainer = BuildPanels(engine, root);
-  ui->settingPanel =
-      MakeRect(engine, root, "settingPanel", {0, 0}, {1080, 1920})->AddComponent<SettingPanel>();
-  ui->settingPanel->gameObject().SetActive(false);
 
   GameObject* fade = MakeRect(engine, root, "screenFade", {0, 0}, {1080, 1920});
   MakeImage(engine, fade, "black", {0, 0}, {1080, 1920}, {0, 0, 0, 1});

@@ -1,0 +1,80 @@
+#include "scenes/settings_screen.h"
+
+#include "scenes/ui_factory.h"
+#include "settings/setting_panel.h"
+
+namespace md::scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr Color kBox{0.1f, 0.07f, 0.2f, 0.98f};
+constexpr Color kRow{0.16f, 0.12f, 0.3f, 1};
+constexpr Color kTrack{0.32f, 0.3f, 0.4f, 1};
+constexpr Color kFill{0.3f, 0.82f, 0.42f, 1};
+constexpr Color kKnob{0.98f, 0.97f, 1.0f, 1};
+constexpr Color kAction{0.25f, 0.42f, 0.85f, 1};
+
+engine::Image* Plain(engine::Engine& engine, GameObject* parent, const char* name, engine::Vector2 at,
+                     engine::Vector2 size, Color color, float radius, bool hit) {
+  engine::Image* image = MakeImage(engine, parent, name, at, size, color);
+  image->cornerRadius = radius;
+  image->raycastTarget = hit;
+  return image;
+}
+
+// A row with its label and a switch: the whole switch is the tap area.
+SettingFeature BuildSwitch(engine::Engine& engine, GameObject* box, const char* name, const char* label,
+                           float y) {
+  Plain(engine, box, "row", {0, y}, {760, 130}, kRow, 30, false);
+  MakeLabel(engine, box, std::string(name) + "Label", {-140, y}, {440, 80}, label, 50)->alignment =
+      engine::TextAlignment::Left;
+  engine::Image* track = Plain(engine, box, name, {230, y}, {220, 100}, kTrack, 50, true);
+  GameObject* root = &track->gameObject();
+  SettingFeature feature;
+  feature.btn = root->AddComponent<engine::Button>();
+  feature.fill = &Plain(engine, root, "fill", {0, 0}, {220, 100}, kFill, 50, false)->gameObject();
+  feature.switchOff = &Plain(engine, root, "switchOff", {-55, 0}, {84, 84}, kKnob, 42, false)->gameObject();
+  feature.switchOn = &Plain(engine, root, "switchOn", {55, 0}, {84, 84}, kKnob, 42, false)->gameObject();
+  feature.switchOn->SetActive(false);
+  feature.fill->SetActive(false);
+  return feature;
+}
+
+engine::Button* BuildAction(engine::Engine& engine, GameObject* box, const char* name, const char* label,
+                            float y, Color color) {
+  engine::Image* image = Plain(engine, box, name, {0, y}, {600, 120}, color, 60, true);
+  MakeLabel(engine, &image->gameObject(), "label", {0, 0}, {560, 90}, label, 50)->raycastTarget = false;
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
+}  // namespace
+
+SettingPanel* BuildSettingPanel(engine::Engine& engine, GameObject* parent) {
+  GameObject* root = MakeRect(engine, parent, "settingPanel", {0, 0}, {1080, 1920});
+  auto* panel = root->AddComponent<SettingPanel>();
+  // Dims the battle and swallows its clicks while the panel is open.
+  Plain(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f}, 0, true);
+  GameObject* box = &Plain(engine, root, "box", {0, 120}, {860, 1240}, kBox, 48, true)->gameObject();
+  MakeLabel(engine, box, "title", {0, 530}, {600, 110}, "SETTINGS", 80, kGold);
+
+  panel->music = BuildSwitch(engine, box, "musicSwitch", "Music", 360);
+  panel->sfx = BuildSwitch(engine, box, "sfxSwitch", "Sound effects", 200);
+  panel->screenShake = BuildSwitch(engine, box, "screenShakeSwitch", "Screen shake", 40);
+  panel->lowgraphic = BuildSwitch(engine, box, "lowgraphicSwitch", "Low graphics", -120);
+
+  panel->languageBtn = BuildAction(engine, box, "languageBtn", "Language", -300, kAction);
+  panel->languageBtn->AddListener([panel] { panel->OnHitLanguage(); });
+  panel->gdprBtn = BuildAction(engine, box, "gdprBtn", "Privacy settings", -450, kAction);
+
+  engine::Image* close =
+      Plain(engine, box, "closeBtn", {370, 560}, {100, 100}, {0.85f, 0.25f, 0.3f, 1}, 50, true);
+  MakeLabel(engine, &close->gameObject(), "x", {0, 0}, {80, 80}, "X", 56)->raycastTarget = false;
+  panel->closeBtn = close->gameObject().AddComponent<engine::Button>();
+
+  root->SetActive(false);
+  return panel;
+}
+
+}  // namespace md::scenes
