@@ -10,6 +10,7 @@
 #include "app/automation/autoplay.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "platform/audio/simulated_audio_device.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -254,8 +255,15 @@ int main(int argc, char** argv) {
   if (window) window->SetLog(engine.log);
   engine.log.Info("seed " + std::to_string(config.seed));
   // Sound only with a window; voices belong to their device, so swap it before anything plays.
-  if (!headless)
+  engine::SimulatedAudioDevice* recorder = nullptr;
+  if (!options.audioOut.empty()) {
+    auto device = std::make_unique<engine::SimulatedAudioDevice>();
+    recorder = device.get();
+    recorder->StartRecording();
+    engine.SetAudioDevice(std::move(device));
+  } else if (!headless) {
     if (auto mixer = engine::SdlMixerDevice::Open(engine.log)) engine.SetAudioDevice(std::move(mixer));
+  }
   // The whole script is checked before the game starts; the runner logs what is wrong with it.
   std::unique_ptr<md::ScriptRunner> script;
   if (!options.script.empty()) {
@@ -284,5 +292,14 @@ int main(int argc, char** argv) {
     RunHeadless(run);
   else
     RunWindowed(run);
+  if (recorder) {
+    std::string error;
+    if (!recorder->WriteRecording(options.audioOut, &error)) {
+      engine.log.Error("audio: " + error);
+      const int code = EndRun(run);
+      return code != 0 ? code : 1;
+    }
+    engine.log.Info("audio: recorded " + options.audioOut);
+  }
   return EndRun(run);
 }

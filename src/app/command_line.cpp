@@ -93,6 +93,9 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--remote-config") {
       if (!value(options.remoteConfig) || options.remoteConfig.empty())
         return {std::nullopt, "--remote-config needs a file name"};
+    } else if (arg == "--audio-out") {
+      if (!value(options.audioOut) || options.audioOut.empty())
+        return {std::nullopt, "--audio-out needs a file name"};
     } else {
       return {std::nullopt, "unknown option " + arg + " (see --help)"};
     }
@@ -123,7 +126,9 @@ std::string UsageText() {
          "                       requests after a short load), always (fills every request at once),\n"
          "                       never (no advertisement ever loads) or flaky (slow, often fails)\n"
          "  --remote-config FILE remote configuration to serve (default remote_config.json in the\n"
-         "                       data folder)\n";
+         "                       data folder)\n"
+         "  --audio-out FILE     record the music and sounds of the run, mixed in steps of 1/60 s, to a\n"
+         "                       16-bit stereo WAV file (nothing plays on the sound card meanwhile)\n";
 }
 
 }  // namespace md

@@ -26,6 +26,7 @@ struct CommandLine {
   std::string script;
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
   std::string remoteConfig;  // empty: remote_config.json in the data folder
+  std::string audioOut;      // a WAV file that records the run's sound; empty: none
 };
 
 struct CommandLineParse {

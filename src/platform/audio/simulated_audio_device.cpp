@@ -48,14 +48,28 @@ void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume,
   v->loop = loop;
   v->playing = clip && clip->Length() > 0;
   v->remaining = clip ? clip->Length() : 0;
+  // The clip's own attack shapes the start, so the gain starts where it is asked.
+  v->mix = mix::Voice{};
+  v->mix.clip = v->playing ? clip : nullptr;
+  v->mix.gain = v->mix.target = v->volume;
+  v->mix.loop = loop;
+  v->mix.active = v->playing;
 }
 
 void SimulatedAudioDevice::Stop(int voice) {
-  if (Voice* v = Find(voice)) v->playing = false;
+  if (Voice* v = Find(voice)) {
+    v->playing = false;
+    // A short fade instead of a cut, which would click.
+    v->mix.target = 0;
+    v->mix.stopping = true;
+  }
 }
 
 void SimulatedAudioDevice::SetVolume(int voice, float volume) {
-  if (Voice* v = Find(voice)) v->volume = ClampVolume(volume);
+  if (Voice* v = Find(voice)) {
+    v->volume = ClampVolume(volume);
+    if (!v->mix.stopping) v->mix.target = v->volume;
+  }
 }
 
 bool SimulatedAudioDevice::IsPlaying(int voice) const {
@@ -63,8 +77,36 @@ bool SimulatedAudioDevice::IsPlaying(int voice) const {
   return v && v->playing;
 }
 
+void SimulatedAudioDevice::StartRecording(int sampleRate) {
+  recordRate_ = std::clamp(sampleRate, 8000, 192000);
+  recordedSeconds_ = 0;
+  recorded_.clear();
+  limiter_ = mix::Limiter(recordRate_);
+}
+
+bool SimulatedAudioDevice::WriteRecording(const std::string& path, std::string* error) const {
+  return mix::WriteWav(path, recordRate_ > 0 ? recordRate_ : 44100, 2, recorded_, error);
+}
+
+void SimulatedAudioDevice::MixFrame(double seconds) {
+  // Sample counts come from the total time, so rounding never drifts.
+  const double before = recordedSeconds_;
+  recordedSeconds_ += seconds;
+  const auto from = static_cast<size_t>(std::llround(before * recordRate_));
+  const auto to = static_cast<size_t>(std::llround(recordedSeconds_ * recordRate_));
+  if (to <= from) return;
+  const size_t frames = to - from;
+  bus_.assign(2 * frames, 0.0f);
+  for (Voice& v : voices_)
+    if (v.mix.active) mix::AddVoice(v.mix, bus_.data(), frames, recordRate_);
+  limiter_.Process(bus_.data(), frames);
+  recorded_.reserve(recorded_.size() + bus_.size());
+  for (float s : bus_) recorded_.push_back(mix::ToPcm(s));
+}
+
 void SimulatedAudioDevice::Advance(float seconds) {
   if (!(seconds > 0)) return;
+  if (recordRate_ > 0) MixFrame(static_cast<double>(seconds));
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     v.remaining -= static_cast<double>(seconds);

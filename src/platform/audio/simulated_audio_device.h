@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 
 namespace engine {
 
 // Silent: voices play for the length of their clip in simulated time. Like routines and tweens, a
 // sound started at time t with length d ends in the first frame whose time reaches t + d.
+// When recording, every Advance also mixes the voices as the desktop mixer would, into 16-bit stereo
+// (a fixed number of samples per elapsed time, so the same frames give the same samples).
 class SimulatedAudioDevice : public AudioDevice {
  public:
   int OpenVoice() override;
@@ -23,6 +27,12 @@ class SimulatedAudioDevice : public AudioDevice {
   bool Looping(int voice) const;
   int OpenVoiceCount() const;
 
+  void StartRecording(int sampleRate = 44100);
+  bool recording() const { return recordRate_ > 0; }
+  int recordRate() const { return recordRate_; }
+  const std::vector<int16_t>& recorded() const { return recorded_; }  // interleaved stereo
+  bool WriteRecording(const std::string& path, std::string* error) const;
+
  private:
   struct Voice {
     bool open = false;
@@ -31,10 +41,17 @@ class SimulatedAudioDevice : public AudioDevice {
     bool loop = false;
     bool playing = false;
     double remaining = 0;
+    mix::Voice mix;
   };
+  void MixFrame(double seconds);
   Voice* Find(int voice);
   const Voice* Find(int voice) const;
   std::vector<Voice> voices_;
+  int recordRate_ = 0;
+  double recordedSeconds_ = 0;
+  std::vector<int16_t> recorded_;
+  std::vector<float> bus_;
+  mix::Limiter limiter_;
 };
 
 }  // namespace engine

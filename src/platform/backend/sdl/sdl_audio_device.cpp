@@ -21,10 +21,13 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for taps to feel immediate
 
-int MixerVolume(float volume) {
-  const float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN: silent
-  return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+float ClampVolume(float volume) {
+  return volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN: silent
 }
+
+// SDL_mixer sums channels with saturation; mixing them at half level keeps the sum clear of it
+// until the limiter (which restores the level) has had its say.
+constexpr float kPreScale = 0.5f;
 
 }  // namespace
 
@@ -85,10 +88,52 @@ std::unique_ptr<AudioDevice> SdlMixerDevice::Open(Log& log) {
 }
 
 SdlMixerDevice::SdlMixerDevice(int frequency, uint16_t format, int channels, Log& log)
-    : frequency_(frequency), format_(format), outputChannels_(channels), log_(log) {}
+    : frequency_(frequency), format_(format), outputChannels_(channels), log_(log), limiter_(frequency) {
+  if (format_ == AUDIO_S16SYS && outputChannels_ == 2) Mix_SetPostMix(&SdlMixerDevice::LimitOutput, this);
+}
+
+void SdlMixerDevice::ApplyGain(int channel, void* stream, int length, void* data) {
+  (void)channel;
+  auto& g = *static_cast<ChannelGain*>(data);
+  const float target = g.target.load(std::memory_order_relaxed);
+  if (g.snap.exchange(false)) g.gain = target;
+  auto* samples = static_cast<int16_t*>(stream);
+  const size_t frames = static_cast<size_t>(length) / (2 * sizeof(int16_t));
+  for (size_t i = 0; i < frames; ++i) {
+    g.gain = mix::RampStep(g.gain, target);
+    const float k = g.gain * mix::kBusGain * kPreScale;
+    for (size_t c = 0; c < 2; ++c) {
+      const float v = static_cast<float>(samples[2 * i + c]) * k;
+      samples[2 * i + c] = static_cast<int16_t>(std::lround(v));
+    }
+  }
+}
+
+void SdlMixerDevice::LimitOutput(void* data, uint8_t* stream, int length) {
+  auto& device = *static_cast<SdlMixerDevice*>(data);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  const size_t count = static_cast<size_t>(length) / sizeof(int16_t);
+  device.bus_.resize(count);
+  for (size_t i = 0; i < count; ++i) device.bus_[i] = static_cast<float>(samples[i]) / (32768.0f * kPreScale);
+  device.limiter_.Process(device.bus_.data(), count / 2);
+  for (size_t i = 0; i < count; ++i) samples[i] = mix::ToPcm(device.bus_[i]);
+}
+
+void SdlMixerDevice::SetVolumeNow(int voice, float volume, bool snap) {
+  const bool ramped = static_cast<size_t>(voice) < gains_.size() && gains_[static_cast<size_t>(voice)];
+  Mix_Volume(voice,
+             ramped ? MIX_MAX_VOLUME : static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)));
+  if (voice < 0 || static_cast<size_t>(voice) >= gains_.size() || !gains_[static_cast<size_t>(voice)]) return;
+  ChannelGain& g = *gains_[static_cast<size_t>(voice)];
+  g.target.store(ClampVolume(volume), std::memory_order_relaxed);
+  if (snap) g.snap.store(true);
+}
 
 SdlMixerDevice::~SdlMixerDevice() {
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  for (size_t i = 0; i < gains_.size(); ++i)
+    if (gains_[i]) Mix_UnregisterAllEffects(static_cast<int>(i));
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
   chunks_.clear();
   Mix_CloseAudio();
@@ -111,6 +156,14 @@ int SdlMixerDevice::OpenVoice() {
   slot->open = true;
   Mix_HaltChannel(voice);
   Mix_Volume(voice, MIX_MAX_VOLUME);
+  // The effect is the voice's volume; only a stereo 16-bit output gets it (else the mixer's volume).
+  if (format_ == AUDIO_S16SYS && outputChannels_ == 2 && static_cast<size_t>(voice) >= gains_.size()) {
+    gains_.resize(static_cast<size_t>(voice) + 1);
+  }
+  if (format_ == AUDIO_S16SYS && outputChannels_ == 2 && !gains_[static_cast<size_t>(voice)]) {
+    gains_[static_cast<size_t>(voice)] = std::make_unique<ChannelGain>();
+    Mix_RegisterEffect(voice, &SdlMixerDevice::ApplyGain, nullptr, gains_[static_cast<size_t>(voice)].get());
+  }
   return voice;
 }
 
@@ -172,7 +225,7 @@ void SdlMixerDevice::Play(int voice, const ClipHandle& clip, float volume, bool 
   v->clip = nullptr;
   Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
   if (!chunk) return;
-  Mix_Volume(voice, MixerVolume(volume));
+  SetVolumeNow(voice, volume, true);
   if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
     log_.Error("audio: cannot play '" + clip->name + "': " + Mix_GetError());
     return;
@@ -185,7 +238,7 @@ void SdlMixerDevice::Stop(int voice) {
 }
 
 void SdlMixerDevice::SetVolume(int voice, float volume) {
-  if (Find(voice)) Mix_Volume(voice, MixerVolume(volume));
+  if (Find(voice)) SetVolumeNow(voice, volume, false);
 }
 
 bool SdlMixerDevice::IsPlaying(int voice) const {

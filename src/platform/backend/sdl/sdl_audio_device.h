@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 
 struct Mix_Chunk;
 
@@ -15,6 +17,8 @@ class Log;
 
 // Voices on SDL_mixer channels (voice id = channel). Each clip is converted to the device's format
 // once; the chunk lives while the clip is referenced outside the device or a channel plays it.
+// Volumes are applied by a channel effect that ramps them per sample, and the output goes through the
+// same bus gain and limiter as a recorded run.
 class SdlMixerDevice : public AudioDevice {
  public:
   // Opens the default output (44.1 kHz, 16-bit). Null after one log line when there is no sound
@@ -44,6 +48,16 @@ class SdlMixerDevice : public AudioDevice {
     bool open = false;
     ClipHandle clip;  // keeps the chunk alive while the channel may play it
   };
+  // Shared with the audio thread.
+  struct ChannelGain {
+    std::atomic<float> target{0};
+    std::atomic<bool> snap{true};  // a new sound starts at its volume, not ramping from the last
+    float gain = 0;                // audio thread only
+  };
+  static void ApplyGain(int channel, void* stream, int length, void* data);
+  static void LimitOutput(void* data, uint8_t* stream, int length);
+  void SetVolumeNow(int voice, float volume, bool snap);
+
   struct Chunk {
     ClipHandle clip;  // keeps the key's address from being reused
     std::vector<uint8_t> data;
@@ -59,6 +73,9 @@ class SdlMixerDevice : public AudioDevice {
   int outputChannels_;
   Log& log_;
   std::vector<Voice> voices_;
+  std::vector<std::unique_ptr<ChannelGain>> gains_;  // stable addresses for the effects
+  mix::Limiter limiter_;                             // audio thread only
+  std::vector<float> bus_;                           // audio thread only
   std::unordered_map<const AudioClip*, Chunk> chunks_;
 };
 

@@ -1,0 +1,109 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace engine::mix {
+
+Limiter::Limiter(int sampleRate)
+    : release_(1.0f - std::exp(-1.0f / (0.08f * static_cast<float>(std::max(sampleRate, 1))))) {}
+
+void Limiter::Process(float* stereo, size_t frames) {
+  for (size_t i = 0; i < frames; ++i) {
+    float& l = stereo[2 * i];
+    float& r = stereo[2 * i + 1];
+    const float peak = std::max(std::abs(l), std::abs(r));
+    // Recover slowly toward unity; dip at once when a peak would pass the threshold.
+    gain_ += (1.0f - gain_) * release_;
+    if (peak * gain_ > kThreshold) gain_ = kThreshold / peak;
+    l *= gain_;
+    r *= gain_;
+  }
+}
+
+void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
+  if (!voice.active || !voice.clip || voice.clip->samples.empty()) {
+    voice.active = false;
+    return;
+  }
+  const std::vector<int16_t>& s = voice.clip->samples;
+  const size_t n = s.size();
+  const double step = static_cast<double>(voice.clip->sampleRate) / static_cast<double>(sampleRate);
+  for (size_t i = 0; i < frames; ++i) {
+    if (voice.position >= static_cast<double>(n)) {
+      if (!voice.loop) {
+        voice.active = false;
+        return;
+      }
+      voice.position -= static_cast<double>(n);
+    }
+    const auto at = static_cast<size_t>(voice.position);
+    const double frac = voice.position - static_cast<double>(at);
+    // A looping clip's last sample leads into its first.
+    const size_t next = at + 1 < n ? at + 1 : (voice.loop ? 0 : at);
+    const double value = (s[at] + (s[next] - s[at]) * frac) / 32768.0;
+    voice.gain = RampStep(voice.gain, voice.target);
+    const float out = static_cast<float>(value) * voice.gain * kBusGain;
+    stereo[2 * i] += out;
+    stereo[2 * i + 1] += out;
+    voice.position += step;
+    if (voice.stopping && voice.gain <= 0) {
+      voice.active = false;
+      return;
+    }
+  }
+}
+
+int16_t ToPcm(float value) {
+  const float v = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<int16_t>(std::lround(v));
+}
+
+namespace {
+void Put16(std::FILE* f, uint16_t v) {
+  const unsigned char b[2] = {static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>(v >> 8)};
+  std::fwrite(b, 1, 2, f);
+}
+void Put32(std::FILE* f, uint32_t v) {
+  Put16(f, static_cast<uint16_t>(v & 0xffff));
+  Put16(f, static_cast<uint16_t>(v >> 16));
+}
+}  // namespace
+
+bool WriteWav(const std::string& path, int sampleRate, int channels, const std::vector<int16_t>& samples,
+              std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+  const auto rate = static_cast<uint32_t>(sampleRate);
+  const auto ch = static_cast<uint16_t>(channels);
+  std::fwrite("RIFF", 1, 4, f);
+  Put32(f, 36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  Put32(f, 16);
+  Put16(f, 1);  // PCM
+  Put16(f, ch);
+  Put32(f, rate);
+  Put32(f, rate * ch * 2);
+  Put16(f, static_cast<uint16_t>(ch * 2));
+  Put16(f, 16);
+  std::fwrite("data", 1, 4, f);
+  Put32(f, bytes);
+  // Little-endian regardless of the host.
+  for (int16_t v : samples) Put16(f, static_cast<uint16_t>(v));
+  const bool ok = std::ferror(f) == 0;
+  if (std::fclose(f) != 0 || !ok) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  if (error) error->clear();
+  return true;
+}
+
+}  // namespace engine::mix
