@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "app/hub_services.h"
+#include "audio/recording_device.h"
 #include "harness/game_harness.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/simulated_audio_device.h"
 
 namespace md::testing {
 namespace {
-
-// Remembers the clip of every start, so a restarted track shows.
-class RecordingDevice : public engine::SimulatedAudioDevice {
- public:
-  void Play(int voice, const engine::ClipHandle& clip, float volume, bool loop) override {
-    starts->push_back(clip ? clip->name : "");
-    SimulatedAudioDevice::Play(voice, clip, volume, loop);
-  }
-  std::shared_ptr<std::vector<std::string>> starts = std::make_shared<std::vector<std::string>>();
-};
 
 class AudioManagerTest : public ::testing::Test {
  protected:

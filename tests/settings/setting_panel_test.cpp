@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hub_services.h"
+#include "audio/recording_device.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "harness/game_harness.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/simulated_audio_device.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "services/nofity_panel.h"
@@ -21,16 +21,6 @@
 
 namespace md::testing {
 namespace {
-
-// Remembers the clip of every start.
-class RecordingDevice : public engine::SimulatedAudioDevice {
- public:
-  void Play(int voice, const engine::ClipHandle& clip, float volume, bool loop) override {
-    starts->push_back(clip ? clip->name : "");
-    SimulatedAudioDevice::Play(voice, clip, volume, loop);
-  }
-  std::shared_ptr<std::vector<std::string>> starts = std::make_shared<std::vector<std::string>>();
-};
 
 class SettingPanelTest : public ::testing::Test {
  protected:
