@@ -123,6 +123,25 @@ TEST_F(AudioManagerTest, StoppingFadesForThreeSecondsThenStops) {
   EXPECT_FLOAT_EQ(music().GetVolume(), 0.0f);
 }
 
+TEST_F(AudioManagerTest, WithOneJingleSourceEveryJingleUsesItAndStopFadesIt) {
+  StartUp();
+  auto& jingles = audio().interestialAudio.audioSource;
+  jingles.resize(1);
+  audio().PlayInter(0, 0.5f);
+  audio().PlayInter(1, 0.5f);
+  EXPECT_EQ(audio().interestialAudio.currentIndexSource, 0);
+  EXPECT_EQ(ClipOf(jingles[0]), "charge");
+  EXPECT_EQ(Starts("reward") + Starts("charge"), 2);
+
+  audio().StopInter();
+  game.StepSeconds(2.0);
+  EXPECT_GT(jingles[0]->GetVolume(), 0.0f);
+  EXPECT_LT(jingles[0]->GetVolume(), 0.5f);
+  game.StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(jingles[0]->GetVolume(), 0.0f);
+  EXPECT_FALSE(jingles[0]->isPlaying());
+}
+
 TEST_F(AudioManagerTest, MusicRunsOnIntoTheBattle) {
   StartUp();
   game.Tap(*game.engine().Find("playGameButton"));
