@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "app/hub_services.h"
+#include "audio/recording_device.h"
 #include "harness/game_harness.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/simulated_audio_device.h"
 
 namespace md::testing {
 namespace {
-
-// Remembers the clip of every start, so a restarted track shows.
-class RecordingDevice : public engine::SimulatedAudioDevice {
- public:
-  void Play(int voice, const engine::ClipHandle& clip, float volume, bool loop) override {
-    starts->push_back(clip ? clip->name : "");
-    SimulatedAudioDevice::Play(voice, clip, volume, loop);
-  }
-  std::shared_ptr<std::vector<std::string>> starts = std::make_shared<std::vector<std::string>>();
-};
 
 class AudioManagerTest : public ::testing::Test {
  protected:
@@ -131,6 +121,25 @@ TEST_F(AudioManagerTest, StoppingFadesForThreeSecondsThenStops) {
   game.StepSeconds(0.1);
   EXPECT_FALSE(music().isPlaying());
   EXPECT_FLOAT_EQ(music().GetVolume(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, WithOneJingleSourceEveryJingleUsesItAndStopFadesIt) {
+  StartUp();
+  auto& jingles = audio().interestialAudio.audioSource;
+  jingles.resize(1);
+  audio().PlayInter(0, 0.5f);
+  audio().PlayInter(1, 0.5f);
+  EXPECT_EQ(audio().interestialAudio.currentIndexSource, 0);
+  EXPECT_EQ(ClipOf(jingles[0]), "charge");
+  EXPECT_EQ(Starts("reward") + Starts("charge"), 2);
+
+  audio().StopInter();
+  game.StepSeconds(2.0);
+  EXPECT_GT(jingles[0]->GetVolume(), 0.0f);
+  EXPECT_LT(jingles[0]->GetVolume(), 0.5f);
+  game.StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(jingles[0]->GetVolume(), 0.0f);
+  EXPECT_FALSE(jingles[0]->isPlaying());
 }
 
 TEST_F(AudioManagerTest, MusicRunsOnIntoTheBattle) {
