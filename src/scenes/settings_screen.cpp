@@ -9,12 +9,10 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr Color kBox{0.1f, 0.07f, 0.2f, 0.98f};
 constexpr Color kRow{0.16f, 0.12f, 0.3f, 1};
 constexpr Color kTrack{0.32f, 0.3f, 0.4f, 1};
 constexpr Color kFill{0.3f, 0.82f, 0.42f, 1};
 constexpr Color kKnob{0.98f, 0.97f, 1.0f, 1};
-constexpr Color kAction{0.25f, 0.42f, 0.85f, 1};
 
 engine::Image* Plain(engine::Engine& engine, GameObject* parent, const char* name, engine::Vector2 at,
                      engine::Vector2 size, Color color, float radius, bool hit) {
@@ -43,8 +41,9 @@ SettingFeature BuildSwitch(engine::Engine& engine, GameObject* box, const char* 
 }
 
 engine::Button* BuildAction(engine::Engine& engine, GameObject* box, const char* name, const char* label,
-                            float y, Color color) {
-  engine::Image* image = Plain(engine, box, name, {0, y}, {600, 120}, color, 60, true);
+                            float y) {
+  engine::Image* image =
+      MakeImage(engine, box, name, {0, y}, {480, 140}, Color::White(), "art/battle/button_blue.svg");
   MakeLabel(engine, &image->gameObject(), "label", {0, 0}, {560, 90}, label, 50)->raycastTarget = false;
   return image->gameObject().AddComponent<engine::Button>();
 }
@@ -56,21 +55,22 @@ SettingPanel* BuildSettingPanel(engine::Engine& engine, GameObject* parent) {
   auto* panel = root->AddComponent<SettingPanel>();
   // Dims the battle and swallows its clicks while the panel is open.
   Plain(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f}, 0, true);
-  GameObject* box = &Plain(engine, root, "box", {0, 120}, {860, 1240}, kBox, 48, true)->gameObject();
-  MakeLabel(engine, box, "title", {0, 530}, {600, 110}, "SETTINGS", 80, kGold);
+  GameObject* box =
+      &MakeImage(engine, root, "box", {0, 120}, {860, 1300}, Color::White(), "art/battle/panel.svg")
+           ->gameObject();
+  MakeLabel(engine, box, "title", {0, 540}, {600, 110}, "设置", 72, kGold);
 
-  panel->music = BuildSwitch(engine, box, "musicSwitch", "Music", 360);
-  panel->sfx = BuildSwitch(engine, box, "sfxSwitch", "Sound effects", 200);
-  panel->screenShake = BuildSwitch(engine, box, "screenShakeSwitch", "Screen shake", 40);
-  panel->lowgraphic = BuildSwitch(engine, box, "lowgraphicSwitch", "Low graphics", -120);
+  panel->music = BuildSwitch(engine, box, "musicSwitch", "音乐", 360);
+  panel->sfx = BuildSwitch(engine, box, "sfxSwitch", "音效", 200);
+  panel->screenShake = BuildSwitch(engine, box, "screenShakeSwitch", "屏幕震动", 40);
+  panel->lowgraphic = BuildSwitch(engine, box, "lowgraphicSwitch", "低画质", -120);
 
-  panel->languageBtn = BuildAction(engine, box, "languageBtn", "Language", -300, kAction);
+  panel->languageBtn = BuildAction(engine, box, "languageBtn", "语言", -300);
   panel->languageBtn->AddListener([panel] { panel->OnHitLanguage(); });
-  panel->gdprBtn = BuildAction(engine, box, "gdprBtn", "Privacy settings", -450, kAction);
+  panel->gdprBtn = BuildAction(engine, box, "gdprBtn", "隐私设置", -450);
 
   engine::Image* close =
-      Plain(engine, box, "closeBtn", {370, 560}, {100, 100}, {0.85f, 0.25f, 0.3f, 1}, 50, true);
-  MakeLabel(engine, &close->gameObject(), "x", {0, 0}, {80, 80}, "X", 56)->raycastTarget = false;
+      MakeImage(engine, box, "closeBtn", {375, 605}, {110, 110}, Color::White(), "art/battle/close.svg");
   panel->closeBtn = close->gameObject().AddComponent<engine::Button>();
 
   root->SetActive(false);
