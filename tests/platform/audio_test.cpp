@@ -176,8 +176,8 @@ TEST(AudioSynthTest, BadPresetsGiveAnErrorAndAnEmptyClip) {
       {without("duration"), "layers[0].duration: missing"},
       {with("duration", -0.1), "duration"},
       {with("duration", 0), "duration"},
-      {with("duration", 31), "duration"},
-      {with("start", 29.95), "ends after 30"},
+      {with("duration", 121), "duration"},
+      {with("start", 119.95), "ends after 120"},
       {with("amp", std::numeric_limits<double>::quiet_NaN()), "amp"},
       {with("attack", std::numeric_limits<double>::infinity()), "attack"},
       {with("amp", "loud"), "amp"},
@@ -195,7 +195,7 @@ TEST(AudioSynthTest, BadPresetsGiveAnErrorAndAnEmptyClip) {
       {with("lowpassEnd", 100), "needs lowpass"},
       {{{"gain", -1}, {"layers", {good}}}, "gain"},
       {{{"seed", -1}, {"layers", {good}}}, "seed"},
-      {{{"length", 40}, {"layers", {good}}}, "length"},
+      {{{"length", 140}, {"layers", {good}}}, "length"},
       {{{"volume", 1}, {"layers", {good}}}, "volume: unknown field"},
       {{{"notes", {{{"freq", 440}, {"duration", 0.1}}}}}, "notes[0].wave: missing"},
       {{{"instrument", good}, {"notes", {{{"duration", -1}}}}}, "notes[0].duration"},
@@ -233,8 +233,8 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
     EXPECT_LT(Peak(clip->samples), 32000) << name;
   }
   EXPECT_LT(library.Get("click")->Length(), 0.1f) << "a tap sound must be short";
-  EXPECT_GE(library.Get("music_loop")->Length(), 8.0f);
-  EXPECT_LE(library.Get("music_loop")->Length(), 16.0f);
+  EXPECT_GE(library.Get("music_loop")->Length(), 60.0f) << "a minute at least before it repeats";
+  EXPECT_LE(library.Get("music_loop")->Length(), 120.0f);
   EXPECT_FALSE(library.Get("_comment"));
   EXPECT_FALSE(library.Get("missing"));
 }
