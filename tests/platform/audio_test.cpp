@@ -225,7 +225,8 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
   ClipLibrary library;
   EXPECT_TRUE(library.Load(std::string(MD_SOURCE_CONTENT_DIR) + "/audio/presets.json", log));
   EXPECT_TRUE(log.captured().empty()) << log.captured().front().text;
-  for (const char* name : {"click", "coin", "whoosh", "reward", "merge", "ko", "music_loop"}) {
+  for (const char* name : {"click", "coin", "whoosh", "reward", "merge", "ko", "music_loop", "teleport",
+                           "charge_jingle", "panel_jingle"}) {
     const ClipHandle clip = library.Get(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->name, name);
@@ -235,6 +236,13 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
   EXPECT_LT(library.Get("click")->Length(), 0.1f) << "a tap sound must be short";
   EXPECT_GE(library.Get("music_loop")->Length(), 60.0f) << "a minute at least before it repeats";
   EXPECT_LE(library.Get("music_loop")->Length(), 120.0f);
+  // The loop's end leads into its start without a jump (a click at every repeat).
+  const std::vector<int16_t>& music = library.Get("music_loop")->samples;
+  EXPECT_LE(std::abs(int{music.back()} - int{music.front()}), 300);
+  int seamStep = 0;
+  for (size_t i = music.size() - 64; i < music.size(); ++i)
+    seamStep = std::max(seamStep, std::abs(int{music[i]} - int{music[i - 1]}));
+  EXPECT_LE(seamStep, 300) << "the loop's last moment is quiet and smooth";
   EXPECT_FALSE(library.Get("_comment"));
   EXPECT_FALSE(library.Get("missing"));
 }
