@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "harness/game_harness.h"
+#include "harness/game_run.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/simulated_audio_device.h"
@@ -142,6 +144,18 @@ TEST(AudioLimiterTest, PassesQuietSoundAndHoldsPeaksUnderTheThreshold) {
   EXPECT_NEAR(limiter.gain(), 1.0f, 0.01f);
   EXPECT_LT(tail[0], 0.1f * 0.9f);
   EXPECT_GE(tail[1], tail[0]);
+}
+
+// The whole game, headless: the recording covers the run's game time (the first frame takes none).
+TEST(AudioOutTest, AHeadlessRunWritesItsSoundToAWav) {
+  md::testing::TempFolder folder;
+  const std::string wav = folder.File("run.wav");
+  const md::testing::GameRun run = md::testing::RunGame("--headless --frames 61 --seed 1 --audio-out " + wav +
+                                                        " --data-dir " + folder.path());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(std::filesystem::file_size(wav), 44u + 4u * kRate);
+  EXPECT_GE(md::testing::RunGame("--help").Find("--audio-out FILE"), 0);
+  EXPECT_EQ(md::testing::RunGame("--audio-out").exitCode, 2);
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST(AudioSynthTest, BadPresetsGiveAnErrorAndAnEmptyClip) {
       {without("duration"), "layers[0].duration: missing"},
       {with("duration", -0.1), "duration"},
       {with("duration", 0), "duration"},
-      {with("duration", 31), "duration"},
-      {with("start", 29.95), "ends after 30"},
+      {with("duration", 121), "duration"},
+      {with("start", 119.95), "ends after 120"},
       {with("amp", std::numeric_limits<double>::quiet_NaN()), "amp"},
       {with("attack", std::numeric_limits<double>::infinity()), "attack"},
       {with("amp", "loud"), "amp"},
@@ -195,7 +195,7 @@ TEST(AudioSynthTest, BadPresetsGiveAnErrorAndAnEmptyClip) {
       {with("lowpassEnd", 100), "needs lowpass"},
       {{{"gain", -1}, {"layers", {good}}}, "gain"},
       {{{"seed", -1}, {"layers", {good}}}, "seed"},
-      {{{"length", 40}, {"layers", {good}}}, "length"},
+      {{{"length", 140}, {"layers", {good}}}, "length"},
       {{{"volume", 1}, {"layers", {good}}}, "volume: unknown field"},
       {{{"notes", {{{"freq", 440}, {"duration", 0.1}}}}}, "notes[0].wave: missing"},
       {{{"instrument", good}, {"notes", {{{"duration", -1}}}}}, "notes[0].duration"},
@@ -225,7 +225,8 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
   ClipLibrary library;
   EXPECT_TRUE(library.Load(std::string(MD_SOURCE_CONTENT_DIR) + "/audio/presets.json", log));
   EXPECT_TRUE(log.captured().empty()) << log.captured().front().text;
-  for (const char* name : {"click", "coin", "whoosh", "reward", "merge", "ko", "music_loop"}) {
+  for (const char* name : {"click", "coin", "whoosh", "reward", "merge", "ko", "music_loop", "teleport",
+                           "charge_jingle", "panel_jingle"}) {
     const ClipHandle clip = library.Get(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->name, name);
@@ -233,8 +234,15 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
     EXPECT_LT(Peak(clip->samples), 32000) << name;
   }
   EXPECT_LT(library.Get("click")->Length(), 0.1f) << "a tap sound must be short";
-  EXPECT_GE(library.Get("music_loop")->Length(), 8.0f);
-  EXPECT_LE(library.Get("music_loop")->Length(), 16.0f);
+  EXPECT_GE(library.Get("music_loop")->Length(), 60.0f) << "a minute at least before it repeats";
+  EXPECT_LE(library.Get("music_loop")->Length(), 120.0f);
+  // The loop's end leads into its start without a jump (a click at every repeat).
+  const std::vector<int16_t>& music = library.Get("music_loop")->samples;
+  EXPECT_LE(std::abs(int{music.back()} - int{music.front()}), 300);
+  int seamStep = 0;
+  for (size_t i = music.size() - 64; i < music.size(); ++i)
+    seamStep = std::max(seamStep, std::abs(int{music[i]} - int{music[i - 1]}));
+  EXPECT_LE(seamStep, 300) << "the loop's last moment is quiet and smooth";
   EXPECT_FALSE(library.Get("_comment"));
   EXPECT_FALSE(library.Get("missing"));
 }

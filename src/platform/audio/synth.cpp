@@ -17,10 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kMaxSeconds = 30;
-constexpr size_t kMaxParts = 2000;       // layers plus notes
-constexpr double kMaxPartSeconds = 600;  // their durations added up: bounds the work
-constexpr double kCeiling = 0.89;        // about -1 dBFS, so the mixer's sum has a little room
+constexpr double kMaxSeconds = 120;       // room for a music loop that takes a while to repeat
+constexpr size_t kMaxParts = 2000;        // layers plus notes
+constexpr double kMaxPartSeconds = 1500;  // their durations added up: bounds the work
+constexpr double kCeiling = 0.89;         // about -1 dBFS, so the mixer's sum has a little room
 constexpr double kTau = 2 * std::numbers::pi;
 
 struct PresetError {
@@ -201,6 +201,9 @@ void Render(const Layer& l, double rate, std::vector<double>& mix) {
   const size_t end = std::min(mix.size(), first + count);
   NoiseSource noise{l.seed};
   double phase = 0, filtered = 0;
+  // A fixed cutoff needs its coefficient once, not per sample.
+  const bool fixedCutoff = l.lowpass == l.lowpassEnd;
+  const double fixedAlpha = 1 - std::exp(-kTau * l.lowpass / rate);
   for (size_t i = first; i < end; ++i) {
     const double t = static_cast<double>(i - first) / rate;
     const double u = t / l.duration;
@@ -215,8 +218,9 @@ void Render(const Layer& l, double rate, std::vector<double>& mix) {
       phase -= std::floor(phase);
     }
     if (l.lowpass > 0) {
-      const double cutoff = Glide(l.lowpass, l.lowpassEnd, l.sweep, u);
-      filtered += (1 - std::exp(-kTau * cutoff / rate)) * (value - filtered);
+      const double alpha =
+          fixedCutoff ? fixedAlpha : 1 - std::exp(-kTau * Glide(l.lowpass, l.lowpassEnd, l.sweep, u) / rate);
+      filtered += alpha * (value - filtered);
       value = filtered;
     }
     mix[i] += value * l.amp * Envelope(l, t);
