@@ -26,11 +26,11 @@ const ClipNames& Names() {
           },
       .inter =
           {
-              "reward",  // 0: the level reward skin panel shown
-              "charge",  // 1: the start of a charge
+              "panel_jingle",   // 0: the level reward skin panel shown
+              "charge_jingle",  // 1: the start of a charge
           },
       .music = {"music_loop"},  // 0: the one track, from start-up on
-      .prefab = {"whoosh"},     // 0: the teleport (FX_Tele)
+      .prefab = {"teleport"},   // 0: the teleport (FX_Tele)
   };
   return names;
 }

@@ -66,12 +66,12 @@ TEST_F(AudioManagerTest, WithSoundEffectsOffNothingPlaysAndNoSourceIsUsedUp) {
   EXPECT_EQ(audio().interestialAudio.currentIndexSource, 0);
   for (engine::AudioSource* jingle : audio().interestialAudio.audioSource) EXPECT_FALSE(jingle->isPlaying());
   EXPECT_EQ(audio().gameObject().children().size(), children) << "no one-shot sound object";
-  EXPECT_EQ(Starts("merge") + Starts("charge") + Starts("punch"), 0);
+  EXPECT_EQ(Starts("merge") + Starts("charge_jingle") + Starts("punch"), 0);
 
   settings().OverrideState_SFX(true);
   audio().PlayInter(1, 0.5f);
   EXPECT_TRUE(audio().interestialAudio.audioSource[0]->isPlaying());
-  EXPECT_EQ(ClipOf(audio().interestialAudio.audioSource[0]), "charge");
+  EXPECT_EQ(ClipOf(audio().interestialAudio.audioSource[0]), "charge_jingle");
   EXPECT_FLOAT_EQ(audio().interestialAudio.audioSource[0]->GetVolume(), 0.5f);
 }
 
@@ -130,8 +130,8 @@ TEST_F(AudioManagerTest, WithOneJingleSourceEveryJingleUsesItAndStopFadesIt) {
   audio().PlayInter(0, 0.5f);
   audio().PlayInter(1, 0.5f);
   EXPECT_EQ(audio().interestialAudio.currentIndexSource, 0);
-  EXPECT_EQ(ClipOf(jingles[0]), "charge");
-  EXPECT_EQ(Starts("reward") + Starts("charge"), 2);
+  EXPECT_EQ(ClipOf(jingles[0]), "charge_jingle");
+  EXPECT_EQ(Starts("panel_jingle") + Starts("charge_jingle"), 2);
 
   audio().StopInter();
   game.StepSeconds(2.0);
