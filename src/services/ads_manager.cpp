@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hub_services.h"
+#include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
@@ -31,22 +32,22 @@ struct RewardTarget {
   bool mustBeShown;  // a panel pays only while it is open
 };
 
-GamePlay_PanelContainer* Panels(GameManager& game) {
-  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_PanelContainer : nullptr;
-}
-
 const RewardTarget kRewardTargets[] = {
     {RewardId::BoardItem, [](GameManager& g) -> engine::Component* { return g.skillSlotManager; },
      [](engine::Component& c) { static_cast<SkillSlotManager&>(c).OnReward(); }, false},
     {RewardId::ResultMultiplier,
-     [](GameManager& g) -> engine::Component* { return Panels(g) ? Panels(g)->resultPanel : nullptr; },
+     [](GameManager&) -> engine::Component* {
+       return BattlePanels() ? BattlePanels()->resultPanel : nullptr;
+     },
      [](engine::Component& c) { static_cast<ResultPanel&>(c).OnReward(); }, true},
     {RewardId::LevelRewardSkin,
-     [](GameManager& g) -> engine::Component* { return Panels(g) ? Panels(g)->unlockSkinPanel : nullptr; },
+     [](GameManager&) -> engine::Component* {
+       return BattlePanels() ? BattlePanels()->unlockSkinPanel : nullptr;
+     },
      [](engine::Component& c) { static_cast<UnlockSkinPanel&>(c).OnReward(); }, true},
     {RewardId::CollectionSkin,
-     [](GameManager& g) -> engine::Component* {
-       SkinManager* skins = Panels(g) ? Panels(g)->skinManager : nullptr;
+     [](GameManager&) -> engine::Component* {
+       SkinManager* skins = BattlePanels() ? BattlePanels()->skinManager : nullptr;
        return skins ? skins->unlockSkinPopup : nullptr;
      },
      [](engine::Component& c) { static_cast<UnlockSkinPopup&>(c).OnReward(); }, true},
@@ -227,15 +228,13 @@ void AdsManager::ShowRewardedAd(uint8_t value) {
       analytics->SentEvent("SHOW_REWARD");
     return;
   }
-  GameManager* game = GameManager::instance;
-  GamePlay_PanelContainer* panels = game ? Panels(*game) : nullptr;
+  GamePlay_PanelContainer* panels = BattlePanels();
   if (panels && panels->nofityPanel) panels->nofityPanel->ShowDialog(kNotReadyText);
   LoadRewardedAd();
 }
 
 void AdsManager::OnReward(int rewardId) {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(1, 1);
+  PlaySfx(1, 1);
   const RewardTarget* target = TargetOf(rewardId);
   if (!target) return;
   if (engine::Component* screen = FindTarget(*target)) target->pay(*screen);
