@@ -34,17 +34,7 @@ class BoardSaveTest : public ::testing::Test {
   }
   // Presses on slot `from`, moves over ten frames to `to`, releases there.
   void Drag(int from, engine::GameObject& to) {
-    const engine::Vector2 start = game.ScreenPointOf(SlotAt(from).gameObject());
-    const engine::Vector2 end = game.ScreenPointOf(to);
-    game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
-    game.StepFrames(1);
-    for (int i = 1; i <= 10; ++i) {
-      game.backend().InjectPointer(engine::PointerEvent::Kind::Move,
-                                   start + (end - start) * (static_cast<float>(i) / 10));
-      game.StepFrames(1);
-    }
-    game.backend().InjectPointer(engine::PointerEvent::Kind::Up, end);
-    game.StepFrames(2);
+    game.Drag(game.ScreenPointOf(SlotAt(from).gameObject()), game.ScreenPointOf(to));
   }
   int WritesSince(size_t from) {
     int count = 0;

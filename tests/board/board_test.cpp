@@ -51,18 +51,7 @@ class BoardTest : public ::testing::Test {
     return Item{s.itemSkill->skillInfo->Type, s.itemSkill->skillInfo->SkillId};
   }
   // Presses on `from`, moves over ten frames to `to`, releases there.
-  void Drag(engine::GameObject& from, engine::Vector2 to) {
-    const engine::Vector2 start = game.ScreenPointOf(from);
-    game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
-    game.StepFrames(1);
-    for (int i = 1; i <= 10; ++i) {
-      game.backend().InjectPointer(engine::PointerEvent::Kind::Move,
-                                   start + (to - start) * (static_cast<float>(i) / 10));
-      game.StepFrames(1);
-    }
-    game.backend().InjectPointer(engine::PointerEvent::Kind::Up, to);
-    game.StepFrames(2);
-  }
+  void Drag(engine::GameObject& from, engine::Vector2 to) { game.Drag(game.ScreenPointOf(from), to); }
   void Drag(int from, engine::GameObject& to) { Drag(SlotAt(from).gameObject(), game.ScreenPointOf(to)); }
   engine::GameObject& Bin() {
     return GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->bin->gameObject();

@@ -87,6 +87,18 @@ void GameHarness::Tap(engine::GameObject& object) {
   StepFrames(1);
 }
 
+void GameHarness::Drag(engine::Vector2 from, engine::Vector2 to) {
+  backend_.InjectPointer(engine::PointerEvent::Kind::Down, from);
+  StepFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    backend_.InjectPointer(engine::PointerEvent::Kind::Move,
+                           from + (to - from) * (static_cast<float>(i) / 10));
+    StepFrames(1);
+  }
+  backend_.InjectPointer(engine::PointerEvent::Kind::Up, to);
+  StepFrames(2);
+}
+
 int GameHarness::LogIndex(const std::string& fragment, int from) const {
   const auto& lines = engine_->log.captured();
   for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
