@@ -113,6 +113,7 @@ TEST(SaveFileStartUp, PausingBeforeTheSaveIsReadKeepsTheFileUntouched) {
   game.engine().ApplicationPause(true);
   game.engine().ApplicationQuit();
   EXPECT_EQ(engine::Storage::ReadAll(path).text, saved);
+  game.engine().ApplicationPause(false);  // the player is back: the loading goes on
   game.StepSeconds(2.5);
   EXPECT_EQ(DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 1234);
   EXPECT_FALSE(fs::exists(path + ".tmp")) << "the leftover of a crashed write is removed";

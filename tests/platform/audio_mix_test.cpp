@@ -123,6 +123,49 @@ TEST_F(AudioRecordingTest, VolumeChangesRampAndStopFadesOut) {
   EXPECT_EQ(after.back(), 0);
 }
 
+TEST_F(AudioRecordingTest, ANewSoundOnABusyVoiceFadesTheOldOneOut) {
+  auto loud = std::make_shared<AudioClip>();
+  loud->samples.assign(kRate, 16384);
+  auto silent = std::make_shared<AudioClip>();
+  silent->samples.assign(kRate, 0);
+  AudioSource* source = Source(loud);
+  source->Play();
+  Step(3);
+  source->clip = silent;
+  source->Play();
+  Step(3);
+  const std::vector<int16_t>& out = device_->recorded();
+  int largestStep = 0;
+  for (size_t i = 1; i < out.size() / 2; ++i)
+    largestStep = std::max(largestStep, std::abs(out[2 * i] - out[2 * (i - 1)]));
+  EXPECT_LE(largestStep, out[2] / mix::kRampSamples + 2) << "no cut, which would click";
+  EXPECT_EQ(out.back(), 0) << "the old sound is gone after its fade";
+}
+
+// The player away: the mix fades out, stands still, and goes on where it stood.
+TEST(AudioBusTest, HeldMixFadesOutAndResumesWhereItStood) {
+  auto rising = std::make_shared<AudioClip>();
+  rising->samples.resize(kRate);
+  for (size_t i = 0; i < rising->samples.size(); ++i) rising->samples[i] = static_cast<int16_t>(i / 4);
+  mix::Bus bus(kRate);
+  bus.Play(0, rising, 1, false);
+  std::vector<float> out(2 * 1000);
+  bus.Mix(out.data(), 1000);
+  const float before = out[2 * 999];
+  bus.SetHeld(true);
+  bus.Mix(out.data(), 1000);
+  EXPECT_EQ(out[2 * 999], 0.0f) << "faded out within the buffer";
+  for (size_t i = 1; i < 1000; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)] + 1e-3f) << "a fade, no jump";
+  bus.Mix(out.data(), 1000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; }));
+  EXPECT_TRUE(bus.Sounding(0)) << "the sound waits";
+  bus.SetHeld(false);
+  bus.Mix(out.data(), 1000);
+  const float step = float{mix::kBusGain} / 4 / 32768;  // one sample further up the clip
+  EXPECT_NEAR(out[2 * 999], before + 2000 * step, 50 * step)
+      << "back in where it stood: only the buffer that faded out went by";
+}
+
 TEST(AudioLimiterTest, PassesQuietSoundAndHoldsPeaksUnderTheThreshold) {
   mix::Limiter limiter(kRate);
   std::vector<float> quiet(2000);

@@ -381,6 +381,25 @@ TEST_F(AudioSourceTest, InactiveObjectsAreSilentAndPlayOnEnableRestarts) {
   EXPECT_TRUE(device_->IsPlaying(1));
 }
 
+// As on a phone: while the player is away, game time and sound stand still.
+TEST_F(AudioSourceTest, AwayHoldsGameTimeAndSound) {
+  AudioSource* source = Source(Clip(0.25));
+  source->Play();
+  Step(6);
+  engine_.ApplicationPause(true);
+  const double time = engine_.clock.time;
+  Step(60);
+  EXPECT_TRUE(device_->paused());
+  EXPECT_EQ(engine_.clock.time, time);
+  EXPECT_TRUE(source->isPlaying()) << "a 0.25 s sound waits out a second away";
+  engine_.ApplicationPause(false);
+  Step(6);
+  EXPECT_GT(engine_.clock.time, time);
+  EXPECT_TRUE(source->isPlaying());
+  Step(12);
+  EXPECT_FALSE(source->isPlaying());
+}
+
 TEST_F(AudioSourceTest, DestroyingTheObjectClosesItsVoice) {
   AudioSource* a = Source(Clip(1));
   Source(Clip(1));
@@ -396,54 +415,54 @@ TEST_F(AudioSourceTest, DestroyingTheObjectClosesItsVoice) {
 }
 
 // Runs on machines without a sound card through SDL's dummy driver; skips if even that is missing.
-TEST(AudioSdlMixerTest, VoicesPlayStopAndChunksAreFreedWhenUnused) {
+TEST(AudioSdlDeviceTest, VoicesPlayStopAndLetTheirClipsGoWhenDone) {
   const char* old = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = old ? old : "";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   Log log;
   log.SetEcho(false);
   log.SetCapture(true);
-  std::unique_ptr<AudioDevice> device = SdlMixerDevice::Open(log);
+  std::unique_ptr<AudioDevice> device = SdlAudioDevice::Open(log);
   if (old)
     ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     ::unsetenv("SDL_AUDIODRIVER");
   if (!device) GTEST_SKIP() << (log.captured().empty() ? "no audio" : log.captured().front().text);
-  auto& mixer = static_cast<SdlMixerDevice&>(*device);
-
-  EXPECT_FALSE(SdlMixerDevice::Open(log)) << "a second mixer device would share channels";
-  EXPECT_TRUE(log.Contains("already open"));
 
   std::vector<int> voices;
   for (int i = 0; i < 12; ++i) voices.push_back(device->OpenVoice());
   EXPECT_EQ(voices.front(), 0);
   EXPECT_EQ(voices.back(), 11);
-  EXPECT_GE(mixer.channels(), 12) << "channels grow with the voices";
 
   ClipHandle clip = std::make_shared<AudioClip>(Synth({{"layers", {Tone("sine", 0, 2)}}}));
   device->Play(voices[11], clip, 0.5f, false);
   device->Play(voices[3], clip, 0.5f, true);
   EXPECT_TRUE(device->IsPlaying(voices[11]));
   EXPECT_TRUE(device->IsPlaying(voices[3]));
-  EXPECT_EQ(mixer.cachedChunks(), 1u) << "one chunk per clip";
   device->SetVolume(voices[3], 0.1f);
   device->Stop(voices[11]);
-  EXPECT_FALSE(device->IsPlaying(voices[11]));
+  EXPECT_FALSE(device->IsPlaying(voices[11])) << "a stopped voice is done at once (its fade aside)";
   device->Play(voices[0], nullptr, 1, false);
   EXPECT_FALSE(device->IsPlaying(voices[0]));
   device->Play(voices[0], std::make_shared<AudioClip>(), 1, false);
   EXPECT_FALSE(device->IsPlaying(voices[0]));
 
-  // The chunk stays while a voice plays it, even once the game has let the clip go.
+  // Paused (the player away), a looping voice holds on and plays on when back.
+  device->SetPaused(true);
+  EXPECT_TRUE(device->IsPlaying(voices[3]));
+  device->SetPaused(false);
+
+  // The device holds the clip while a voice may sound it, even once the game has let it go.
   const std::weak_ptr<const AudioClip> watch = clip;
   clip.reset();
   device->Advance(0.016f);
-  EXPECT_EQ(mixer.cachedChunks(), 1u);
   EXPECT_FALSE(watch.expired());
   device->CloseVoice(voices[3]);
   EXPECT_FALSE(device->IsPlaying(voices[3]));
-  device->Advance(0.016f);
-  EXPECT_EQ(mixer.cachedChunks(), 0u);
+  for (int i = 0; i < 200 && !watch.expired(); ++i) {  // the fades end on the audio thread
+    SDL_Delay(5);
+    device->Advance(0.005f);
+  }
   EXPECT_TRUE(watch.expired());
 
   EXPECT_EQ(device->OpenVoice(), voices[3]) << "closed voices are reused";

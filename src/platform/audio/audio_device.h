@@ -33,6 +33,8 @@ class AudioDevice {
   virtual bool IsPlaying(int voice) const = 0;
   // Called once per frame with the real frame duration; simulated devices advance their clocks.
   virtual void Advance(float seconds) { (void)seconds; }
+  // The app is away: every sound holds its place and goes on when it comes back.
+  virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 }  // namespace engine

@@ -57,6 +57,74 @@ void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
   }
 }
 
+Bus::Bus(int sampleRate) : sampleRate_(sampleRate), limiter_(sampleRate) {
+  tails_.reserve(16);
+}
+
+void Bus::SetSampleRate(int sampleRate) {
+  sampleRate_ = sampleRate;
+  limiter_ = Limiter(sampleRate);
+}
+
+Voice* Bus::At(size_t voice) {
+  if (voice >= voices_.size()) voices_.resize(voice + 1);
+  return &voices_[voice];
+}
+
+void Bus::Play(size_t voice, const ClipHandle& clip, float volume, bool loop) {
+  Voice* v = At(voice);
+  if (v->active && v->gain > 0) {
+    Voice tail = *v;
+    tail.target = 0;
+    tail.stopping = true;
+    tails_.push_back(std::move(tail));
+  }
+  const bool audible = clip && !clip->samples.empty();
+  // The clip's own attack shapes the start, so the gain starts where it is asked.
+  *v = Voice{};
+  v->clip = audible ? clip : nullptr;
+  v->gain = v->target = volume;
+  v->loop = loop;
+  v->active = audible;
+}
+
+void Bus::Stop(size_t voice) {
+  if (voice >= voices_.size()) return;
+  voices_[voice].target = 0;
+  voices_[voice].stopping = true;
+}
+
+void Bus::SetVolume(size_t voice, float volume) {
+  if (voice < voices_.size() && !voices_[voice].stopping) voices_[voice].target = volume;
+}
+
+bool Bus::Sounding(size_t voice) const {
+  return voice < voices_.size() && voices_[voice].active && !voices_[voice].stopping;
+}
+
+void Bus::Mix(float* stereo, size_t frames) {
+  std::fill(stereo, stereo + 2 * frames, 0.0f);
+  if (held_ && master_ <= 0) return;
+  for (Voice& v : voices_)
+    if (v.active) AddVoice(v, stereo, frames, sampleRate_);
+  for (Voice& v : tails_)
+    if (v.active) AddVoice(v, stereo, frames, sampleRate_);
+  if (held_ || master_ < 1) {
+    for (size_t i = 0; i < frames; ++i) {
+      master_ = RampStep(master_, held_ ? 0.0f : 1.0f);
+      stereo[2 * i] *= master_;
+      stereo[2 * i + 1] *= master_;
+    }
+  }
+  limiter_.Process(stereo, frames);
+}
+
+void Bus::ReleaseFinished() {
+  for (Voice& v : voices_)
+    if (!v.active) v.clip = nullptr;
+  std::erase_if(tails_, [](const Voice& v) { return !v.active; });
+}
+
 int16_t ToPcm(float value) {
   const float v = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
   return static_cast<int16_t>(std::lround(v));

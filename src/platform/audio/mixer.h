@@ -51,6 +51,38 @@ struct Voice {
 // Adds the voice into interleaved stereo (both sides alike) with its gain ramp and the bus gain.
 void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate);
 
+// The voices of a device and their mix. A new sound on a busy voice, or a stop, lets the old sound
+// fade out over one ramp on a tail of its own instead of cutting it, which would click. Not
+// thread-safe: a device that mixes on another thread locks around every call.
+class Bus {
+ public:
+  explicit Bus(int sampleRate = 44100);
+
+  void Play(size_t voice, const ClipHandle& clip, float volume, bool loop);
+  void Stop(size_t voice);
+  void SetVolume(size_t voice, float volume);
+  // Still heard and not stopped.
+  bool Sounding(size_t voice) const;
+  // Clears `frames` pairs of interleaved stereo and mixes every voice into them, limited.
+  void Mix(float* stereo, size_t frames);
+  // Held: the mix fades out over one ramp and then stands still, every sound keeping its place,
+  // until released (fading back in).
+  void SetHeld(bool held) { held_ = held; }
+  // Lets go of the clips of voices that have ended, so that no clip is freed while mixing.
+  void ReleaseFinished();
+  int sampleRate() const { return sampleRate_; }
+  void SetSampleRate(int sampleRate);
+
+ private:
+  Voice* At(size_t voice);
+  int sampleRate_;
+  std::vector<Voice> voices_;
+  std::vector<Voice> tails_;
+  Limiter limiter_;
+  bool held_ = false;
+  float master_ = 1;
+};
+
 int16_t ToPcm(float value);
 
 // A 16-bit PCM WAV; false with the reason in `error`.

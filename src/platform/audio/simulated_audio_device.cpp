@@ -37,7 +37,10 @@ const SimulatedAudioDevice::Voice* SimulatedAudioDevice::Find(int voice) const {
 }
 
 void SimulatedAudioDevice::CloseVoice(int voice) {
-  if (Voice* v = Find(voice)) *v = Voice{};
+  if (Voice* v = Find(voice)) {
+    *v = Voice{};
+    if (recording()) bus_.Stop(static_cast<size_t>(voice));
+  }
 }
 
 void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume, bool loop) {
@@ -48,27 +51,20 @@ void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume,
   v->loop = loop;
   v->playing = clip && clip->Length() > 0;
   v->remaining = clip ? clip->Length() : 0;
-  // The clip's own attack shapes the start, so the gain starts where it is asked.
-  v->mix = mix::Voice{};
-  v->mix.clip = v->playing ? clip : nullptr;
-  v->mix.gain = v->mix.target = v->volume;
-  v->mix.loop = loop;
-  v->mix.active = v->playing;
+  if (recording()) bus_.Play(static_cast<size_t>(voice), v->playing ? clip : nullptr, v->volume, loop);
 }
 
 void SimulatedAudioDevice::Stop(int voice) {
   if (Voice* v = Find(voice)) {
     v->playing = false;
-    // A short fade instead of a cut, which would click.
-    v->mix.target = 0;
-    v->mix.stopping = true;
+    if (recording()) bus_.Stop(static_cast<size_t>(voice));
   }
 }
 
 void SimulatedAudioDevice::SetVolume(int voice, float volume) {
   if (Voice* v = Find(voice)) {
     v->volume = ClampVolume(volume);
-    if (!v->mix.stopping) v->mix.target = v->volume;
+    if (recording()) bus_.SetVolume(static_cast<size_t>(voice), v->volume);
   }
 }
 
@@ -81,7 +77,7 @@ void SimulatedAudioDevice::StartRecording(int sampleRate) {
   recordRate_ = std::clamp(sampleRate, 8000, 192000);
   recordedSeconds_ = 0;
   recorded_.clear();
-  limiter_ = mix::Limiter(recordRate_);
+  bus_.SetSampleRate(recordRate_);
 }
 
 bool SimulatedAudioDevice::WriteRecording(const std::string& path, std::string* error) const {
@@ -96,17 +92,18 @@ void SimulatedAudioDevice::MixFrame(double seconds) {
   const auto to = static_cast<size_t>(std::llround(recordedSeconds_ * recordRate_));
   if (to <= from) return;
   const size_t frames = to - from;
-  bus_.assign(2 * frames, 0.0f);
-  for (Voice& v : voices_)
-    if (v.mix.active) mix::AddVoice(v.mix, bus_.data(), frames, recordRate_);
-  limiter_.Process(bus_.data(), frames);
-  recorded_.reserve(recorded_.size() + bus_.size());
-  for (float s : bus_) recorded_.push_back(mix::ToPcm(s));
+  samples_.resize(2 * frames);
+  bus_.Mix(samples_.data(), frames);
+  recorded_.reserve(recorded_.size() + samples_.size());
+  for (float s : samples_) recorded_.push_back(mix::ToPcm(s));
 }
 
 void SimulatedAudioDevice::Advance(float seconds) {
-  if (!(seconds > 0)) return;
-  if (recordRate_ > 0) MixFrame(static_cast<double>(seconds));
+  if (!(seconds > 0) || paused_) return;
+  if (recording()) {
+    MixFrame(static_cast<double>(seconds));
+    bus_.ReleaseFinished();
+  }
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     v.remaining -= static_cast<double>(seconds);

@@ -21,6 +21,8 @@ class SimulatedAudioDevice : public AudioDevice {
   void SetVolume(int voice, float volume) override;
   bool IsPlaying(int voice) const override;
   void Advance(float seconds) override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool paused() const { return paused_; }
 
   float Volume(int voice) const;
   const ClipHandle& Clip(int voice) const;
@@ -41,7 +43,6 @@ class SimulatedAudioDevice : public AudioDevice {
     bool loop = false;
     bool playing = false;
     double remaining = 0;
-    mix::Voice mix;
   };
   void MixFrame(double seconds);
   Voice* Find(int voice);
@@ -50,8 +51,9 @@ class SimulatedAudioDevice : public AudioDevice {
   int recordRate_ = 0;
   double recordedSeconds_ = 0;
   std::vector<int16_t> recorded_;
-  std::vector<float> bus_;
-  mix::Limiter limiter_;
+  bool paused_ = false;
+  std::vector<float> samples_;
+  mix::Bus bus_;
 };
 
 }  // namespace engine

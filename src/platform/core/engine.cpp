@@ -42,7 +42,9 @@ Engine::~Engine() {
 }
 
 void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
-  if (device) audio_ = std::move(device);
+  if (!device) return;
+  audio_ = std::move(device);
+  audio_->SetPaused(away_);
 }
 
 void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
@@ -302,6 +304,8 @@ std::vector<Component*> Engine::LiveComponents() const {
 }
 
 void Engine::ApplicationPause(bool paused) {
+  away_ = paused;
+  audio_->SetPaused(paused);
   for (Component* c : LiveComponents())
     if (!c->gameObject_->destroyPending_) c->OnApplicationPause(paused);
 }
@@ -334,8 +338,9 @@ void Engine::RunAnimationSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
-  // A full-screen advertisement covers the app, which a phone pauses meanwhile.
-  clock.paused = ads_->IsShowingFullscreenAd();
+  // A full-screen advertisement covers the app, which a phone pauses meanwhile, as it does while
+  // the player is away.
+  clock.paused = away_ || ads_->IsShowingFullscreenAd();
   clock.BeginFrame(realSeconds);
   audio_->Advance(clock.unscaledDeltaTime);
   mainThread.Drain(clock.unscaledTime);

@@ -90,7 +90,9 @@ class Engine {
   void Frame(double realSeconds);
 
   // Application lifecycle, reported by the main loop: every live component hears of it at once.
+  // While away, as on a phone, game time and sound stand still.
   void ApplicationPause(bool paused);
+  bool away() const { return away_; }
   void ApplicationQuit();
 
   // Awake and OnEnable of components added while a build scope is open run when the outermost
@@ -147,6 +149,7 @@ class Engine {
   std::vector<AnimationStep> animationSteps_;
   std::vector<AnimationStep> addedAnimationSteps_;
   bool runningAnimationSteps_ = false;
+  bool away_ = false;
   WeakObject mainCameraObject_;
   Camera* mainCamera_ = nullptr;
   int buildDepth_ = 0;
