@@ -247,6 +247,38 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
   EXPECT_FALSE(library.Get("missing"));
 }
 
+// A skill naming a missing clip would play nothing, silently.
+TEST(AudioClipLibraryTest, EverySkillSoundIsAShippedPresetAndFitsQuickPlay) {
+  Log log;
+  log.SetEcho(false);
+  ClipLibrary library;
+  ASSERT_TRUE(library.Load(std::string(MD_SOURCE_CONTENT_DIR) + "/audio/presets.json", log));
+  const Storage::ReadResult file =
+      Storage::ReadAll(std::string(MD_SOURCE_CONTENT_DIR) + "/config/skills.json");
+  ASSERT_TRUE(file.text) << file.error;
+  const json skills = json::parse(*file.text);
+  struct Field {
+    const char* key;
+    float longest;  // seconds: a skill repeats every few seconds
+  };
+  for (const char* kind : {"melee", "ranged"}) {
+    ASSERT_EQ(skills.at(kind).size(), 10u) << kind;
+    for (size_t level = 0; level < 10; ++level) {
+      for (const Field& f :
+           {Field{"chargeSound", 1.0f}, Field{"spawnSound", 0.8f}, Field{"impactSound", 0.95f}}) {
+        const std::string name = skills[kind][level].at(f.key).get<std::string>();
+        SCOPED_TRACE(std::string(kind) + " " + std::to_string(level) + " " + f.key + " " + name);
+        const ClipHandle clip = library.Get(name);
+        ASSERT_TRUE(clip);
+        EXPECT_LE(clip->Length(), f.longest);
+        EXPECT_GT(Peak(clip->samples), 3000) << "audible";
+        EXPECT_LT(std::abs(int{clip->samples.front()}) + std::abs(int{clip->samples.back()}), 200)
+            << "starts and ends in silence";
+      }
+    }
+  }
+}
+
 TEST(AudioClipLibraryTest, BadPresetsAreLoggedAndTheRestLoad) {
   md::testing::TempFolder folder;
   Log log;
