@@ -100,14 +100,14 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
 
   const int coin = Payout(db.PlayerInfoData.GetValueDatabase(TypeDatabase::MeleeCoin),
                           db.PlayerInfoData.GetValueDatabase(TypeDatabase::RangedCoin));
-  if (db.TutorialData.GetStep() == 8) {
+  if (db.TutorialData.GetStep() == tutorial_step::kFinishFight) {
     co_await engine::WaitForSeconds{1};
     const int old = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
     if (gamePlayUIManager && gamePlayUIManager->gamePlay_TopUi &&
         gamePlayUIManager->gamePlay_TopUi->coinStats)
       gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));
-    db.TutorialData.OverrideValue_Step(9);
+    db.TutorialData.OverrideValue_Step(tutorial_step::kBuySecondMelee);
     LoadScene(1);
     co_return;
   }

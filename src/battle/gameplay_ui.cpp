@@ -64,8 +64,9 @@ void GamePlay_UIManager::OnFightingGameEvent() {
   GameManager::instance->OnChangeFighting(true);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   const int step = tutorial.GetStep();
-  if (step != 11 && step != 2) return;
-  tutorial.OverrideValue_Step(step == 11 ? 12 : 3);
+  if (step != tutorial_step::kSecondFight && step != tutorial_step::kFirstFight) return;
+  tutorial.OverrideValue_Step(step == tutorial_step::kSecondFight ? tutorial_step::kImmune
+                                                                  : tutorial_step::kFirstMelee);
   if (gamePlay_PanelContainer && gamePlay_PanelContainer->tutorialManager)
     gamePlay_PanelContainer->tutorialManager->Active();
 }
@@ -95,8 +96,8 @@ void ButtonFight::OnFight() {
   GamePlay_UIManager* ui = game->gamePlayUIManager;
   if (ui && ui->animatorUI) ui->animatorUI->SetTrigger("Battle");
   const int step = SavedStep();
-  if ((step == 11 || step == 2) && ui && ui->gamePlay_PanelContainer &&
-      ui->gamePlay_PanelContainer->tutorialManager)
+  if ((step == tutorial_step::kSecondFight || step == tutorial_step::kFirstFight) && ui &&
+      ui->gamePlay_PanelContainer && ui->gamePlay_PanelContainer->tutorialManager)
     ui->gamePlay_PanelContainer->tutorialManager->SetActiveAll(false);
 }
 

@@ -242,10 +242,10 @@ void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
   PlaySfx(sound::kMerge, 1);
   Slot* source = GetSlotById(skillItemCurrent->slot->SlotId);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
-  if (tutorial.GetStep() == 10) {
+  if (tutorial.GetStep() == tutorial_step::kMerge) {
     SetInFront(slotOnMerged->gameObject(), false);
     if (source) SetInFront(source->gameObject(), false);
-    tutorial.OverrideValue_Step(11);
+    tutorial.OverrideValue_Step(tutorial_step::kSecondFight);
     if (TutorialManager* t = BattleTutorial()) t->Active();
   }
   const SkillInfo* info = skillItemCurrent->skillInfo;

@@ -104,7 +104,7 @@ void ItemSkill::Update() {
 void ItemSkill::OnHit() {
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   const int step = tutorial.GetStep();
-  if (step == 2 || step == 5) return;
+  if (step == tutorial_step::kFirstFight || step == tutorial_step::kOpponentAttacks) return;
   GameManager* game = GameManager::instance;
   if (!game || game->IsEndGame() || !skillInfo) return;
   Character* player = game->mainPlayer;
@@ -116,11 +116,12 @@ void ItemSkill::OnHit() {
   isActive = false;
   timeToFill = cooldown = skillInfo->countDown;
   if (fill) fill->fillAmount = 1;
-  if (step == 3 || step == 6) {
+  if (step == tutorial_step::kFirstMelee || step == tutorial_step::kAnswerRanged) {
     if (slot) SetInFront(slot->gameObject(), false);
-    tutorial.OverrideValue_Step(step == 3 ? 4 : 7);
+    tutorial.OverrideValue_Step(step == tutorial_step::kFirstMelee ? tutorial_step::kWaitAttack
+                                                                   : tutorial_step::kResume);
     if (TutorialManager* t = BattleTutorial()) t->Active();
-  } else if (step == 8) {
+  } else if (step == tutorial_step::kFinishFight) {
     if (slot) SetInFront(slot->gameObject(), false);
     if (TutorialManager* t = BattleTutorial()) t->SetActiveAll(false);
   }

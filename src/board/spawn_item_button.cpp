@@ -51,8 +51,11 @@ void SpawnItemButton::OnClick() {
   if (game && game->skillSlotManager) game->skillSlotManager->CreateItemOnSlot(type, 0);
   TutorialData& tutorial = hub->Database.TutorialData;
   const int step = tutorial.GetStep();
-  if (step == 0 || step == 1 || step == 9) {
-    tutorial.OverrideValue_Step(step == 0 ? 1 : step == 1 ? 2 : 10);
+  if (step == tutorial_step::kBuyMelee || step == tutorial_step::kBuyRanged ||
+      step == tutorial_step::kBuySecondMelee) {
+    tutorial.OverrideValue_Step(step == tutorial_step::kBuyMelee    ? tutorial_step::kBuyRanged
+                                : step == tutorial_step::kBuyRanged ? tutorial_step::kFirstFight
+                                                                    : tutorial_step::kMerge);
     if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
         game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager)
       game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager->Active();

@@ -16,6 +16,7 @@
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md {
 namespace {
@@ -204,7 +205,7 @@ void AdsManager::ShowInterstitial() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (!hub || !hub->firebaseManager) return;
   const Database& save = hub->Database;
-  if (save.TutorialData.GetStep() < 18 ||
+  if (save.TutorialData.GetStep() <= tutorial_step::kCloseCollection ||
       save.PlayerInfoData.GetValueDatabase(TypeDatabase::Level) <
           hub->firebaseManager->currentLevelShowInter ||
       !isAllowShowAds)

@@ -90,9 +90,9 @@ void SkinItem::OnShowEquipPopup() {
   SkinManager* collection = Collection();
   if (collection && collection->equipSkinPopup) collection->equipSkinPopup->Init(skinInfo);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
-  if (tutorial.GetStep() == 15) {
+  if (tutorial.GetStep() == tutorial_step::kSkinCard) {
     SetInFront(gameObject(), false);
-    tutorial.OverrideValue_Step(16);
+    tutorial.OverrideValue_Step(tutorial_step::kEquip);
     if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
       panels->tutorialManager->Active();
   }
@@ -144,9 +144,9 @@ void EquipSkin::OnEquip() {
   gameObject().SetActive(false);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
-  if (tutorial.GetStep() == 16) {
+  if (tutorial.GetStep() == tutorial_step::kEquip) {
     if (equipButton) SetInFront(equipButton->gameObject(), false);
-    tutorial.OverrideValue_Step(17);
+    tutorial.OverrideValue_Step(tutorial_step::kCloseCollection);
     if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
       panels->tutorialManager->Active();
   }

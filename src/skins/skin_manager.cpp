@@ -85,11 +85,11 @@ void SkinManager::OnClose() {
   PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
   TutorialData& tutorial = hub->Database.TutorialData;
-  if (tutorial.GetStep() == 17) {
+  if (tutorial.GetStep() == tutorial_step::kCloseCollection) {
     if (closeButton)
       if (auto* front = closeButton->gameObject().GetComponent<engine::DrawOrderOverride>())
         front->overrideSorting = false;
-    tutorial.OverrideValue_Step(18);
+    tutorial.OverrideValue_Step(tutorial_step::kHealthBar);
     if (TutorialManager* t = BattleTutorial()) t->Active();
   }
 }
@@ -104,14 +104,14 @@ void SkinButton::OnClick() {
   if (hub->adsManager) hub->adsManager->DestroyBanner();
   PlaySfx(sound::kClick, 1);
   TutorialData& tutorial = hub->Database.TutorialData;
-  if (tutorial.GetStep() != 14) {
+  if (tutorial.GetStep() != tutorial_step::kSkinButton) {
     GameManager* game = GameManager::instance;
     if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
         game->gamePlayUIManager->gamePlay_PanelContainer->skinManager)
       game->gamePlayUIManager->gamePlay_PanelContainer->skinManager->gameObject().SetActive(true);
     return;
   }
-  tutorial.OverrideValue_Step(15);
+  tutorial.OverrideValue_Step(tutorial_step::kSkinCard);
   if (TutorialManager* t = BattleTutorial()) t->Active();
 }
 

@@ -19,9 +19,9 @@ namespace md {
 namespace {
 
 // The tutorial's free unlock: its step before and after the unlock button.
-constexpr int kTutorialOffer = 12;
-constexpr int kTutorialFreeUnlock = 13;
-constexpr int kTutorialAfterUnlock = 14;
+constexpr int kTutorialOffer = tutorial_step::kImmune;
+constexpr int kTutorialFreeUnlock = tutorial_step::kFreeSkin;
+constexpr int kTutorialAfterUnlock = tutorial_step::kSkinButton;
 
 TutorialData& Tutorial() {
   return DatabaseControler::instance->Database.TutorialData;
