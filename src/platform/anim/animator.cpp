@@ -49,7 +49,7 @@ SkeletonAnimation* Animator::Target() {
 
 AnimationState& Animator::Track() {
   SkeletonAnimation* skeleton = target.Get();
-  return skeleton ? skeleton->state_ : ownTrack_;
+  return skeleton ? skeleton->instance_.state() : ownTrack_;
 }
 
 std::shared_ptr<const SkeletonData> Animator::Data() const {
@@ -227,7 +227,7 @@ const std::string& Animator::currentState() const {
 
 float Animator::stateTime() const {
   const SkeletonAnimation* skeleton = target.Get();
-  const TrackEntry* entry = skeleton ? skeleton->state_.current() : ownTrack_.current();
+  const TrackEntry* entry = skeleton ? skeleton->instance_.state().current() : ownTrack_.current();
   return entry ? static_cast<float>(entry->time()) : 0.0f;
 }
 

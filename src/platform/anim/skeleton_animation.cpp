@@ -1,7 +1,5 @@
 #include "platform/anim/skeleton_animation.h"
 
-#include <algorithm>
-
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_draw.h"
 #include "platform/core/engine.h"
@@ -23,26 +21,18 @@ bool SkeletonAnimation::drivenByAnimator() const {
 
 void SkeletonAnimation::Step() {
   if (gameObject().IsDestroyed() || !IsActiveAndEnabled() || drivenByAnimator() || !EnsureBuilt()) return;
-  state_.Update(engine().clock.deltaTime * timeScale, onEvent);
+  instance_.state().Update(engine().clock.deltaTime * timeScale, onEvent);
   Pose();
 }
 
 bool SkeletonAnimation::EnsureBuilt() {
-  const bool current = skeleton_ ? skeleton_->sharedData() == data : !data;
-  if (!current) Build();
-  return skeleton_.has_value();
+  if (!instance_.IsCurrent(data)) Build();
+  return instance_.built();
 }
 
 void SkeletonAnimation::Build() {
-  skeleton_.reset();
-  if (!data) {
-    state_.SetData(nullptr);
-    return;
-  }
-  const bool newData = state_.data() != data;
-  skeleton_.emplace(data);
-  if (!skeleton_->SetSkin(initialSkin)) ReportOnce(data->source + ": no skin '" + initialSkin + "'");
-  state_.SetData(data);
+  const bool newData = instance_.Build(data, initialSkin, *this);
+  if (!instance_.built()) return;
   if (newData && !drivenByAnimator() && !animationName.empty()) SetAnimation(animationName, loop);
   Pose();
 }
@@ -55,43 +45,36 @@ void SkeletonAnimation::Initialize(bool overwrite) {
 }
 
 bool SkeletonAnimation::SetSkin(const std::string& name) {
-  if (data && !name.empty() && data->FindSkin(name) < 0) {
-    engine().log.Error(data->source + ": no skin '" + name + "' (" + gameObject().Path() + ")");
-    return false;
-  }
+  if (!instance_.SetSkin(data, name, *this)) return false;
   initialSkin = name;
-  if (skeleton_ && skeleton_->sharedData() == data) {
-    skeleton_->SetSkin(name);
-    Pose();
-  }
+  if (instance_.built() && instance_.IsCurrent(data)) Pose();
   return true;
 }
 
 TrackEntry* SkeletonAnimation::SetAnimation(std::string_view name, bool loopIt) {
   EnsureBuilt();
-  TrackEntry* entry = state_.SetAnimation(name, loopIt);
-  if (!entry && data) ReportOnce(data->source + ": no animation '" + std::string(name) + "'");
+  TrackEntry* entry = instance_.state().SetAnimation(name, loopIt);
+  if (!entry && data)
+    instance_.ReportOnce(*this, data->source + ": no animation '" + std::string(name) + "'");
   return entry;
 }
 
 Skeleton* SkeletonAnimation::skeleton() {
-  return EnsureBuilt() ? &*skeleton_ : nullptr;
+  return EnsureBuilt() ? &instance_.skeleton() : nullptr;
 }
 
 void SkeletonAnimation::Pose() {
-  if (!skeleton_) return;
-  state_.Apply(*skeleton_);
-  skeleton_->UpdateWorldTransforms();
+  instance_.Pose();
 }
 
 Vector3 SkeletonAnimation::BoneWorldPosition(std::string_view bone) {
   if (!EnsureBuilt()) return transform().Position();
   const int index = data->FindBone(bone);
   if (index < 0) {
-    ReportOnce(data->source + ": no bone '" + std::string(bone) + "'");
+    instance_.ReportOnce(*this, data->source + ": no bone '" + std::string(bone) + "'");
     return transform().Position();
   }
-  const Affine2& m = skeleton_->BoneMatrix(index);
+  const Affine2& m = instance_.skeleton().BoneMatrix(index);
   return transform().TransformPoint({m.x, m.y, 0});
 }
 
@@ -104,13 +87,7 @@ void SkeletonAnimation::Draw(Painter& painter, const WorldView& view) {
   const Vector2 unitY = view.ToPixels(t.TransformPoint({0, 1, 0}));
   const Affine2 toPixels{unitX.x - origin.x, unitX.y - origin.y, unitY.x - origin.x,
                          unitY.y - origin.y, origin.x,           origin.y};
-  DrawSkeleton(painter, *skeleton_, toPixels, color, scratch_);
-}
-
-void SkeletonAnimation::ReportOnce(const std::string& text) {
-  if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
-  reported_.push_back(text);
-  engine().log.Error(text + " (" + gameObject().Path() + ")");
+  DrawSkeleton(painter, instance_.skeleton(), toPixels, color, instance_.scratch());
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/skeleton.h"
+#include "platform/anim/skeleton_instance.h"
 #include "platform/core/game_object.h"
 #include "platform/render/world_drawable.h"
 
@@ -42,7 +43,7 @@ class SkeletonAnimation : public WorldDrawable {
 
   // Null while there is no data.
   Skeleton* skeleton();
-  AnimationState& state() { return state_; }
+  AnimationState& state() { return instance_.state(); }
   // The bone's origin through the object's transform; the object's position for an unknown bone.
   Vector3 BoneWorldPosition(std::string_view bone);
   bool drivenByAnimator() const;
@@ -56,13 +57,9 @@ class SkeletonAnimation : public WorldDrawable {
   // Builds when `data` differs from what the skeleton was made of; false without data.
   bool EnsureBuilt();
   void Build();
-  void ReportOnce(const std::string& text);
 
-  std::optional<Skeleton> skeleton_;
-  AnimationState state_;
+  SkeletonInstance instance_;
   Weak<Animator> driver_;
-  std::vector<Vector2> scratch_;
-  std::vector<std::string> reported_;
 };
 
 }  // namespace engine

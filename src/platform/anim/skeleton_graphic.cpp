@@ -19,32 +19,24 @@ void SkeletonGraphic::OnDestroy() {
 void SkeletonGraphic::Step() {
   if (gameObject().IsDestroyed() || !IsActiveAndEnabled() || !EnsureBuilt()) return;
   const Clock& clock = engine().clock;
-  state_.Update((unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * timeScale, {});
-  Pose();
+  instance_.state().Update((unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * timeScale, {});
+  instance_.Pose();
 }
 
 bool SkeletonGraphic::EnsureBuilt() {
-  const bool current = skeleton_ ? skeleton_->sharedData() == data : !data;
-  if (!current) Build();
-  return skeleton_.has_value();
+  if (!instance_.IsCurrent(data)) Build();
+  return instance_.built();
 }
 
 void SkeletonGraphic::Build() {
-  skeleton_.reset();
   bounds_ = {};
-  if (!data) {
-    state_.SetData(nullptr);
-    return;
-  }
-  const bool newData = state_.data() != data;
-  skeleton_.emplace(data);
-  if (!skeleton_->SetSkin(initialSkin)) ReportOnce(data->source + ": no skin '" + initialSkin + "'");
+  const bool newData = instance_.Build(data, initialSkin, *this);
+  if (!instance_.built()) return;
   // The fit comes from the still setup pose, so the figure does not breathe inside its card.
-  if (!skeleton_->Bounds(bounds_)) bounds_ = {};
-  state_.SetData(data);
-  if (newData && !animationName.empty() && !state_.SetAnimation(animationName, loop))
-    ReportOnce(data->source + ": no animation '" + animationName + "'");
-  Pose();
+  if (!instance_.skeleton().Bounds(bounds_)) bounds_ = {};
+  if (newData && !animationName.empty() && !instance_.state().SetAnimation(animationName, loop))
+    instance_.ReportOnce(*this, data->source + ": no animation '" + animationName + "'");
+  instance_.Pose();
 }
 
 void SkeletonGraphic::Initialize(bool overwrite) {
@@ -55,28 +47,20 @@ void SkeletonGraphic::Initialize(bool overwrite) {
 }
 
 bool SkeletonGraphic::SetSkin(const std::string& name) {
-  if (data && !name.empty() && data->FindSkin(name) < 0) {
-    engine().log.Error(data->source + ": no skin '" + name + "' (" + gameObject().Path() + ")");
-    return false;
-  }
+  if (!instance_.SetSkin(data, name, *this)) return false;
   initialSkin = name;
-  if (skeleton_ && skeleton_->sharedData() == data) {
-    skeleton_->SetSkin(name);
-    skeleton_->SetToSetupPose();
-    skeleton_->UpdateWorldTransforms();
-    if (!skeleton_->Bounds(bounds_)) bounds_ = {};
-    Pose();
+  if (instance_.built() && instance_.IsCurrent(data)) {
+    Skeleton& skeleton = instance_.skeleton();
+    skeleton.SetToSetupPose();
+    skeleton.UpdateWorldTransforms();
+    if (!skeleton.Bounds(bounds_)) bounds_ = {};
+    instance_.Pose();
   }
   return true;
 }
 
 Skeleton* SkeletonGraphic::skeleton() {
-  return EnsureBuilt() ? &*skeleton_ : nullptr;
-}
-
-void SkeletonGraphic::Pose() {
-  state_.Apply(*skeleton_);
-  skeleton_->UpdateWorldTransforms();
+  return EnsureBuilt() ? &instance_.skeleton() : nullptr;
 }
 
 void SkeletonGraphic::Draw(Painter& painter, const PixelRect& rect, float alpha) {
@@ -94,13 +78,7 @@ void SkeletonGraphic::Draw(Painter& painter, const PixelRect& rect, float alpha)
                          rect.x + rect.width / 2 - centreX * scale * facing,
                          rect.y + rect.height + bounds_.y * scale};
   const Color tint{color.r, color.g, color.b, color.a * alpha};
-  DrawSkeleton(painter, *skeleton_, toPixels, tint, scratch_);
-}
-
-void SkeletonGraphic::ReportOnce(const std::string& text) {
-  if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
-  reported_.push_back(text);
-  engine().log.Error(text + " (" + gameObject().Path() + ")");
+  DrawSkeleton(painter, instance_.skeleton(), toPixels, tint, instance_.scratch());
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/skeleton.h"
+#include "platform/anim/skeleton_instance.h"
 #include "platform/ui/graphic.h"
 
 namespace engine {
@@ -37,20 +38,15 @@ class SkeletonGraphic : public Graphic {
   void Initialize(bool overwrite);
 
   Skeleton* skeleton();
-  AnimationState& state() { return state_; }
+  AnimationState& state() { return instance_.state(); }
 
  private:
   void Step();
   bool EnsureBuilt();
   void Build();
-  void Pose();
-  void ReportOnce(const std::string& text);
 
-  std::optional<Skeleton> skeleton_;
-  AnimationState state_;
+  SkeletonInstance instance_;
   Rect bounds_;  // setup pose with the skin, skeleton space; empty when nothing shows
-  std::vector<Vector2> scratch_;
-  std::vector<std::string> reported_;
 };
 
 }  // namespace engine

@@ -23,6 +23,10 @@ bool Log::OpenFile(const std::string& path) {
   return file_ != nullptr;
 }
 
+void Log::ErrorOnce(std::string_view key, std::string_view text) {
+  if (reported_.emplace(key).second) Error(text);
+}
+
 bool Log::Contains(std::string_view fragment) const {
   for (const auto& line : captured_)
     if (line.text.find(fragment) != std::string::npos) return true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,9 @@ class Log {
   void Info(std::string_view text) { Write(Level::Info, text); }
   void Error(std::string_view text) { Write(Level::Error, text); }
   void Write(Level level, std::string_view text);
+  // Writes `text` as an error the first time `key` comes up (a fault that would repeat each frame
+  // or each call); later calls with the same key write nothing.
+  void ErrorOnce(std::string_view key, std::string_view text);
 
   // Starts a fresh log file; returns false (and keeps logging elsewhere) when it cannot be opened.
   bool OpenFile(const std::string& path);
@@ -39,6 +43,7 @@ class Log {
   bool echo_ = true;
   bool capture_ = false;
   std::vector<Line> captured_;
+  std::unordered_set<std::string> reported_;
 };
 
 }  // namespace engine

@@ -30,18 +30,13 @@ void AnalyticsFileSink::LogEvent(const std::string& name, const std::vector<Anal
   Append(FormatLine(engine_.clock.time, name, parameters));
 }
 
-void AnalyticsFileSink::ReportOnce(const std::string& problem) {
-  if (reported_) return;
-  reported_ = true;
-  engine_.log.Error("analytics: " + problem + " (further failures are not reported)");
-}
-
 void AnalyticsFileSink::Append(const std::string& line) {
   const std::string path = Storage::Join(engine_.storage.dataFolder(), kFileName);
   if (!file_) {
     file_ = std::fopen(path.c_str(), "ab");
     if (!file_) {
-      ReportOnce("cannot open " + path + ": " + std::strerror(errno));
+      engine_.log.ErrorOnce(kFileName, "analytics: cannot open " + path + ": " + std::strerror(errno) +
+                                           " (further failures are not reported)");
       return;
     }
   }
@@ -50,7 +45,8 @@ void AnalyticsFileSink::Append(const std::string& line) {
   brokenLine_ =
       std::fwrite(record.data(), 1, record.size(), file_) != record.size() || std::fflush(file_) != 0;
   if (brokenLine_) {
-    ReportOnce("cannot write " + path + ": " + std::strerror(errno));
+    engine_.log.ErrorOnce(kFileName, "analytics: cannot write " + path + ": " + std::strerror(errno) +
+                                         " (further failures are not reported)");
     // Reopened by the next event, which may find the disk with room again.
     std::fclose(file_);
     file_ = nullptr;

@@ -29,11 +29,9 @@ class AnalyticsFileSink : public AnalyticsClient {
 
  private:
   void Append(const std::string& line);
-  void ReportOnce(const std::string& problem);
 
   Engine& engine_;
   std::FILE* file_ = nullptr;
-  bool reported_ = false;
   bool brokenLine_ = false;  // a failed write may have left half a line
 };
 
