@@ -221,11 +221,15 @@ bool TutorialManager::Show(int row) {
     case step::kAnswerRanged:
     case step::kFinishFight: {
       SetActiveAll(true);
-      if (row == step::kFirstMelee) {
+      if (row == step::kFirstMelee)
         if (auto* bot = opponent ? opponent->gameObject().GetComponent<BotControler>() : nullptr)
           bot->isActive = false;
-        Front(FightButton(), false);
+      if (!game || !game->IsFighting()) {
+        // Resumed before the fight: items wake only in a fight, so the way on is to start it.
+        if (engine::GameObject* button = FightButton()) PutHandOn(*button);
+        return false;
       }
+      Front(FightButton(), false);
       const SkillType kind = row == step::kAnswerRanged ? SkillType::Ranged : SkillType::Melee;
       if (Slot* slot = FirstSlot(kind)) {
         Front(kind == SkillType::Melee ? MeleeButton() : RangedButton(), false);

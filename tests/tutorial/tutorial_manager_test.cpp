@@ -68,6 +68,13 @@ TEST_F(TutorialTest, AStepWithoutItsItemPointsAtBuyingOneAndMovesOnWhenItArrives
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tutorialStep);
     Enter(c.tutorialStep, {});
+    // Resumed before a fight: items wake only in one, so the hand asks for the fight first.
+    engine::GameObject& fight =
+        GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->buttonFight->gameObject();
+    ASSERT_EQ(Tutorial().handTarget(), &fight);
+    game->Tap(fight);
+    ASSERT_TRUE(game->StepUntil([] { return GameManager::instance->IsFighting(); }, 180));
+    game->StepFrames(1);
     SpawnItemButton* buy = c.melee ? Board().spawnMeleeBtn : Board().spawnRangedBtn;
     ASSERT_EQ(Tutorial().handTarget(), &buy->gameObject());
     game->Tap(buy->gameObject());
