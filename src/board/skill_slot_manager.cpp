@@ -192,8 +192,7 @@ void SkillSlotManager::RaycastDetect(bool press) {
     } else if (state == SlotState::Full && carrying()) {
       const SkillInfo* mine = skillItemCurrent->skillInfo;
       const SkillInfo* theirs = target->itemSkill ? target->itemSkill->skillInfo : nullptr;
-      if (theirs && theirs->Type == mine->Type && theirs->SkillId == mine->SkillId &&
-          mine->SkillId < kTopLevel)
+      if (theirs && CanMerge(*mine, *theirs))
         OnItemMerged(target);
       else
         OnItemCarryFail();
@@ -225,6 +224,10 @@ void SkillSlotManager::MoveItemSkillCopyToMousePosition() {
   GamePlay_UIManager* ui = Ui();
   if (ui && ui->gamePlay_MiddleUI && ui->gamePlay_MiddleUI->bin)
     ui->gamePlay_MiddleUI->bin->OnSellect(tag == Name(GameTagType::Bin));
+}
+
+bool SkillSlotManager::CanMerge(const SkillInfo& a, const SkillInfo& b) {
+  return a.Type == b.Type && a.SkillId == b.SkillId && a.SkillId < kTopLevel;
 }
 
 void SkillSlotManager::OnItemCarryFail() {

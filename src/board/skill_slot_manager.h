@@ -12,6 +12,7 @@
 namespace md {
 
 class ItemSkill;
+class SkillInfo;
 class Slot;
 class SpawnItemButton;
 
@@ -40,6 +41,9 @@ class SkillSlotManager : public engine::Component {
   void OnItemMerged(Slot* slotOnMerged);
   void IsLockMerge() { blockMerge = true; }
   void RemoveSkillItem(int Slotid);
+
+  // The merge rule: two items of the same kind and level below the top level make one of the next.
+  static bool CanMerge(const SkillInfo& a, const SkillInfo& b);
 
   bool carrying() const { return skillItemCurrent != nullptr; }
   ItemSkill* draggedCopy() const { return skillItemCurrent; }

@@ -14,6 +14,7 @@
 #include "scenes/battle_scene.h"
 #include "scenes/reward_screens.h"
 #include "scenes/settings_screen.h"
+#include "scenes/tutorial_screen.h"
 #include "scenes/ui_factory.h"
 #include "services/nofity_panel.h"
 #include "settings/setting_panel.h"
@@ -61,9 +62,9 @@ GamePlay_PanelContainer* BuildPanels(engine::Engine& engine, GameObject* parent)
 
   panels->resultPanel = BuildResultPanel(engine, root);
   panels->unlockSkinPanel = BuildUnlockSkinPanel(engine, root);
+  // The dim covers the screens above; notices must stay above it to be answered.
+  panels->tutorialManager = BuildTutorial(engine, root);
   panels->nofityPanel = BuildNotifyPanel(engine, root);
-  panels->tutorialManager =
-      MakeRect(engine, root, "tutorialManager", {0, 0}, {1080, 1920})->AddComponent<TutorialManager>();
   return panels;
 }
 

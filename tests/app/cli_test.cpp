@@ -174,6 +174,7 @@ TEST(CommandLine, ShippedScriptsPass) {
         engine::Storage::ReadAll(std::string(MD_SOURCE_CONTENT_DIR) + "/save/default_save.json")
             .text.value());
     save["SkinSlotData"]["skinDatas"][1] = {{"isUnlock", true}, {"isVictoryed", true}};
+    save["TutorialData"]["step"] = 19;
     ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("database.txt"), save.dump()));
     const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " +
                                 std::string(MD_TEST_SCRIPTS) + "/" + script);

@@ -143,6 +143,7 @@ TEST_F(SaveFileTest, WrittenSaveReadsBackEqual) {
 }
 
 TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheNextWriteTriesAgain) {
+  fs::remove(game.SavePath());
   fs::create_directory(game.SavePath());  // nothing can be renamed over a folder
   db().PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 5);
   EXPECT_NE(game.LogIndex("cannot write the save " + game.SavePath()), -1);

@@ -45,9 +45,7 @@ int SavedCoins(const std::string& folder) {
 // the board and prices the last one ended with, and the coins it had paid.
 TEST(SaveProgress, EveryBoardChangeSurvivesAnImmediateQuit) {
   TempFolder folder;
-  nlohmann::json save = DefaultSaveJson();
-  save["TutorialData"]["step"] = 19;
-  ASSERT_TRUE(WriteSave(folder.path(), save));
+  ASSERT_TRUE(WriteSave(folder.path(), ReturningPlayerSave()));
   struct Action {
     const char* what;
     const char* commands;

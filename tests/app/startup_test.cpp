@@ -36,7 +36,8 @@ std::string SampleSave() {
 }
 
 TEST(Startup, WithoutASaveFileInitDataGameRunsInTheFrameTheBarCompletes) {
-  GameHarness game(5);
+  TempFolder folder;  // empty: no save file
+  GameHarness game(5, folder.path());
   game.Boot();
   bool shownAtRender = false;
   game.backend().onRender = [&] {

@@ -130,8 +130,8 @@ TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceExceptTheLast) {
 }
 
 TEST_F(BattleFlowTest, TheTutorialFightPaysInFullAndReloadsWithoutAResult) {
-  Save().TutorialData.step = 8;
   StartFight();
+  Save().TutorialData.step = 8;  // the first lesson's fight, in its last step
   const int coins = Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
   Game().mainPlayer->SetHeath(-1000);  // a defeat still pays in full
   game.StepFrames(1);

@@ -1,5 +1,7 @@
 #include "harness/game_harness.h"
 
+#include "harness/game_run.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -29,6 +31,7 @@ GameHarness::GameHarness(uint64_t seed, std::string dataFolder, engine::LocalSer
   if (dataFolder.empty()) {
     ownFolder_ = std::make_unique<TempFolder>();
     dataFolder = ownFolder_->path();
+    WriteSave(dataFolder, ReturningPlayerSave());
   }
   dataFolder_ = dataFolder;
   engine::EngineConfig config;

@@ -37,7 +37,8 @@ class GameHarness {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
-  // `dataFolder` empty: a temporary folder of its own. Nobody watches a test: advertisements close
+  // `dataFolder` empty: a temporary folder of its own, holding the save of a player who has done the
+  // tutorial (ReturningPlayerSave). Nobody watches a test: advertisements close
   // themselves unless `services` says otherwise.
   explicit GameHarness(uint64_t seed = 1, std::string dataFolder = {},
                        engine::LocalServiceSettings services = HeadlessServices());

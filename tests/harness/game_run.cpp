@@ -35,6 +35,12 @@ nlohmann::json DefaultSaveJson() {
   return read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
 }
 
+nlohmann::json ReturningPlayerSave() {
+  nlohmann::json save = DefaultSaveJson();
+  save["TutorialData"]["step"] = 19;
+  return save;
+}
+
 bool WriteSave(const std::string& folder, const nlohmann::json& save) {
   return engine::Storage::WriteAtomic(engine::Storage::Join(folder, "database.txt"), save.dump());
 }

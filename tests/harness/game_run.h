@@ -22,6 +22,8 @@ GameRun RunGame(const std::string& arguments, const std::string& prefix = {});
 
 // The default save as JSON, for a test to change and write as database.txt.
 nlohmann::json DefaultSaveJson();
+// The default save of a player who has finished the tutorial, so no lesson covers the screen.
+nlohmann::json ReturningPlayerSave();
 // Writes `save` as the save file of `folder`.
 bool WriteSave(const std::string& folder, const nlohmann::json& save);
 // The save file of `folder` as JSON; discarded (is_discarded()) when missing or broken.

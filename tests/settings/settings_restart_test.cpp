@@ -19,6 +19,7 @@ GameRun RunScript(const TempFolder& folder, const std::string& script) {
 // The switches flipped in one run are found as left after a restart.
 TEST(SettingsRestart, FlippedSwitchesSurviveARestart) {
   TempFolder folder;
+  ASSERT_TRUE(WriteSave(folder.path(), ReturningPlayerSave()));
   const GameRun flip = RunScript(folder, "settings_flip.script");
   ASSERT_EQ(flip.exitCode, 0);
   ASSERT_GE(flip.Find("script: done"), 0);
