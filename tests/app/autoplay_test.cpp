@@ -19,6 +19,7 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "harness/game_run.h"
 #include "platform/core/engine.h"
 #include "scenes/ui_factory.h"
 #include "tutorial/tutorial_manager.h"
@@ -32,9 +33,11 @@ struct AutoplayedGame {
   std::vector<std::string> lines;
   Autoplay player;
 
-  explicit AutoplayedGame(uint64_t seed)
+  // `save` replaces the harness's save of a player past the tutorial.
+  explicit AutoplayedGame(uint64_t seed, const nlohmann::json& save = {})
       : game(seed),
         player(game.engine(), game.backend(), [this](const std::string& l) { lines.push_back(l); }) {
+    if (!save.is_null()) WriteSave(game.dataFolder(), save);
     game.Boot();
   }
 
@@ -234,7 +237,7 @@ int Step() {
 // A new save: whenever the hand or the drag shows, the only thing it does is what they show; it
 // never asks to skip, and it gets through to the end.
 TEST(Autoplay, FollowsTheTutorialsHandAndNothingElse) {
-  AutoplayedGame g(7);
+  AutoplayedGame g(7, DefaultSaveJson());
   size_t read = 0;
   bool handShown = false, dragShown = false, skipAsked = false;
   std::vector<int> steps;

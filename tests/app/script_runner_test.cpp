@@ -493,7 +493,8 @@ TEST(ScriptRunner, ExpectSaveReadsADottedPathOfTheSaveOnDisk) {
       EXPECT_EQ(runner.failure(), "line 1: " + std::string(c.line) + ": " + c.failure);
     }
   }
-  GameHarness empty;
+  TempFolder nothing;
+  GameHarness empty(1, nothing.path());
   ScriptRunner runner(empty.engine(), empty.backend());
   ASSERT_TRUE(runner.LoadText("expect save TutorialData.step=0", nullptr));
   RunScript(runner, empty.engine());
