@@ -230,11 +230,24 @@ TEST(TutorialFlow, SkippingAsksAndThenEndsTheTutorialForGood) {
   }
 }
 
+// The shipped script plays a new player's first run through every step, checking the saved step
+// and the hand's control at each.
+TEST(TutorialFlow, TheShippedRoundPlaysANewSaveThroughTheTutorial) {
+  TempFolder folder;  // no save yet: a new player
+  const GameRun run = RunGame("--headless --seed 1 --data-dir " + folder.path() + " --script " +
+                              std::string(MD_TEST_SCRIPTS) + "/tutorial_round.script");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_GE(run.Find("script: done"), 0);
+  for (const std::string& line : run.lines)
+    if (line.find("script: line") != std::string::npos && line.find("error") != std::string::npos)
+      ADD_FAILURE() << line;
+}
+
 // The built-in player on a new save: through the tutorial, reporting each step once, and on to
 // level 5; the same seed plays the same game.
 TEST(TutorialFlow, AutoplayPassesTheTutorialAndReachesLevelFive) {
   const auto play = [](const std::string& folder) {
-    const GameRun run = RunGame("--headless --autoplay --seed 8 --seconds 300 --data-dir " + folder);
+    const GameRun run = RunGame("--headless --autoplay --seed 8 --seconds 240 --data-dir " + folder);
     std::vector<std::string> fights;
     for (const std::string& line : run.lines)
       if (line.starts_with("fight ")) fights.push_back(line);
