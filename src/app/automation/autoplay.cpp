@@ -224,7 +224,8 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
     const bool asked = reward->unlockBtn && !reward->unlockBtn->interactable;
     if (owned && asked) return;  // the unlock plays, then the equip offer comes
     if (TutorialStep() == tutorial_step::kFreeSkin) {
-      // The tutorial's free unlock: never "later", whatever the hand is doing.
+      // The tutorial's free unlock, also before its hand shows (a run resumed at this step): "later"
+      // would lose it.
       if (reward->unlockBtn && reward->unlockBtn->interactable)
         Tap(reward->unlockBtn->gameObject(), "unlock the tutorial's skin");
       return;
