@@ -1,5 +1,7 @@
 #include "app/database_controler.h"
 
+#include "audio/sound_index.h"
+
 #include "app/hub_services.h"
 #include "app/json_converter.h"
 #include "app/loading_panel.h"
@@ -43,7 +45,7 @@ void DatabaseControler::InitDataGame() {
   adsManager->Init();
   Lobby_UIManager* lobby = lobby_UIManager.Get();
   if (lobby) lobby->Init();
-  audioManager->PlayBackgroundAudio(0, 0.2f);
+  audioManager->PlayBackgroundAudio(sound::kMusicTrack, 0.2f);
   poolerManager->Init();
   devTool->Init();
   if (lobby && lobby->lobby_PanelContainer && lobby->lobby_PanelContainer->playGameButton)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 
@@ -42,7 +43,7 @@ void PlayGameButton::Awake() {
 
 void PlayGameButton::OnHit() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(1, 1);
+    hub->audioManager->PlaySFX(sound::kReward, 1);
   engine().scenes.LoadScene(1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/database_controler.h"
 #include "audio/sfx_prefab_manager.h"
+#include "audio/sound_index.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -17,20 +18,11 @@ struct ClipNames {
 };
 const ClipNames& Names() {
   static const ClipNames names{
-      .sfx =
-          {
-              "click",  // 0: button clicks, closing screens and popups
-              "coin",   // 1: rewards paid and the start of a battle
-              "ko",     // 2: a fighter knocked out
-              "merge",  // 3: a merge on the board; the settings switches
-          },
-      .inter =
-          {
-              "panel_jingle",   // 0: the level reward skin panel shown
-              "charge_jingle",  // 1: the start of a charge
-          },
-      .music = {"music_loop"},  // 0: the one track, from start-up on
-      .prefab = {"teleport"},   // 0: the teleport (FX_Tele)
+      // In the order of sound::Sfx, sound::Jingle and sound::kMusicTrack.
+      .sfx = {"click", "coin", "ko", "merge"},
+      .inter = {"panel_jingle", "charge_jingle"},
+      .music = {"music_loop"},
+      .prefab = {"teleport"},  // 0: the teleport (FX_Tele)
   };
   return names;
 }
@@ -96,7 +88,7 @@ void AudioManager::Fade(engine::AudioSource& source, float to, float seconds, bo
 }
 
 void AudioManager::Init() {
-  PlayBackgroundAudio(0, 0.2f);
+  PlayBackgroundAudio(sound::kMusicTrack, 0.2f);
 }
 
 void AudioManager::PlayBackgroundAudio(int index, float volumeValue) {

@@ -1,6 +1,7 @@
 #include "battle/gameplay_ui.h"
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "board/skill_slot_manager.h"
@@ -70,7 +71,7 @@ void GamePlay_UIManager::OnFightingGameEvent() {
 }
 
 void GamePlay_UIManager::PlaySoundKOEvent() {
-  PlaySfx(2, 0.5f);
+  PlaySfx(sound::kKnockout, 0.5f);
 }
 
 void ButtonFight::Awake() {
@@ -105,7 +106,7 @@ void ButtonMenu::Awake() {
 }
 
 void ButtonMenu::OnClick() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   GameManager* game = GameManager::instance;
   if (game && game->gamePlayUIManager && game->gamePlayUIManager->settingPanel)
     game->gamePlayUIManager->settingPanel->Init();

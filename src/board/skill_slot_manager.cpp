@@ -1,6 +1,7 @@
 #include "board/skill_slot_manager.h"
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -238,7 +239,7 @@ void SkillSlotManager::OnItemCarryFail() {
 }
 
 void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
-  PlaySfx(3, 1);
+  PlaySfx(sound::kMerge, 1);
   Slot* source = GetSlotById(skillItemCurrent->slot->SlotId);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   if (tutorial.GetStep() == 10) {
@@ -290,7 +291,7 @@ void WarningPopup::ShowDialog(const std::string& text, int slotIdValue) {
 }
 
 void WarningPopup::DisableDialog() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   DoIt();
   gameObject().SetActive(false);
 }
@@ -306,7 +307,7 @@ void WarningPopup::DoIt() {
 }
 
 void WarningPopup::OnCance() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "board/spawn_item_button.h"
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -44,7 +45,7 @@ void SpawnItemButton::CheckEnoughMoney() {
 
 void SpawnItemButton::OnClick() {
   DatabaseControler* hub = DatabaseControler::instance;
-  if (hub->audioManager) hub->audioManager->PlaySFX(0, 1);
+  if (hub->audioManager) hub->audioManager->PlaySFX(sound::kClick, 1);
   if (!isActived) return;
   GameManager* game = GameManager::instance;
   if (game && game->skillSlotManager) game->skillSlotManager->CreateItemOnSlot(type, 0);

@@ -7,6 +7,7 @@
 #include "platform/physics/collider2d.h"
 #include "scenes/battle_layout.h"
 #include "scenes/battle_scene.h"
+#include "scenes/default_save.h"
 #include "scenes/ui_factory.h"
 
 namespace md::scenes {
@@ -17,6 +18,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr int kColumns = 4;
+static_assert(kMaxBoardSlots <= 3 * kColumns, "the board shows three rows");
 constexpr float kCell = 180, kGap = 24;
 // The board sits between the fight button and the purchase row, which stays above the banner.
 constexpr float kBoardY = -392;
@@ -98,7 +100,8 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   root->transform.localScale = {kBoardScale, kBoardScale, 1};
   // Slots first, so the controller's Awake numbers them.
   std::vector<Slot*> slots;
-  for (int i = 0; i < 12; ++i) {
+  const int slotCount = BoardSlotCount(engine);
+  for (int i = 0; i < slotCount; ++i) {
     const int row = i / kColumns, column = i % kColumns;
     const Vector2 at{(static_cast<float>(column) - 1.5f) * (kCell + kGap),
                      (1 - static_cast<float>(row)) * (kCell + kGap)};

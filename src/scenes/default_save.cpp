@@ -7,30 +7,24 @@
 #include "platform/core/engine.h"
 
 namespace md::scenes {
-namespace {
 
-constexpr int kFallbackBoardSize = 12;
-
-int BoardSize(engine::Engine& engine) {
+int BoardSlotCount(engine::Engine& engine) {
   const std::string path = engine.ContentPath("config/board.json");
   const auto read = engine::Storage::ReadAll(path);
   if (read.text) {
     const auto json = nlohmann::json::parse(*read.text, nullptr, false);
     if (json.is_object() && json.contains("slotCount") && json["slotCount"].is_number_integer()) {
       const int count = json["slotCount"].get<int>();
-      if (count > 0 && count <= 64) return count;
+      if (count > 0 && count <= kMaxBoardSlots) return count;
     }
   }
-  engine.log.Error("content " + path + " has no usable slotCount; using " +
-                   std::to_string(kFallbackBoardSize));
-  return kFallbackBoardSize;
+  engine.log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kMaxBoardSlots));
+  return kMaxBoardSlots;
 }
-
-}  // namespace
 
 Database LoadDefaultSave(engine::Engine& engine) {
   SaveShape shape;
-  shape.boardSize = BoardSize(engine);
+  shape.boardSize = BoardSlotCount(engine);
   shape.skinCount = kSkinCount;
 
   Database blank;

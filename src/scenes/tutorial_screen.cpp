@@ -44,8 +44,8 @@ WarnningTutorial* BuildSkipDialog(engine::Engine& engine, GameObject* parent) {
   OnTop(dialog, kDialogOrder);
   MakeImage(engine, dialog, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
   MakeImage(engine, dialog, "panel", {0, 0}, {820, 620}, Color::White(), "art/battle/popup_small.svg");
-  MakeLabel(engine, dialog, "title", {0, 170}, {700, 90}, "跳过教程？", 64, kGold);
-  MakeLabel(engine, dialog, "mess", {0, 50}, {720, 120}, "你可以随时自己摸索游戏。", 44);
+  MakeLabel(engine, dialog, "title", {0, 238}, {700, 90}, "跳过教程？", 64, kGold);
+  MakeLabel(engine, dialog, "mess", {0, 70}, {720, 120}, "你可以随时自己摸索游戏。", 44);
   auto* popup = dialog->AddComponent<WarnningTutorial>();
   popup->confirm =
       MakeButton(engine, dialog, "confirm", {-190, -140}, {330, 130}, "art/battle/button_blue.svg");
@@ -71,18 +71,18 @@ TutorialManager* BuildTutorial(engine::Engine& engine, GameObject* parent) {
   tutorial->handObject_2 = BuildHand(engine, root, "handObject_2", false);
 
   // Over the player's health bar, which the last step brings forward.
-  GameObject* bubble = MakeRect(engine, root, "bubble", {-170, 470}, {560, 280});
+  GameObject* bubble = MakeRect(engine, root, "bubble", {-170, 505}, {560, 280});
   OnTop(bubble, kHandOrder);
   MakeImage(engine, bubble, "art", {0, 0}, {560, 280}, Color::White(), "art/tutorial/bubble.svg")
       ->raycastTarget = false;
-  MakeText(engine, bubble, "text", {0, 30}, {480, 160}, "这是你的生命值。\n保护好它，击败对手！", 42,
+  MakeText(engine, bubble, "text", {0, -20}, {480, 160}, "这是你的生命值。\n保护好它，击败对手！", 42,
            Color{0.23f, 0.14f, 0.08f, 1});
   bubble->SetActive(false);
   tutorial->bubble = bubble;
 
-  // A small button in a corner that no lesson points near; it only opens the dialog.
+  // A small button between the level and the coins, where no lesson points; it only asks.
   tutorial->skipTutorial =
-      MakeButton(engine, root, "skipTutorial", {430, 560}, {170, 84}, "art/battle/button_blue.svg");
+      MakeButton(engine, root, "skipTutorial", {0, 868}, {170, 84}, "art/battle/button_blue.svg");
   OnTop(&tutorial->skipTutorial->gameObject(), kSkipOrder);
   MakeLabel(engine, &tutorial->skipTutorial->gameObject(), "label", {0, 4}, {150, 70}, "跳过", 38);
   tutorial->skipTutorial->gameObject().SetActive(false);

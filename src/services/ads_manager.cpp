@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -234,7 +235,7 @@ void AdsManager::ShowRewardedAd(uint8_t value) {
 }
 
 void AdsManager::OnReward(int rewardId) {
-  PlaySfx(1, 1);
+  PlaySfx(sound::kReward, 1);
   const RewardTarget* target = TargetOf(rewardId);
   if (!target) return;
   if (engine::Component* screen = FindTarget(*target)) target->pay(*screen);

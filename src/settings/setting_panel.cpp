@@ -3,6 +3,7 @@
 #include "app/database_controler.h"
 #include "app/hub_services.h"
 #include "app/lobby_ui.h"
+#include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
@@ -21,7 +22,7 @@ SettingData* Settings() {
 
 void Click() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(3, 1);
+    hub->audioManager->PlaySFX(sound::kMerge, 1);
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ void SettingPanel::OnHitLanguage() {
 
 void SettingPanel::OnClose() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlaySFX(0, 1);
+    hub->audioManager->PlaySFX(sound::kClick, 1);
   gameObject().SetActive(false);
 }
 

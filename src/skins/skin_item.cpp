@@ -1,6 +1,7 @@
 #include "skins/skin_item.h"
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -70,7 +71,7 @@ void SkinItem::OnVictory() {
 }
 
 void SkinItem::OnHitItemButton() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   if (isNotReacheble) return;
   if (!isVictory) {
     if (SkinManager* collection = Collection(); collection && collection->wanningUnlock)
@@ -124,7 +125,7 @@ void UnlockSkinPopup::OnReward() {
 }
 
 void UnlockSkinPopup::OnClose() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
 }
 
@@ -139,7 +140,7 @@ void EquipSkin::Init(const SkinInfo& info) {
 }
 
 void EquipSkin::OnEquip() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
@@ -152,7 +153,7 @@ void EquipSkin::OnEquip() {
 }
 
 void EquipSkin::OnCloseClick() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
 }
 
@@ -165,7 +166,7 @@ void WanningUnlock::Init() {
 }
 
 void WanningUnlock::OKButton() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -81,7 +82,7 @@ void SkinManager::AddCountSkin() {
 void SkinManager::OnClose() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (hub->adsManager) hub->adsManager->ShowBanner();
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
   TutorialData& tutorial = hub->Database.TutorialData;
   if (tutorial.GetStep() == 17) {
@@ -101,7 +102,7 @@ void SkinButton::Awake() {
 void SkinButton::OnClick() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (hub->adsManager) hub->adsManager->DestroyBanner();
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   TutorialData& tutorial = hub->Database.TutorialData;
   if (tutorial.GetStep() != 14) {
     GameManager* game = GameManager::instance;

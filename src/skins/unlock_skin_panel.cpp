@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -49,14 +50,14 @@ void EquipSkinOnUnlock::Init(const SkinInfo& info) {
 
 void EquipSkinOnUnlock::OnEquip() {
   Lock();
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
   LeaveBattle();
 }
 
 void EquipSkinOnUnlock::OnClose() {
   Lock();
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   LeaveBattle();
 }
 
@@ -73,7 +74,7 @@ void UnlockSkinPanel::Awake() {
 
 void UnlockSkinPanel::OnEnable() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlayInter(0, 0.5f);
+    hub->audioManager->PlayInter(sound::kLevelRewardPanel, 0.5f);
 }
 
 void UnlockSkinPanel::Init(const SkinInfo& info) {
@@ -96,7 +97,7 @@ void UnlockSkinPanel::OnUnlockClick() {
       hub->adsManager->ShowRewardedAd(RewardId::LevelRewardSkin);
     return;
   }
-  PlaySfx(1, 1);
+  PlaySfx(sound::kReward, 1);
   Tutorial().OverrideValue_Step(kTutorialAfterUnlock);
   if (TutorialManager* tutorial = BattleTutorial()) tutorial->SetActiveAll(false);
   if (unlockBtn) unlockBtn->interactable = false;
@@ -125,7 +126,7 @@ engine::Routine UnlockSkinPanel::DelayUnlock() {
 }
 
 void UnlockSkinPanel::OnLaterClick() {
-  PlaySfx(0, 1);
+  PlaySfx(sound::kClick, 1);
   if (laterBtn) laterBtn->interactable = false;
   LeaveBattle();
 }

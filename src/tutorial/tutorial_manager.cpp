@@ -160,7 +160,14 @@ void TutorialManager::Awake() {
 
 void TutorialManager::SetActiveAll(bool state) {
   if (handObject) handObject->SetActive(state);
+  ShowDim(state);
+}
+
+// The skip button belongs to the dim: it is there when a lesson holds the screen, and never lies
+// over a screen the player uses freely.
+void TutorialManager::ShowDim(bool state) {
   if (bg) bg->SetActive(state);
+  if (skipTutorial) skipTutorial->gameObject().SetActive(state && Tutorial().GetStep() < step::kHealthBar);
 }
 
 void TutorialManager::PutHandOn(engine::GameObject& target) {
@@ -184,7 +191,6 @@ engine::GameObject* TutorialManager::dragTo() const {
 void TutorialManager::Active() {
   const int current = Tutorial().GetStep();
   if (current < step::kBuyMelee || current > step::kDone) return;
-  if (skipTutorial) skipTutorial->gameObject().SetActive(current < step::kHealthBar);
   pendingStep_ = Show(current) ? -1 : current;
   if (current < step::kDone)
     if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
@@ -316,7 +322,7 @@ bool TutorialManager::Show(int row) {
     }
     case step::kHealthBar: {
       if (handObject) handObject->SetActive(false);
-      if (bg) bg->SetActive(true);
+      ShowDim(true);
       GamePlay_MiddleUI* middle = Middle();
       Front(middle ? ObjectOf(middle->PlayerHeathBar) : nullptr, true);
       if (bubble) bubble->SetActive(true);
@@ -333,7 +339,7 @@ bool TutorialManager::Show(int row) {
 
 void TutorialManager::ShowMerge() {
   Front(MeleeButton(), false);
-  if (bg) bg->SetActive(true);
+  ShowDim(true);
   if (handObject) handObject->SetActive(false);
   for (Slot* slot : slots)
     if (slot) Front(&slot->gameObject(), false);

@@ -88,6 +88,7 @@ class TutorialManager : public engine::Component {
   // Shows the row of `step`; false when its target is missing (the row is retried each frame).
   bool Show(int step);
   void PutHandOn(engine::GameObject& target);
+  void ShowDim(bool state);
   void ShowMerge();
   void ShowWayOn();
   engine::Routine Delay(float time);
