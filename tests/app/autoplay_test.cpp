@@ -13,13 +13,16 @@
 
 #include "app/database_controler.h"
 #include "battle/game_manager.h"
+#include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "harness/game_run.h"
 #include "platform/core/engine.h"
 #include "scenes/ui_factory.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md::testing {
 namespace {
@@ -30,9 +33,11 @@ struct AutoplayedGame {
   std::vector<std::string> lines;
   Autoplay player;
 
-  explicit AutoplayedGame(uint64_t seed)
+  // `save` replaces the harness's save of a player past the tutorial.
+  explicit AutoplayedGame(uint64_t seed, const nlohmann::json& save = {})
       : game(seed),
         player(game.engine(), game.backend(), [this](const std::string& l) { lines.push_back(l); }) {
+    if (!save.is_null()) WriteSave(game.dataFolder(), save);
     game.Boot();
   }
 
@@ -216,6 +221,58 @@ TEST(Autoplay, SwallowedPurchasesDoNotHoldUpTheFight) {
   int tries = 0;
   for (const auto& logged : g.game.engine().log.captured()) tries += logged.text.starts_with("autoplay: buy");
   EXPECT_GE(tries, 2) << "it tries again before it moves on";
+}
+
+TutorialManager* Tutorial() {
+  GameManager* game = GameManager::instance;
+  return game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer
+             ? game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager
+             : nullptr;
+}
+
+int Step() {
+  return DatabaseControler::instance->Database.TutorialData.GetStep();
+}
+
+// A new save: whenever the hand or the drag shows, the only thing it does is what they show; it
+// never asks to skip, and it gets through to the end.
+TEST(Autoplay, FollowsTheTutorialsHandAndNothingElse) {
+  AutoplayedGame g(7, DefaultSaveJson());
+  size_t read = 0;
+  bool handShown = false, dragShown = false, skipAsked = false;
+  std::vector<int> steps;
+  const bool done = g.PlayUntil(
+      [&] {
+        const auto& log = g.game.engine().log.captured();
+        for (; read < log.size(); ++read) {
+          const std::string& text = log[read].text;
+          if (!text.starts_with("autoplay: ") || text.starts_with("autoplay: fight ")) continue;
+          const char* expected = dragShown   ? "autoplay: follow the hand: drag"
+                                 : handShown ? "autoplay: follow the hand"
+                                             : nullptr;
+          if (expected) {
+            EXPECT_EQ(text, expected) << "at step " << Step();
+          }
+        }
+        if (!DatabaseControler::instance) return false;
+        if (steps.empty() || steps.back() != Step()) steps.push_back(Step());
+        const TutorialManager* tutorial = Tutorial();
+        const bool shown =
+            tutorial && tutorial->gameObject().ActiveInHierarchy() && Step() < tutorial_step::kDone;
+        dragShown = shown && tutorial->dragFrom() && tutorial->dragTo();
+        handShown = shown && tutorial->handTarget();
+        skipAsked = skipAsked || (tutorial && tutorial->warningPopup &&
+                                  tutorial->warningPopup->gameObject().ActiveInHierarchy());
+        return Step() == tutorial_step::kDone;
+      },
+      60 * 240);
+  ASSERT_TRUE(done) << "stopped at step " << Step();
+  EXPECT_FALSE(skipAsked);
+  std::vector<int> all;
+  for (int step = 0; step <= tutorial_step::kDone; ++step)
+    if (step != tutorial_step::kWaitAttack && step != tutorial_step::kResume) all.push_back(step);
+  EXPECT_EQ(steps, all) << "every step in turn (4 and 7 are saved as 5 and 8 at once)";
+  EXPECT_GE(g.lines.size(), 2u) << "both tutorial fights were reported";
 }
 
 // Fights end once the fighters deal damage; each one is a line on standard output.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "harness/game_harness.h"
+#include "harness/game_run.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -158,6 +159,12 @@ TEST(ScriptRunner, RejectsABadScriptBeforeRunningAnything) {
       {"screenshot \"\"", "line 1: empty argument"},
       {"expect playGameButton shown", "line 1: unknown condition \"shown\""},
       {"expect scene one", "line 1: bad scene index \"one\""},
+      {"expect handObject over", "line 1: wrong number of arguments; usage: expect"},
+      {"expect handObject over a b", "line 1: wrong number of arguments; usage: expect"},
+      {"expect save =3", "line 1: bad save path \"\""},
+      {"expect save TutorialData..step=3", "line 1: bad save path \"TutorialData..step\""},
+      {"expect save TutorialData.=3", "line 1: bad save path \"TutorialData.\""},
+      {"expect save .step=3", "line 1: bad save path \".step\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -420,6 +427,78 @@ TEST(ScriptRunner, DragPressesMovesInAStraightLineAndReleases) {
     EXPECT_NEAR(samples[i].position.y, expected.y, 1e-3);
   }
   EXPECT_TRUE(s.clicks.empty()) << "released on another button";
+}
+
+TEST(ScriptRunner, ExpectOverComparesACentreWithARectangleOnScreen) {
+  const struct {
+    const char* script;
+    const char* failure;  // empty: passes
+  } cases[] = {
+      {"expect left over left", ""},
+      {"expect under over \"offset button\"", ""},  // on its corner
+      {"expect \"offset button\" over under",
+       "line 1: expect \"offset button\" over under: its centre (640, 860) lies outside (490, 910)-(590, "
+       "1010)"},
+      {"expect left over right", "lies outside"},
+      {"expect nobody over left", "nobody: no such object"},
+      {"expect left over nobody", "nobody: no such object"},
+      {"expect left over camera", "camera: it has no rectangle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    SmallScreen s;
+    ASSERT_TRUE(s.runner.LoadText(c.script, nullptr));
+    RunScript(s.runner, s.engine);
+    EXPECT_EQ(s.runner.exitCode(), *c.failure ? 1 : 0) << s.runner.failure();
+    EXPECT_NE(s.runner.failure().find(c.failure), std::string::npos) << s.runner.failure();
+  }
+  SmallScreen hidden;
+  hidden.engine.Find("right")->SetActive(false);
+  ASSERT_TRUE(hidden.runner.LoadText("expect left over right", nullptr));
+  RunScript(hidden.runner, hidden.engine);
+  EXPECT_EQ(hidden.runner.failure(), "line 1: expect left over right: right: it is hidden");
+}
+
+TEST(ScriptRunner, ExpectSaveReadsADottedPathOfTheSaveOnDisk) {
+  const struct {
+    const char* line;
+    const char* failure;  // empty: passes
+  } cases[] = {
+      {"expect save TutorialData.step=4", ""},
+      {"expect save TutorialData.step=4.0", ""},
+      {"expect save PlayerInfoData.Coin=1000", ""},
+      {"expect save SkinSlotData.skinDatas.0.isUnlock=true", ""},
+      {"expect save PlayerInfoData.Name=Ann Lee", ""},
+      {"expect save TutorialData.step=3", "it is 4"},
+      {"expect save PlayerInfoData.Coin=lots", "it is 1000"},
+      {"expect save PlayerInfoData.Name=ann", "it is \"Ann Lee\""},
+      {"expect save TutorialData.stp=4", "the save has no TutorialData.stp"},
+      {"expect save TutorialData.step.x=4", "the save has no TutorialData.step.x"},
+      {"expect save SkinSlotData.skinDatas.999.isUnlock=true", "the save has no SkinSlotData.skinDatas.999"},
+      {"expect save SkinSlotData.skinDatas.first=true", "the save has no SkinSlotData.skinDatas.first"},
+  };
+  nlohmann::json save = DefaultSaveJson();
+  save["TutorialData"]["step"] = 4;
+  save["PlayerInfoData"]["Name"] = "Ann Lee";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    GameHarness game;
+    ASSERT_TRUE(WriteSave(game.dataFolder(), save));
+    ScriptRunner runner(game.engine(), game.backend());
+    std::string error;
+    ASSERT_TRUE(runner.LoadText(c.line, &error)) << error;
+    RunScript(runner, game.engine());
+    EXPECT_EQ(runner.exitCode(), *c.failure ? 1 : 0) << runner.failure();
+    if (*c.failure) {
+      EXPECT_EQ(runner.failure(), "line 1: " + std::string(c.line) + ": " + c.failure);
+    }
+  }
+  TempFolder nothing;
+  GameHarness empty(1, nothing.path());
+  ScriptRunner runner(empty.engine(), empty.backend());
+  ASSERT_TRUE(runner.LoadText("expect save TutorialData.step=0", nullptr));
+  RunScript(runner, empty.engine());
+  EXPECT_TRUE(StartsWith(runner.failure(), "line 1: expect save TutorialData.step=0: cannot read the save"));
 }
 
 }  // namespace

@@ -45,4 +45,22 @@ bool WriteSave(const std::string& folder, const nlohmann::json& save) {
   return engine::Storage::WriteAtomic(engine::Storage::Join(folder, "database.txt"), save.dump());
 }
 
+nlohmann::json ReadSave(const std::string& folder) {
+  const auto read = engine::Storage::ReadAll(engine::Storage::Join(folder, "database.txt"));
+  return nlohmann::json::parse(read.text.value_or(""), nullptr, false);
+}
+
+std::vector<std::string> AnalyticsEvents(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  const auto read = engine::Storage::ReadAll(engine::Storage::Join(folder, "analytics.jsonl"));
+  std::istringstream lines(read.text.value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    if (!event.is_object() || !event.contains("name") || !event["name"].is_string()) continue;
+    const std::string name = event["name"];
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace md::testing

@@ -26,5 +26,9 @@ nlohmann::json DefaultSaveJson();
 nlohmann::json ReturningPlayerSave();
 // Writes `save` as the save file of `folder`.
 bool WriteSave(const std::string& folder, const nlohmann::json& save);
+// The save file of `folder` as JSON; discarded (is_discarded()) when missing or broken.
+nlohmann::json ReadSave(const std::string& folder);
+// The names of the events in analytics.jsonl of `folder` that start with `prefix`, in order.
+std::vector<std::string> AnalyticsEvents(const std::string& folder, const std::string& prefix = {});
 
 }  // namespace md::testing

@@ -22,6 +22,7 @@
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md {
 namespace {
@@ -43,6 +44,11 @@ constexpr double kLongestNeedleWait = 4;
 
 PlayerInfoData* Player() {
   return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
+}
+
+int TutorialStep() {
+  return DatabaseControler::instance ? DatabaseControler::instance->Database.TutorialData.GetStep()
+                                     : tutorial_step::kDone;
 }
 
 int Coins() {
@@ -158,12 +164,38 @@ void Autoplay::Decide() {
       Tap(panels->warningPopup->cance->gameObject(), "keep the item");
       return;
     }
+  if (GamePlay_PanelContainer* panels = Panels(*game); panels && FollowTutorial(*panels)) return;
   if (game->IsEndGame()) {
     if (GamePlay_PanelContainer* panels = Panels(*game); panels && !leaving_) PlayAfterFight(*panels);
     return;
   }
   if (game->IsFighting()) return PlayFight(*game);
   PlayBoard(*game);
+}
+
+bool Autoplay::FollowTutorial(GamePlay_PanelContainer& panels) {
+  const TutorialManager* tutorial = panels.tutorialManager;
+  if (TutorialStep() >= tutorial_step::kDone || !tutorial || !Shown(&tutorial->gameObject())) return false;
+  engine::GameObject* from = tutorial->dragFrom();
+  engine::GameObject* to = tutorial->dragTo();
+  const bool drag = from && to;
+  engine::GameObject* target = drag ? from : tutorial->handTarget();
+  if (!target) {
+    handSeen_ = nullptr;
+    // The dim alone: the tutorial is showing something and goes on by itself.
+    return tutorial->bg && Shown(tutorial->bg);
+  }
+  if (handSeen_.Get() != target) {
+    // A new hand: the moment a player takes to see where it points.
+    handSeen_ = target;
+    Rest();
+    return true;
+  }
+  if (drag)
+    StartDrag(*from, *to, "follow the hand: drag");
+  else
+    Tap(*target, "follow the hand");
+  return true;
 }
 
 bool Autoplay::WaitingForAdvertisement() const {
@@ -191,6 +223,13 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
         offered >= 0 && DatabaseControler::instance->Database.SkinSlotData.GetStateSkin(offered);
     const bool asked = reward->unlockBtn && !reward->unlockBtn->interactable;
     if (owned && asked) return;  // the unlock plays, then the equip offer comes
+    if (TutorialStep() == tutorial_step::kFreeSkin) {
+      // The tutorial's free unlock, also before its hand shows (a run resumed at this step): "later"
+      // would lose it.
+      if (reward->unlockBtn && reward->unlockBtn->interactable)
+        Tap(reward->unlockBtn->gameObject(), "unlock the tutorial's skin");
+      return;
+    }
     if (!owned && !asked && !AdRefused()) {
       if (Tap(reward->unlockBtn->gameObject(), "unlock the skin with an advertisement")) askedAt_ = now;
       return;
@@ -325,13 +364,21 @@ bool Autoplay::TryMerge(SkillSlotManager& board) {
     }
   }
   if (!from) return false;
-  const std::optional<Vector2> start = ScreenCentreOf(engine_, from->gameObject());
-  const std::optional<Vector2> end = ScreenCentreOf(engine_, to->gameObject());
-  if (!start || !end) return false;
-  engine_.log.Info("autoplay: merge slot" + std::to_string(from->SlotId) + " onto slot" +
-                   std::to_string(to->SlotId));
-  lastItems_ = CountItems(board);
+  const int items = CountItems(board);
+  if (!StartDrag(from->gameObject(), to->gameObject(),
+                 "merge slot" + std::to_string(from->SlotId) + " onto slot" + std::to_string(to->SlotId)))
+    return false;
+  lastItems_ = items;
   last_ = Action::Merge;
+  return true;
+}
+
+bool Autoplay::StartDrag(const engine::GameObject& from, const engine::GameObject& to,
+                         const std::string& what) {
+  const std::optional<Vector2> start = ScreenCentreOf(engine_, from);
+  const std::optional<Vector2> end = ScreenCentreOf(engine_, to);
+  if (!start || !end) return false;
+  engine_.log.Info("autoplay: " + what);
   dragFrom_ = *start;
   dragTo_ = *end;
   dragStep_ = 0;

@@ -28,6 +28,10 @@ std::optional<engine::Vector2> ScreenCentreOf(engine::Engine& engine, const engi
 // a player's finger would: starts the battle from the lobby, buys items, merges equal pairs, starts
 // the fight, taps ready items while fighting and taps on through the result screen, fight after fight.
 //
+// A new save plays the tutorial as a new player would: a moment after the hand shows, it taps
+// where the hand points (or drags the way the second hand shows) and nothing else; while the dim
+// shows without a hand it waits. Steps without either play as usual. It never skips the tutorial.
+//
 // The main loop calls BeforeFrame and AfterFrame around every engine frame. Decisions use the game's
 // state and engine.random only, so runs with the same seed and frame steps repeat exactly.
 class Autoplay {
@@ -46,11 +50,14 @@ class Autoplay {
   enum class Action { None, Buy, Merge, Skill };
 
   void Decide();
+  // True when the tutorial decides this frame: it has tapped, dragged or waits.
+  bool FollowTutorial(GamePlay_PanelContainer& panels);
   void PlayBoard(GameManager& game);
   void PlayFight(GameManager& game);
   bool TryBuy(SkillSlotManager& board);
   bool TryBuyWithAdvertisement(SkillSlotManager& board);
   bool TryMerge(SkillSlotManager& board);
+  bool StartDrag(const engine::GameObject& from, const engine::GameObject& to, const std::string& what);
   // While a full-screen advertisement shows: closes it once it can be closed. True while one shows.
   bool WatchAdvertisement();
   // The result screen, the reward dialog, the level reward and its equip offer.
@@ -88,7 +95,8 @@ class Autoplay {
   bool claimDecided_ = false, wantsClaim_ = false, claimTried_ = false;
   double claimWaitStart_ = 0;
   bool lastBoughtMelee_ = false;
-  bool settle_ = true;  // the fight has just begun or a skill just ended: wait a moment
+  bool settle_ = true;           // the fight has just begun or a skill just ended: wait a moment
+  engine::WeakObject handSeen_;  // what the tutorial's hand pointed at when last looked
 
   // The battle being played; a reload starts a fresh round.
   engine::Weak<GameManager> round_;

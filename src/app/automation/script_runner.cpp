@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "app/json_converter.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -145,8 +147,38 @@ constexpr CommandInfo kCommands[] = {
     {"drag", 2, "drag NAME NAME"},
     {"screenshot", 1, "screenshot FILE"},
     {"dump", 1, "dump FILE"},
-    {"expect", -1, "expect NAME visible|hidden|text=TEXT, or expect scene N"},
+    {"expect", -1,
+     "expect NAME visible|hidden|text=TEXT|over NAME, expect save PATH=VALUE, or expect scene N"},
 };
+
+// "TutorialData.step", "SkinSlotData.skinDatas.1.isUnlock": no empty part.
+bool ValidSavePath(std::string_view path) {
+  if (path.empty()) return false;
+  for (size_t start = 0;;) {
+    const size_t dot = path.find('.', start);
+    if (dot == start || start == path.size()) return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+// The on-screen rectangle of a UI element in viewport pixels, or nullopt without one.
+std::optional<engine::Rect> ScreenRect(const engine::GameObject& object, const engine::Camera& camera) {
+  const auto* rect = object.GetComponent<engine::RectTransform>();
+  if (!rect) return std::nullopt;
+  const engine::Rect local = rect->LocalRect();
+  const Vector2 corners[] = {{local.x, local.y},
+                             {local.x + local.width, local.y},
+                             {local.x, local.y + local.height},
+                             {local.x + local.width, local.y + local.height}};
+  std::optional<Bounds> screen;
+  for (const Vector2 corner : corners) {
+    const Vector2 p = camera.WorldToScreenPoint(object.transform.TransformPoint(corner));
+    if (!screen) screen = Bounds{p.x, p.y, p.x, p.y};
+    screen->Add(p);
+  }
+  return engine::Rect{screen->minX, screen->minY, screen->maxX - screen->minX, screen->maxY - screen->minY};
+}
 
 }  // namespace
 
@@ -239,13 +271,42 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Command>& out, int& 
         out.push_back(std::move(command));
         continue;
       }
+      if (subject && *subject == "save") {
+        // The rest of the line is PATH=VALUE; the value may hold spaces, as text= does.
+        const std::string_view rest = line.substr(pos);
+        const size_t equals = rest.find('=');
+        const std::string_view path = rest.substr(0, equals);
+        if (equals != std::string_view::npos &&
+            std::none_of(path.begin(), path.end(), [](char c) { return IsSpace(c); })) {
+          if (!ValidSavePath(path)) {
+            reason = "bad save path " + Quoted(path) + " (names and indices joined by dots)";
+            return false;
+          }
+          command.kind = Kind::ExpectSave;
+          command.first = std::string(path);
+          command.second = std::string(rest.substr(equals + 1));
+          out.push_back(std::move(command));
+          continue;
+        }
+      }
       if (subject) args.push_back(*subject);
     }
     while (auto token = NextToken(line, pos, reason)) args.push_back(std::move(*token));
     if (!reason.empty()) return false;
 
     if (word == "expect") {
-      if (args.size() != 2) {
+      if (args.size() == 3 && args[1] == "over") {
+        if (args[0].empty() || args[2].empty()) {
+          reason = "empty object name";
+          return false;
+        }
+        command.kind = Kind::ExpectOver;
+        command.first = args[0];
+        command.second = args[2];
+        out.push_back(std::move(command));
+        continue;
+      }
+      if (args.size() != 2 || args[1] == "over") {
         reason = usage;
         return false;
       }
@@ -392,6 +453,12 @@ void ScriptRunner::Start(const Command& command) {
       if (text->text != command.second) return Fail(command, "it is " + Quoted(text->text));
       return;
     }
+    case Kind::ExpectOver:
+      if (const std::string found = CheckOver(command); !found.empty()) return Fail(command, found);
+      return;
+    case Kind::ExpectSave:
+      if (const std::string found = CheckSave(command); !found.empty()) return Fail(command, found);
+      return;
     case Kind::ExpectScene:
       if (engine_.scenes.activeScene() != command.scene)
         return Fail(command, "the active scene is " + std::to_string(engine_.scenes.activeScene()));
@@ -422,6 +489,62 @@ bool ScriptRunner::ScreenCentre(const std::string& name, Vector2& out, std::stri
   }
   out = camera->WorldToScreenPoint(world);
   return true;
+}
+
+std::string ScriptRunner::CheckOver(const Command& command) const {
+  Vector2 centre;
+  std::string reason;
+  if (!ScreenCentre(command.first, centre, reason)) return command.first + ": " + reason;
+  const engine::GameObject* area = engine_.Find(command.second);
+  if (!area) return command.second + ": no such object";
+  if (!area->ActiveInHierarchy()) return command.second + ": it is hidden";
+  const std::optional<engine::Rect> rect = ScreenRect(*area, *engine_.mainCamera());
+  if (!rect) return command.second + ": it has no rectangle";
+  if (rect->Contains(centre)) return {};
+  // Canvas coordinates from the top left, as dump and tap-at use.
+  const Vector2 viewport = backend_.ScreenSize();
+  const Vector2 at = ScreenToCanvas(centre, viewport);
+  const Vector2 topLeft = ScreenToCanvas({rect->x, rect->y + rect->height}, viewport);
+  const Vector2 bottomRight = ScreenToCanvas({rect->x + rect->width, rect->y}, viewport);
+  char text[160];
+  std::snprintf(text, sizeof text, "its centre (%.0f, %.0f) lies outside (%.0f, %.0f)-(%.0f, %.0f)",
+                static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(topLeft.x),
+                static_cast<double>(topLeft.y), static_cast<double>(bottomRight.x),
+                static_cast<double>(bottomRight.y));
+  return text;
+}
+
+std::string ScriptRunner::CheckSave(const Command& command) const {
+  const std::string path = engine::Storage::Join(engine_.storage.dataFolder(), JsonConverter::kFileName);
+  const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
+  if (!read.text) return "cannot read the save: " + read.error;
+  const nlohmann::json save = nlohmann::json::parse(*read.text, nullptr, false);
+  if (save.is_discarded()) return "the save is not JSON";
+  const nlohmann::json* node = &save;
+  std::string walked;
+  for (size_t start = 0; start <= command.first.size();) {
+    const size_t dot = std::min(command.first.find('.', start), command.first.size());
+    const std::string key = command.first.substr(start, dot - start);
+    walked += (walked.empty() ? "" : ".") + key;
+    const nlohmann::json* child = nullptr;
+    if (node->is_object() && node->contains(key)) {
+      child = &(*node)[key];
+    } else if (node->is_array()) {
+      size_t index = 0;
+      const auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+      if (ec == std::errc() && ptr == key.data() + key.size() && index < node->size())
+        child = &(*node)[index];
+    }
+    if (!child) return "the save has no " + walked;
+    node = child;
+    start = dot + 1;
+  }
+  // A number or flag compares as JSON (3 matches 3.0); a text as its characters.
+  const nlohmann::json expected = nlohmann::json::parse(command.second, nullptr, false);
+  const bool same = node->is_string() ? node->get<std::string>() == command.second
+                                      : !expected.is_discarded() && expected == *node;
+  if (same) return {};
+  return "it is " + node->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool ScriptRunner::Dump(const std::string& path, std::string& error) const {

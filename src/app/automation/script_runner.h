@@ -18,8 +18,13 @@ namespace md {
 // Plays an automation script against the running game, one command a line:
 //   wait SECONDS | tap NAME | tap-at X Y | drag NAME NAME | screenshot FILE | dump FILE
 //   expect NAME visible | expect NAME hidden | expect NAME text=ANYTHING | expect scene N
+//   expect NAME over NAME | expect save PATH=VALUE
 // NAME is an object name or a slash path from a root; "quoted" arguments may hold spaces.
 // X Y are 1080 x 1920 canvas coordinates from the top left, as on a screenshot.
+// "over": the first object's centre lies inside the second's rectangle on screen (a pointing hand
+// on its control). "save": the value at a dotted PATH of the save file on disk (array entries by
+// index, e.g. SkinSlotData.skinDatas.1.isUnlock) equals VALUE, the rest of the line, read as JSON
+// or else as plain text.
 //
 // The main loop calls BeforeFrame and AfterFrame around every engine frame. A command starts in
 // the frame after the previous one finished, so every command takes at least one frame and a run
@@ -56,13 +61,15 @@ class ScriptRunner {
     ExpectVisible,
     ExpectHidden,
     ExpectText,
-    ExpectScene
+    ExpectScene,
+    ExpectOver,
+    ExpectSave
   };
   struct Command {
     Kind kind = Kind::Wait;
     int line = 0;
     std::string source;         // as written, for the log and failure messages
-    std::string first, second;  // names, the output file or the expected text
+    std::string first, second;  // names, the output file, the save path or the expected text
     double seconds = 0;
     engine::Vector2 canvasPoint;
     int scene = 0;
@@ -77,6 +84,9 @@ class ScriptRunner {
   void Fail(std::string failure);
   void Finish();
   bool Dump(const std::string& path, std::string& error) const;
+  // Empty when `command`'s condition holds, else what was found instead.
+  std::string CheckOver(const Command& command) const;
+  std::string CheckSave(const Command& command) const;
   // Screen point (viewport pixels, y up) of an object's centre, or false with the reason.
   bool ScreenCentre(const std::string& name, engine::Vector2& out, std::string& reason) const;
 
