@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/effect_template_names.h"
 #include "platform/core/component.h"
 #include "platform/core/object_template.h"
 
@@ -10,30 +11,9 @@ namespace md {
 class PrefabsManager : public engine::Component {
  public:
   engine::ObjectTemplate slotItem;  // the board item
-  engine::ObjectTemplate fx_handPunch;
-  engine::ObjectTemplate hit_impactV7;
-  engine::ObjectTemplate star_flash_v1;
-  engine::ObjectTemplate Projectile_Fire_Ball_Lv2;
-  engine::ObjectTemplate Explosion_Bomb_V3;
-  engine::ObjectTemplate Aura_V24;
-  engine::ObjectTemplate Projectile_Lightning_Ball_Lv3;
-  engine::ObjectTemplate Explosion_Lightning;
-  engine::ObjectTemplate Laserbeam3;
-  engine::ObjectTemplate Projectile_Energy_Star;
-  engine::ObjectTemplate Projectile_Spinning_Blade;
-  engine::ObjectTemplate Flamethrower_001;
-  engine::ObjectTemplate Explosion_Fire;
-  engine::ObjectTemplate ShockWaveShield5x6_0;
-  engine::ObjectTemplate Projectile_Light_Ball_Lv1;
-  engine::ObjectTemplate Projectile_Ice_Ball_Lv1;
-  engine::ObjectTemplate Projectile_Ice_Ball_Lv1_Demo;
-  engine::ObjectTemplate BestBlueEnergyBall_0;
-  engine::ObjectTemplate BlueBallDemo;
-  engine::ObjectTemplate Charge_Fire;
-  engine::ObjectTemplate Impact_Fire_Lv3;
-  engine::ObjectTemplate kinhKhiDemo;
-  engine::ObjectTemplate KinhKhiProjectile;
-  engine::ObjectTemplate ThunderFx;
+#define MD_MEMBER(member, ...) engine::ObjectTemplate member;
+  MD_EFFECT_TEMPLATES(MD_MEMBER)
+#undef MD_MEMBER
 };
 
 }  // namespace md

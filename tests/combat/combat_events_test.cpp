@@ -10,6 +10,7 @@
 #include "combat/bone_collection.h"
 #include "combat/character.h"
 #include "combat/character_event_hepler.h"
+#include "combat/effect_template_names.h"
 #include "combat/prefabs_manager.h"
 #include "combat/projectile_manager.h"
 #include "combat/skill_info.h"
@@ -145,32 +146,9 @@ class CombatEventsTest : public ::testing::Test {
     return nullptr;
   }
 
-  static constexpr engine::ObjectTemplate PrefabsManager::*kFields[] = {
-      &PrefabsManager::fx_handPunch,
-      &PrefabsManager::hit_impactV7,
-      &PrefabsManager::star_flash_v1,
-      &PrefabsManager::Projectile_Fire_Ball_Lv2,
-      &PrefabsManager::Explosion_Bomb_V3,
-      &PrefabsManager::Aura_V24,
-      &PrefabsManager::Projectile_Lightning_Ball_Lv3,
-      &PrefabsManager::Explosion_Lightning,
-      &PrefabsManager::Laserbeam3,
-      &PrefabsManager::Projectile_Energy_Star,
-      &PrefabsManager::Projectile_Spinning_Blade,
-      &PrefabsManager::Flamethrower_001,
-      &PrefabsManager::Explosion_Fire,
-      &PrefabsManager::ShockWaveShield5x6_0,
-      &PrefabsManager::Projectile_Light_Ball_Lv1,
-      &PrefabsManager::Projectile_Ice_Ball_Lv1,
-      &PrefabsManager::Projectile_Ice_Ball_Lv1_Demo,
-      &PrefabsManager::BestBlueEnergyBall_0,
-      &PrefabsManager::BlueBallDemo,
-      &PrefabsManager::Charge_Fire,
-      &PrefabsManager::Impact_Fire_Lv3,
-      &PrefabsManager::kinhKhiDemo,
-      &PrefabsManager::KinhKhiProjectile,
-      &PrefabsManager::ThunderFx,
-  };
+#define MD_FIELD(member, ...) &PrefabsManager::member,
+  static constexpr engine::ObjectTemplate PrefabsManager::*kFields[] = {MD_EFFECT_TEMPLATES(MD_FIELD)};
+#undef MD_FIELD
 
   GameHarness game{11};
   SkillInfo skill;

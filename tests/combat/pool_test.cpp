@@ -9,6 +9,7 @@
 #include "app/hub_services.h"
 #include "audio/sfx_prefab_manager.h"
 #include "battle/game_manager.h"
+#include "combat/effect_template_names.h"
 #include "combat/prefabs_manager.h"
 #include "harness/game_harness.h"
 #include "platform/audio/audio_source.h"
@@ -147,32 +148,10 @@ class PoolEffectTemplates : public engine::testing::EngineTest {};
 
 TEST_F(PoolEffectTemplates, EachIsNamedAfterItsFieldAndEndsItself) {
   using Field = engine::ObjectTemplate PrefabsManager::*;
-  const std::pair<Field, const char*> fields[] = {
-      {&PrefabsManager::fx_handPunch, "fx_handPunch"},
-      {&PrefabsManager::hit_impactV7, "hit_impactV7"},
-      {&PrefabsManager::star_flash_v1, "star_flash_v1"},
-      {&PrefabsManager::Projectile_Fire_Ball_Lv2, "Projectile_Fire_Ball_Lv2"},
-      {&PrefabsManager::Explosion_Bomb_V3, "Explosion_Bomb_V3"},
-      {&PrefabsManager::Aura_V24, "Aura_V24"},
-      {&PrefabsManager::Projectile_Lightning_Ball_Lv3, "Projectile_Lightning_Ball_Lv3"},
-      {&PrefabsManager::Explosion_Lightning, "Explosion_Lightning"},
-      {&PrefabsManager::Laserbeam3, "Laserbeam3"},
-      {&PrefabsManager::Projectile_Energy_Star, "Projectile_Energy_Star"},
-      {&PrefabsManager::Projectile_Spinning_Blade, "Projectile_Spinning_Blade"},
-      {&PrefabsManager::Flamethrower_001, "Flamethrower_001"},
-      {&PrefabsManager::Explosion_Fire, "Explosion_Fire"},
-      {&PrefabsManager::ShockWaveShield5x6_0, "ShockWaveShield5x6_0"},
-      {&PrefabsManager::Projectile_Light_Ball_Lv1, "Projectile_Light_Ball_Lv1"},
-      {&PrefabsManager::Projectile_Ice_Ball_Lv1, "Projectile_Ice_Ball_Lv1"},
-      {&PrefabsManager::Projectile_Ice_Ball_Lv1_Demo, "Projectile_Ice_Ball_Lv1_Demo"},
-      {&PrefabsManager::BestBlueEnergyBall_0, "BestBlueEnergyBall_0"},
-      {&PrefabsManager::BlueBallDemo, "BlueBallDemo"},
-      {&PrefabsManager::Charge_Fire, "Charge_Fire"},
-      {&PrefabsManager::Impact_Fire_Lv3, "Impact_Fire_Lv3"},
-      {&PrefabsManager::kinhKhiDemo, "kinhKhiDemo"},
-      {&PrefabsManager::KinhKhiProjectile, "KinhKhiProjectile"},
-      {&PrefabsManager::ThunderFx, "ThunderFx"},
-  };
+#define MD_FIELD(member, ...) {&PrefabsManager::member, #member},
+  const std::pair<Field, const char*> fields[] = {MD_EFFECT_TEMPLATES(MD_FIELD)};
+#undef MD_FIELD
+
   auto* prefabs = engine_.CreateObject("prefabs")->AddComponent<PrefabsManager>();
   prefabs->slotItem.name = "boardItem";
   scenes::FillEffectTemplates(*prefabs, nullptr);
