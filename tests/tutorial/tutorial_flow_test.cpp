@@ -96,20 +96,13 @@ struct Row {
   int step;
   const char* hand;  // the control the hand is on; null: no hand
   bool dim;
-  int saved;                      // the step saved once the row has shown
-  double within;                  // game seconds for a following player to get past it
-  const char* deadEnd = nullptr;  // why nothing but the skip leads on, where that is known
+  int saved;      // the step saved once the row has shown
+  double within;  // game seconds for a following player to get past it
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
   *out << "step " << row.step;
 }
-
-// Resumed in the board phase, the hand points at an item that only fills up in a fight, while the
-// dim covers the fight button.
-constexpr const char* kItemBeforeTheFight =
-    "resumed before the fight, the hand waits on an item that cannot be ready and the dim covers the fight "
-    "button";
 
 class TutorialStep : public ::testing::TestWithParam<Row> {};
 
@@ -146,7 +139,6 @@ TEST_P(TutorialStep, ShowsItsRowAndLeadsOn) {
     EXPECT_FALSE(Shown(tutorial->handObject_2));
   }
   EXPECT_EQ(Shown(tutorial->bubble), row.step == ts::kHealthBar);
-  if (row.deadEnd) GTEST_SKIP() << row.deadEnd;
 
   // The player's fighter takes no damage once the second fight is under way.
   int lowest = GameManager::instance->mainPlayer->GetHeath();
@@ -172,25 +164,23 @@ TEST_P(TutorialStep, ShowsItsRowAndLeadsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     TutorialFlow, TutorialStep,
-    ::testing::Values(Row{ts::kBuyMelee, "spawnMeleeBtn", true, 0, 5},
-                      Row{ts::kBuyRanged, "spawnRangedBtn", true, 1, 5},
-                      Row{ts::kFirstFight, "buttonFight", true, 2, 10},
-                      Row{ts::kFirstMelee, "slot0", true, 3, 5, kItemBeforeTheFight},
-                      Row{ts::kWaitAttack, nullptr, false, 5, 10},  // 5 at once; the attack 2 s later
-                      Row{ts::kOpponentAttacks, nullptr, false, 5, 5},
-                      Row{ts::kAnswerRanged, "slot1", true, 6, 5, kItemBeforeTheFight},
-                      Row{ts::kResume, nullptr, false, 8, 5, kItemBeforeTheFight},  // 8 at once
-                      Row{ts::kFinishFight, "slot0", true, 8, 120, kItemBeforeTheFight},
-                      Row{ts::kBuySecondMelee, "spawnMeleeBtn", true, 9, 5},
-                      Row{ts::kMerge, nullptr, true, 10, 10},  // the second hand shows the drag
-                      Row{ts::kSecondFight, "buttonFight", true, 11, 10},
-                      Row{ts::kImmune, nullptr, false, 12, 150},    // the whole second fight
-                      Row{ts::kFreeSkin, nullptr, false, 13, 150},  // the panel comes with a win
-                      Row{ts::kSkinButton, "skinButton", true, 14, 5},
-                      Row{ts::kSkinCard, "skinItem1", true, 15, 5},
-                      Row{ts::kEquip, "skinItem1", true, 16, 10},  // the card opens its popup again
-                      Row{ts::kCloseCollection, "skinManager/closeButton", true, 17, 5},
-                      Row{ts::kHealthBar, nullptr, true, 18, 5}, Row{ts::kDone, nullptr, false, 19, 0}),
+    ::testing::Values(
+        Row{ts::kBuyMelee, "spawnMeleeBtn", true, 0, 5}, Row{ts::kBuyRanged, "spawnRangedBtn", true, 1, 5},
+        Row{ts::kFirstFight, "buttonFight", true, 2, 10},
+        Row{ts::kFirstMelee, "buttonFight", true, 3, 20},  // items wake in a fight
+        Row{ts::kWaitAttack, nullptr, false, 5, 10},       // 5 at once; the attack 2 s later
+        Row{ts::kOpponentAttacks, nullptr, false, 5, 5}, Row{ts::kAnswerRanged, "buttonFight", true, 6, 20},
+        Row{ts::kResume, nullptr, false, 8, 120},  // 8 at once; on at the fight's end
+        Row{ts::kFinishFight, "buttonFight", true, 8, 120},
+        Row{ts::kBuySecondMelee, "spawnMeleeBtn", true, 9, 5},
+        Row{ts::kMerge, nullptr, true, 10, 10},  // the second hand shows the drag
+        Row{ts::kSecondFight, "buttonFight", true, 11, 10},
+        Row{ts::kImmune, nullptr, false, 12, 150},    // the whole second fight
+        Row{ts::kFreeSkin, nullptr, false, 13, 150},  // the panel comes with a win
+        Row{ts::kSkinButton, "skinButton", true, 14, 5}, Row{ts::kSkinCard, "skinItem1", true, 15, 5},
+        Row{ts::kEquip, "skinItem1", true, 16, 10},  // the card opens its popup again
+        Row{ts::kCloseCollection, "skinManager/closeButton", true, 17, 5},
+        Row{ts::kHealthBar, nullptr, true, 18, 5}, Row{ts::kDone, nullptr, false, 19, 0}),
     [](const ::testing::TestParamInfo<Row>& p) { return "Step" + std::to_string(p.param.step); });
 
 // The skip button asks first: cancel leaves the step as it was, confirm ends the tutorial for good.
