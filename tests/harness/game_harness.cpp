@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/render/camera.h"
+#include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scenes.h"
@@ -79,10 +80,10 @@ bool GameHarness::StepUntil(const std::function<bool()>& done, long maxFrames) {
 }
 
 engine::Vector2 GameHarness::ScreenPointOf(engine::GameObject& object) {
-  engine_->ui().SyncCanvases();
+  if (const std::optional<engine::Vector2> centre = engine::ScreenCentreOf(*engine_, object)) return *centre;
+  // Hidden: where it would be, so a test can show that a tap there reaches nothing of it.
   const engine::Camera* camera = engine_->mainCamera();
-  if (!camera) return {};
-  return camera->WorldToScreenPoint(object.transform.Position());
+  return camera ? camera->WorldToScreenPoint(object.transform.Position()) : engine::Vector2{};
 }
 
 void GameHarness::Tap(engine::GameObject& object) {
@@ -91,15 +92,11 @@ void GameHarness::Tap(engine::GameObject& object) {
 }
 
 void GameHarness::Drag(engine::Vector2 from, engine::Vector2 to) {
-  backend_.InjectPointer(engine::PointerEvent::Kind::Down, from);
+  engine::PointerDrag drag;
+  drag.Start(backend_, from, to);
   StepFrames(1);
-  for (int i = 1; i <= 10; ++i) {
-    backend_.InjectPointer(engine::PointerEvent::Kind::Move,
-                           from + (to - from) * (static_cast<float>(i) / 10));
-    StepFrames(1);
-  }
-  backend_.InjectPointer(engine::PointerEvent::Kind::Up, to);
-  StepFrames(2);
+  while (drag.Next(backend_)) StepFrames(1);
+  StepFrames(2);  // the release's frame and one more
 }
 
 int GameHarness::LogIndex(const std::string& fragment, int from) const {

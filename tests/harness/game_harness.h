@@ -61,7 +61,7 @@ class GameHarness {
   // Taps the middle of a UI object (a press and release in one frame) and runs that frame.
   void Tap(engine::GameObject& object);
   engine::Vector2 ScreenPointOf(engine::GameObject& object);
-  // Presses at `from`, moves over ten frames to `to`, releases there, and runs two more frames.
+  // A finger's drag (engine::PointerDrag) from `from` to `to`, and two frames after the release.
   void Drag(engine::Vector2 from, engine::Vector2 to);
 
   // Index of the first captured log line containing `fragment` at or after `from`, or -1.

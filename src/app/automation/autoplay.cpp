@@ -1,5 +1,7 @@
 #include "app/automation/autoplay.h"
 
+#include "platform/ui/pointer_aim.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -30,7 +32,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kDragMoves = 8;
 constexpr int kTopLevel = 9;  // the board never merges the last level
 // Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
 // say); the next battle tries again.
@@ -83,33 +84,12 @@ GamePlay_PanelContainer* Panels(const GameManager& game) {
 
 }  // namespace
 
-std::optional<Vector2> ScreenCentreOf(engine::Engine& engine, const engine::GameObject& object) {
-  const engine::Camera* camera = engine.mainCamera();
-  if (!camera || !Shown(&object)) return std::nullopt;
-  engine.ui().SyncCanvases();
-  Vector3 world = object.transform.Position();
-  if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
-    const engine::Rect local = rect->LocalRect();
-    world = object.transform.TransformPoint(Vector2{local.x + local.width / 2, local.y + local.height / 2});
-  }
-  return camera->WorldToScreenPoint(world);
-}
-
 Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight)
     : engine_(engine), backend_(backend), onFight_(std::move(onFight)) {}
 
 void Autoplay::BeforeFrame() {
-  if (dragging_) {
-    // Down was the first frame; then the moves, the last one on the target; then the release.
-    ++dragStep_;
-    if (dragStep_ <= kDragMoves) {
-      const float t = static_cast<float>(dragStep_) / kDragMoves;
-      backend_.InjectPointer(engine::PointerEvent::Kind::Move, dragFrom_ + (dragTo_ - dragFrom_) * t);
-    } else {
-      backend_.InjectPointer(engine::PointerEvent::Kind::Up, dragTo_);
-      dragging_ = false;
-      Rest();
-    }
+  if (drag_.active()) {
+    if (!drag_.Next(backend_)) Rest();
     return;
   }
   if (rest_ > 0) return;
@@ -117,7 +97,7 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::AfterFrame() {
-  if (!dragging_ && rest_ > 0) rest_ -= static_cast<double>(engine_.clock.unscaledDeltaTime);
+  if (!drag_.active() && rest_ > 0) rest_ -= static_cast<double>(engine_.clock.unscaledDeltaTime);
   TrackFight();
 }
 
@@ -126,7 +106,7 @@ void Autoplay::Rest() {
 }
 
 bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
-  const std::optional<Vector2> point = ScreenCentreOf(engine_, object);
+  const std::optional<Vector2> point = engine::ScreenCentreOf(engine_, object);
   if (!point) return false;
   engine_.log.Info(std::string("autoplay: ") + what);
   backend_.InjectTap(*point);
@@ -375,15 +355,11 @@ bool Autoplay::TryMerge(SkillSlotManager& board) {
 
 bool Autoplay::StartDrag(const engine::GameObject& from, const engine::GameObject& to,
                          const std::string& what) {
-  const std::optional<Vector2> start = ScreenCentreOf(engine_, from);
-  const std::optional<Vector2> end = ScreenCentreOf(engine_, to);
+  const std::optional<Vector2> start = engine::ScreenCentreOf(engine_, from);
+  const std::optional<Vector2> end = engine::ScreenCentreOf(engine_, to);
   if (!start || !end) return false;
   engine_.log.Info("autoplay: " + what);
-  dragFrom_ = *start;
-  dragTo_ = *end;
-  dragStep_ = 0;
-  dragging_ = true;
-  backend_.InjectPointer(engine::PointerEvent::Kind::Down, dragFrom_);
+  drag_.Start(backend_, *start, *end);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/ui/pointer_aim.h"
 
 namespace engine {
 class Backend;
@@ -19,10 +20,6 @@ class GamePlay_PanelContainer;
 class ResultPanel;
 class ItemSkill;
 class SkillSlotManager;
-
-// The screen point (viewport pixels, y up) of a UI or world object's centre through the main
-// camera, or nullopt while it is hidden or there is no camera.
-std::optional<engine::Vector2> ScreenCentreOf(engine::Engine& engine, const engine::GameObject& object);
 
 // A built-in player. It only reads the game to decide and acts only through pointer input, the way
 // a player's finger would: starts the battle from the lobby, buys items, merges equal pairs, starts
@@ -77,9 +74,7 @@ class Autoplay {
   double rest_ = 0;  // seconds left before the next decision
 
   // A drag runs over several frames with the pointer held down.
-  bool dragging_ = false;
-  int dragStep_ = 0;
-  engine::Vector2 dragFrom_, dragTo_;
+  engine::PointerDrag drag_;
 
   // What the last action should have changed, so a tap that something swallowed is noticed.
   Action last_ = Action::None;

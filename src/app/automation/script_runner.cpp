@@ -1,5 +1,7 @@
 #include "app/automation/script_runner.h"
 
+#include "platform/ui/pointer_aim.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -24,7 +26,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kDragMoves = 10;
 // Same tolerance as the engine's timers, so a wait and a tween of equal length end together.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr Vector2 kCanvas = engine::Canvas::kReferenceResolution;
@@ -379,17 +380,10 @@ void ScriptRunner::BeforeFrame() {
     engine_.log.Info("script: line " + std::to_string(command.line) + ": " + command.source);
     running_ = true;
     waited_ = 0;
-    step_ = 0;
     Start(command);
     return;
   }
-  if (command.kind == Kind::Drag) {
-    if (step_ <= kDragMoves)
-      backend_.InjectPointer(engine::PointerEvent::Kind::Move,
-                             from_ + (to_ - from_) * (static_cast<float>(step_) / kDragMoves));
-    else
-      backend_.InjectPointer(engine::PointerEvent::Kind::Up, to_);
-  }
+  if (command.kind == Kind::Drag) drag_.Next(backend_);
 }
 
 void ScriptRunner::AfterFrame() {
@@ -400,8 +394,7 @@ void ScriptRunner::AfterFrame() {
     waited_ += static_cast<double>(engine_.clock.unscaledDeltaTime);
     done = waited_ + kTimeEpsilon >= command.seconds;
   } else if (command.kind == Kind::Drag) {
-    // Press, kDragMoves moves, release: one frame each.
-    done = ++step_ > kDragMoves + 1;
+    done = !drag_.active();  // the release went out this frame
   } else if (command.kind == Kind::Screenshot && screenshotCheck_) {
     if (const std::string error = screenshotCheck_(command.first); !error.empty())
       return Fail(command, error);
@@ -425,11 +418,13 @@ void ScriptRunner::Start(const Command& command) {
     case Kind::TapAt:
       backend_.InjectTap(CanvasToScreen(command.canvasPoint, backend_.ScreenSize()));
       return;
-    case Kind::Drag:
-      if (!ScreenCentre(command.first, from_, reason)) return Fail(command, command.first + ": " + reason);
-      if (!ScreenCentre(command.second, to_, reason)) return Fail(command, command.second + ": " + reason);
-      backend_.InjectPointer(engine::PointerEvent::Kind::Down, from_);
+    case Kind::Drag: {
+      Vector2 from, to;
+      if (!ScreenCentre(command.first, from, reason)) return Fail(command, command.first + ": " + reason);
+      if (!ScreenCentre(command.second, to, reason)) return Fail(command, command.second + ": " + reason);
+      drag_.Start(backend_, from, to);
       return;
+    }
     case Kind::Screenshot:
       if (!backend_.RequestScreenshot(command.first, &reason)) return Fail(command, reason);
       return;  // written as this frame is drawn; the command ends after it
@@ -476,18 +471,12 @@ bool ScriptRunner::ScreenCentre(const std::string& name, Vector2& out, std::stri
     reason = "it is hidden";
     return false;
   }
-  const engine::Camera* camera = engine_.mainCamera();
-  if (!camera) {
+  const std::optional<Vector2> centre = engine::ScreenCentreOf(engine_, *object);
+  if (!centre) {
     reason = "there is no main camera";
     return false;
   }
-  engine_.ui().SyncCanvases();
-  Vector3 world = object->transform.Position();
-  if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
-    const engine::Rect local = rect->LocalRect();
-    world = object->transform.TransformPoint(Vector2{local.x + local.width / 2, local.y + local.height / 2});
-  }
-  out = camera->WorldToScreenPoint(world);
+  out = *centre;
   return true;
 }
 

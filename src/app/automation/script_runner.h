@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/ui/pointer_aim.h"
 
 namespace engine {
 class Backend;
@@ -97,8 +98,7 @@ class ScriptRunner {
   size_t next_ = 0;       // the running command, or the one to start
   bool running_ = false;  // commands_[next_] has started and spans more frames
   double waited_ = 0;
-  int step_ = 0;  // frames a drag has taken so far
-  engine::Vector2 from_, to_;
+  engine::PointerDrag drag_;
   bool finished_ = false;
   int exitCode_ = 0;
   std::string failure_;
