@@ -1,18 +1,35 @@
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/audio/simulated_audio_device.h"
 
 namespace engine::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-// One frame runs: input, Start, Update, routines, animation, tweens, render, end-of-frame routines,
-// deferred destroys, scene load.
+// Tells the frame when the sound device is advanced.
+class ProbeAudio : public SimulatedAudioDevice {
+ public:
+  explicit ProbeAudio(Calls& calls) : calls_(calls) {}
+  void Advance(float seconds) override {
+    calls_.push_back("audio");
+    SimulatedAudioDevice::Advance(seconds);
+  }
+
+ private:
+  Calls& calls_;
+};
+
+// One frame runs: clock, sound, posted callbacks, input, Start, Update, routines, animation,
+// tweens, render, end-of-frame routines, deferred destroys, scene load.
 TEST_F(EngineTest, EveryPhaseRunsInTheFixedOrder) {
   Calls calls;
+  engine_.SetAudioDevice(std::make_unique<ProbeAudio>(calls));
+  engine_.mainThread.Post([&] { calls.push_back("posted"); });
   engine_.scenes.Register(1, [&](Engine&) { calls.push_back("scene load"); });
   GameObject* object = engine_.CreateObject("probe");
   auto* probe = object->AddComponent<Probe>();
@@ -36,8 +53,8 @@ TEST_F(EngineTest, EveryPhaseRunsInTheFixedOrder) {
   backend_.onRender = [&] { calls.push_back("render"); };
 
   Step();
-  EXPECT_EQ(calls, (Calls{"Start", "Update", "routine", "animation", "tween", "render", "end of frame",
-                          "OnDestroy", "scene load"}));
+  EXPECT_EQ(calls, (Calls{"audio", "posted", "Start", "Update", "routine", "animation", "tween", "render",
+                          "end of frame", "OnDestroy", "scene load"}));
 }
 
 TEST_F(EngineTest, PostedCallbacksRunAtTheStartOfTheNextFrame) {
