@@ -20,7 +20,6 @@
 namespace md {
 namespace {
 
-constexpr int kTopLevel = 9;  // level index 9 ("10") never merges
 constexpr float kCoinCountSeconds = 0.5f;
 constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
 
@@ -228,7 +227,7 @@ void SkillSlotManager::MoveItemSkillCopyToMousePosition() {
 }
 
 bool SkillSlotManager::CanMerge(const SkillInfo& a, const SkillInfo& b) {
-  return a.Type == b.Type && a.SkillId == b.SkillId && a.SkillId < kTopLevel;
+  return a.Type == b.Type && a.SkillId == b.SkillId && a.SkillId < SkillInfo::kTopLevel;
 }
 
 void SkillSlotManager::OnItemCarryFail() {

@@ -7,6 +7,7 @@
 #include "combat/kame_skill_controler.h"
 #include "combat/prefabs_manager.h"
 #include "combat/projectile_manager.h"
+#include "combat/skill_effect_table.h"
 #include "combat/skill_info.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
@@ -15,20 +16,16 @@
 namespace md {
 namespace {
 
-constexpr float kLoud = 0.5f;
-constexpr float kSoft = 0.2f;  // the quick impacts: melee 3 and 8, the chi jab
+using skill_fx::SkillEffect;
+using skill_fx::SkillSound;
+
 constexpr float kDashSeconds = 0.3f;
 constexpr int kHitPushPower = 1;
+constexpr int kThunder = 9;  // the ranged level whose strikes land around the opponent
 constexpr float kThunderSpread = 0.9f;
 constexpr engine::Vector3 kAboveFeet{0, 1, 0};
 constexpr uint8_t kChargeJingle = 1;
 constexpr float kChargeSize = 4, kWideChargeSize = 6;
-
-constexpr engine::Vector3 kFacesLeft{-1, 1, 1};
-constexpr engine::Vector3 kFacesLeftUpsideDown{-1, -1, 1};
-constexpr engine::Vector3 kBigFacingLeft{-1.6f, 1.6f, 1.6f};
-
-using Fx = engine::ObjectTemplate PrefabsManager::*;
 
 }  // namespace
 
@@ -95,64 +92,40 @@ void CharacterEventHepler::OnMeleeFx() {
   const SkillInfo* skill = Skill();
   Character* opponent = Opponent();
   if (!skill || !opponent || !prefabsManager) return;
-  engine::Transform* center = Point(opponent, SkillBoneType::Center);
-  switch (skill->SkillId) {
-    case 0:
-    case 1:
-    case 2:
-    case 7:
-      // The basic impacts are pooled; each copy sounds by itself. An empty pool shows nothing.
-      if (center && DatabaseControler::instance && DatabaseControler::instance->poolerManager)
-        DatabaseControler::instance->poolerManager->SpawnFormPool(PoolType::MeleeFx, center->Position());
-      break;
-    case 3:
-    case 8:
-      PlaySound(skill->impactClip, kSoft);
-      CreateFx(prefabsManager->hit_impactV7, center);
-      break;
-    case 4:
-      PlaySound(skill->impactClip, kLoud);
-      CreateFx(prefabsManager->Explosion_Bomb_V3, center);
-      break;
-    case 5:
-    case 9:
-      PlaySound(skill->impactClip, kLoud);
-      break;
-    case 6:
-      PlaySound(skill->impactClip, kLoud);
-      CreateFx(prefabsManager->Explosion_Lightning, center);
-      break;
-    default:
-      break;
+  const SkillEffect* row = skill_fx::Find(skill_fx::kMeleeImpacts, skill->SkillId);
+  if (!row) return;
+  engine::Transform* at = Point(opponent, *row->at);
+  if (row->sound == SkillSound::Pooled) {
+    // The basic impacts are pooled; each copy sounds by itself. An empty pool shows nothing.
+    if (at && DatabaseControler::instance && DatabaseControler::instance->poolerManager)
+      DatabaseControler::instance->poolerManager->SpawnFormPool(PoolType::MeleeFx, at->Position());
+    return;
   }
+  PlaySound(*skill, *row);
+  if (row->fx) CreateFx(prefabsManager->*row->fx, at);
 }
 
 void CharacterEventHepler::OnRangedFx() {
   const SkillInfo* skill = Skill();
   Character* opponent = Opponent();
   if (!skill || !opponent || !prefabsManager) return;
-  const engine::Vector3 at = opponent->transform().Position();
-  switch (skill->SkillId) {
-    case 9: {
-      PlaySound(skill->impactClip, kLoud);
-      // Each strike lands somewhere else around the opponent.
-      const float dx = engine().random.Range(-kThunderSpread, kThunderSpread);
-      SpawnAt(prefabsManager->ThunderFx, at + engine::Vector3{dx, 0, 0});
-      break;
-    }
-    case 7:
-      SpawnAt(prefabsManager->Impact_Fire_Lv3, at + kAboveFeet);
-      break;
-    case 3:
-      SpawnAt(prefabsManager->Explosion_Fire, at + kAboveFeet);
-      break;
-    case 0:
-      // The chi jab strikes from afar: without a burst on the opponent it punches the air.
-      PlaySound(skill->impactClip, kSoft);
-      CreateFx(prefabsManager->hit_impactV7, Point(opponent, SkillBoneType::Center));
-      break;
-    default:
-      break;
+  const SkillEffect* row = skill_fx::Find(skill_fx::kRangedImpacts, skill->SkillId);
+  if (!row) return;
+  PlaySound(*skill, *row);
+  if (!row->fx) return;
+  const engine::ObjectTemplate& fx = prefabsManager->*row->fx;
+  // At a point: the chi jab strikes from afar; without a burst on the opponent it punches the air.
+  if (row->at) {
+    CreateFx(fx, Point(opponent, *row->at));
+    return;
+  }
+  const engine::Vector3 feet = opponent->transform().Position();
+  if (skill->SkillId == kThunder) {
+    // Each strike lands somewhere else around the opponent.
+    const float dx = engine().random.Range(-kThunderSpread, kThunderSpread);
+    SpawnAt(fx, feet + engine::Vector3{dx, 0, 0});
+  } else {
+    SpawnAt(fx, feet + kAboveFeet);
   }
 }
 
@@ -161,51 +134,29 @@ void CharacterEventHepler::OnRangedFx() {
 void CharacterEventHepler::OnSpawnSkillRanged() {
   const SkillInfo* skill = Skill();
   if (!skill) return;
-  if (skill->Type == SkillType::Melee) {
-    if (skill->SkillId == 8) ReleaseBeam();
+  if (skill_fx::FiresBeam(skill->Type, skill->SkillId)) {
+    ReleaseBeam();
     return;
   }
-  switch (skill->SkillId) {
-    case 1:
-      ReleaseProjectile(&PrefabsManager::Projectile_Energy_Star, SkillBoneType::Hand_R, false);
-      break;
-    case 2:
-      ReleaseProjectile(&PrefabsManager::Projectile_Spinning_Blade, SkillBoneType::Hand_R, true);
-      break;
-    case 4:
-      ReleaseProjectile(&PrefabsManager::Projectile_Light_Ball_Lv1, SkillBoneType::Hand_L, false);
-      break;
-    case 5:
-      ReleaseProjectile(&PrefabsManager::Projectile_Ice_Ball_Lv1, SkillBoneType::Hand_L, false);
-      break;
-    case 6:
-      ReleaseProjectile(&PrefabsManager::BestBlueEnergyBall_0, SkillBoneType::Skill2, false);
-      break;
-    case 7:
-      ReleaseBeam();
-      break;
-    case 8:
-      ReleaseProjectile(&PrefabsManager::KinhKhiProjectile, SkillBoneType::Skill2, false);
-      break;
-    default:
-      break;
-  }
+  if (skill->Type == SkillType::Melee) return;
+  const SkillEffect* row = skill_fx::Find(skill_fx::kRangedReleases, skill->SkillId);
+  if (row && row->fx) ReleaseProjectile(*row);
 }
 
-void CharacterEventHepler::ReleaseProjectile(Fx fx, SkillBoneType bone, bool mirrored) {
-  engine::GameObject* copy = Effect(fx, bone, false);
+void CharacterEventHepler::ReleaseProjectile(const SkillEffect& row) {
+  engine::GameObject* copy = Effect(row);
   if (!copy) return;
   // Init sounds the release itself.
   if (auto* projectile = copy->GetComponent<ProjectileManager>()) projectile->Init(Opponent(), Skill());
-  if (mirrored) Mirror(copy, kFacesLeft);
+  if (row.botScale) Mirror(copy, *row.botScale);
 }
 
 void CharacterEventHepler::ReleaseBeam() {
   const SkillInfo* skill = Skill();
   Character* opponent = Opponent();
   if (!skill) return;
-  PlaySound(skill->spawmClip, kLoud);
-  engine::GameObject* copy = Effect(&PrefabsManager::Laserbeam3, SkillBoneType::Skill2, false);
+  PlaySound(*skill, skill_fx::kBeam);
+  engine::GameObject* copy = Effect(skill_fx::kBeam);
   if (!copy || !opponent) return;
   if (auto* beam = copy->GetComponent<KameSkillControler>())
     beam->Init(opponent->transform(), IsBot() ? -1 : 1);
@@ -216,64 +167,13 @@ void CharacterEventHepler::ReleaseBeam() {
 void CharacterEventHepler::FX_SKILL() {
   const SkillInfo* skill = Skill();
   if (!skill) return;
-  if (skill->Type == SkillType::Ranged)
-    RangedWindUp(*skill);
-  else
-    MeleeWindUp(*skill);
-}
-
-void CharacterEventHepler::RangedWindUp(const SkillInfo& skill) {
-  switch (skill.SkillId) {
-    case 3:
-      PlaySound(skill.spawmClip, kLoud);
-      Mirror(Effect(&PrefabsManager::Flamethrower_001, SkillBoneType::Hand_R, false), kFacesLeft);
-      break;
-    case 4:
-      Mirror(Effect(&PrefabsManager::ShockWaveShield5x6_0, SkillBoneType::Hand_L, false), kFacesLeft);
-      break;
-    case 5:
-      Effect(&PrefabsManager::Projectile_Ice_Ball_Lv1_Demo, SkillBoneType::Hand_L, true);
-      break;
-    case 6:
-      PlaySound(skill.chargePower, kLoud);
-      Effect(&PrefabsManager::BlueBallDemo, SkillBoneType::Skill2, true);
-      break;
-    case 7:
-      PlaySound(skill.chargePower, kLoud);
-      Effect(&PrefabsManager::Charge_Fire, SkillBoneType::Skill2, true);
-      break;
-    case 8:
-      PlaySound(skill.chargePower, kLoud);
-      Effect(&PrefabsManager::kinhKhiDemo, SkillBoneType::Skill2, true);
-      break;
-    default:
-      break;
-  }
-}
-
-void CharacterEventHepler::MeleeWindUp(const SkillInfo& skill) {
-  switch (skill.SkillId) {
-    case 2:
-    case 7:
-      Mirror(Effect(&PrefabsManager::fx_handPunch, SkillBoneType::Feet_L, false), kFacesLeftUpsideDown);
-      break;
-    case 4:
-      Effect(&PrefabsManager::Projectile_Fire_Ball_Lv2, SkillBoneType::Hand_L, true);
-      break;
-    case 5:
-      PlaySound(skill.spawmClip, kLoud);
-      Effect(&PrefabsManager::Aura_V24, SkillBoneType::Center, false);
-      break;
-    case 6:
-      Mirror(Effect(&PrefabsManager::Projectile_Lightning_Ball_Lv3, SkillBoneType::Skill2, true),
-             kBigFacingLeft);
-      break;
-    case 8:
-      Effect(&PrefabsManager::Charge_Fire, SkillBoneType::Skill2, true);
-      break;
-    default:
-      break;
-  }
+  const auto& table = skill->Type == SkillType::Ranged ? skill_fx::kRangedWindUps : skill_fx::kMeleeWindUps;
+  const SkillEffect* row = skill_fx::Find(table, skill->SkillId);
+  if (!row) return;
+  PlaySound(*skill, *row);
+  if (!row->fx) return;
+  engine::GameObject* copy = Effect(*row);
+  if (row->botScale) Mirror(copy, *row->botScale);
 }
 
 // ---- charge, movement, visibility, defence ----
@@ -284,7 +184,7 @@ float CharacterEventHepler::ChargeSize(const SkillInfo& skill) {
 }
 
 void CharacterEventHepler::StartChargePowerEvent() {
-  if (audioManager) audioManager->PlayInter(kChargeJingle, kLoud);
+  if (audioManager) audioManager->PlayInter(kChargeJingle, skill_fx::kLoud);
   const SkillInfo* skill = Skill();
   engine::Transform* center = Point(character, SkillBoneType::Center);
   if (!skill || !center) return;
@@ -314,12 +214,12 @@ void CharacterEventHepler::DisappearEvent() {
 
 void CharacterEventHepler::FX_Tele() {
   if (audioManager && !audioManager->prefabsSfx.audioClips.empty())
-    PlaySound(audioManager->prefabsSfx.audioClips[0], kLoud);
+    PlaySound(audioManager->prefabsSfx.audioClips[0], skill_fx::kLoud);
   Effect(&PrefabsManager::star_flash_v1, SkillBoneType::Center, false);
 }
 
 void CharacterEventHepler::StartDefense() {
-  if (const SkillInfo* skill = Skill()) PlaySound(skill->spawmClip, kLoud);
+  if (const SkillInfo* skill = Skill()) PlaySound(skill->spawmClip, skill_fx::kLoud);
   if (character) character->ChangeDefenseSate(true);
 }
 
@@ -361,9 +261,31 @@ engine::GameObject* CharacterEventHepler::SpawnAt(const engine::ObjectTemplate& 
   return engine().Instantiate(fx, position);
 }
 
-engine::GameObject* CharacterEventHepler::Effect(Fx fx, SkillBoneType bone, bool attached) {
+void CharacterEventHepler::PlaySound(const SkillInfo& skill, const SkillEffect& row) {
+  switch (row.sound) {
+    case SkillSound::Charge:
+      PlaySound(skill.chargePower, row.volume);
+      break;
+    case SkillSound::Spawn:
+      PlaySound(skill.spawmClip, row.volume);
+      break;
+    case SkillSound::Impact:
+      PlaySound(skill.impactClip, row.volume);
+      break;
+    case SkillSound::None:
+    case SkillSound::Pooled:
+      break;
+  }
+}
+
+engine::GameObject* CharacterEventHepler::Effect(engine::ObjectTemplate PrefabsManager::*fx,
+                                                 SkillBoneType bone, bool attached) {
   if (!prefabsManager) return nullptr;
   return CreateFx(prefabsManager->*fx, Point(character, bone), attached);
+}
+
+engine::GameObject* CharacterEventHepler::Effect(const SkillEffect& row) {
+  return Effect(row.fx, *row.at, row.attached);
 }
 
 void CharacterEventHepler::Mirror(engine::GameObject* copy, engine::Vector3 scale) {

@@ -18,6 +18,9 @@ class Character;
 class GameManager;
 class PrefabsManager;
 class SkillInfo;
+namespace skill_fx {
+struct SkillEffect;
+}  // namespace skill_fx
 
 // The handlers that the fighter's animation events name: each acts for its own fighter against the
 // opponent with the skill being performed, choosing effects, sounds and when damage is dealt.
@@ -62,13 +65,14 @@ class CharacterEventHepler : public engine::Component {
   bool IsBot() const;
   static engine::Transform* Point(const Character* fighter, SkillBoneType bone);
   void PlaySound(const engine::ClipHandle& clip, float volume);
+  // The row's clip of `skill` at the row's volume, if it names one.
+  void PlaySound(const SkillInfo& skill, const skill_fx::SkillEffect& row);
   engine::GameObject* SpawnAt(const engine::ObjectTemplate& fx, engine::Vector3 position);
   engine::GameObject* Effect(engine::ObjectTemplate PrefabsManager::*fx, SkillBoneType bone, bool attached);
+  engine::GameObject* Effect(const skill_fx::SkillEffect& row);  // at the performer's point of the row
   void Mirror(engine::GameObject* copy, engine::Vector3 scale);
-  void ReleaseProjectile(engine::ObjectTemplate PrefabsManager::*fx, SkillBoneType bone, bool mirrored);
+  void ReleaseProjectile(const skill_fx::SkillEffect& row);
   void ReleaseBeam();
-  void RangedWindUp(const SkillInfo& skill);
-  void MeleeWindUp(const SkillInfo& skill);
 };
 
 }  // namespace md

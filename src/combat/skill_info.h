@@ -11,6 +11,9 @@ namespace md {
 // One entry of the skill catalogue; shared by reference (board items and fighters point at it).
 class SkillInfo {
  public:
+  static constexpr int kLevels = 10;             // per kind; SkillId counts from 0
+  static constexpr int kTopLevel = kLevels - 1;  // shown as "10"; it never merges
+
   // Info
   SkillType Type = SkillType::Melee;
   int SkillId = 0;

@@ -7,11 +7,6 @@
 #include "platform/storage/storage.h"
 
 namespace md {
-namespace {
-
-constexpr int kLevels = 10;
-
-}  // namespace
 
 SkillInfo* SkillManager::GetSkillInfo(SkillType skillType, int skillId) const {
   if (skillType != SkillType::Ranged && skillType != SkillType::Melee) return nullptr;
@@ -26,7 +21,7 @@ bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibr
   skillRangedLists.clear();
   auto placeholders = [&] {
     for (int kind = 0; kind < 2; ++kind)
-      for (int i = 0; i < kLevels; ++i) {
+      for (int i = 0; i < SkillInfo::kLevels; ++i) {
         auto info = std::make_shared<SkillInfo>();
         info->Type = static_cast<SkillType>(kind);
         info->SkillId = i;
@@ -54,7 +49,7 @@ bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibr
   for (const auto& [key, type] : kinds) {
     auto& list = type == SkillType::Melee ? skillMeleeLists : skillRangedLists;
     const nlohmann::json* entries = json.contains(key) && json[key].is_array() ? &json[key] : nullptr;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < SkillInfo::kLevels; ++i) {
       auto info = std::make_shared<SkillInfo>();
       info->Type = type;
       info->SkillId = i;
