@@ -1,6 +1,7 @@
 #include "combat/character_event_hepler.h"
 
 #include "app/hub_services.h"
+#include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "combat/bone_collection.h"
 #include "combat/character.h"
@@ -24,7 +25,6 @@ constexpr int kHitPushPower = 1;
 constexpr int kThunder = 9;  // the ranged level whose strikes land around the opponent
 constexpr float kThunderSpread = 0.9f;
 constexpr engine::Vector3 kAboveFeet{0, 1, 0};
-constexpr uint8_t kChargeJingle = 1;
 constexpr float kChargeSize = 4, kWideChargeSize = 6;
 
 }  // namespace
@@ -184,7 +184,7 @@ float CharacterEventHepler::ChargeSize(const SkillInfo& skill) {
 }
 
 void CharacterEventHepler::StartChargePowerEvent() {
-  if (audioManager) audioManager->PlayInter(kChargeJingle, skill_fx::kLoud);
+  if (audioManager) audioManager->PlayInter(sound::kCharge, skill_fx::kLoud);
   const SkillInfo* skill = Skill();
   engine::Transform* center = Point(character, SkillBoneType::Center);
   if (!skill || !center) return;

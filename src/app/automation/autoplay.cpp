@@ -32,7 +32,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kTopLevel = 9;  // the board never merges the last level
 // Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
 // say); the next battle tries again.
 constexpr int kMaxMisses = 3;
@@ -332,10 +331,10 @@ bool Autoplay::TryMerge(SkillSlotManager& board) {
   int best = -1;
   for (size_t i = 0; i < board.slots.size(); ++i) {
     const ItemSkill* a = ItemIn(board.slots[i]);
-    if (!a || a->skillInfo->SkillId >= kTopLevel || a->skillInfo->SkillId <= best) continue;
+    if (!a || a->skillInfo->SkillId <= best) continue;
     for (size_t j = i + 1; j < board.slots.size(); ++j) {
       const ItemSkill* b = ItemIn(board.slots[j]);
-      if (b && b->skillInfo->Type == a->skillInfo->Type && b->skillInfo->SkillId == a->skillInfo->SkillId) {
+      if (b && SkillSlotManager::CanMerge(*a->skillInfo, *b->skillInfo)) {
         best = a->skillInfo->SkillId;
         to = board.slots[i];
         from = board.slots[j];
