@@ -16,14 +16,13 @@ inline void PlaySfx(uint8_t index, float volume) {
     hub->audioManager->PlaySFX(index, volume);
 }
 
+// Null only outside the battle scene; inside it the wiring is checked once.
 inline GamePlay_PanelContainer* BattlePanels() {
-  GameManager* game = GameManager::instance;
-  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_PanelContainer : nullptr;
+  return GameManager::instance ? &GameManager::instance->Panels() : nullptr;
 }
 
 inline TutorialManager* BattleTutorial() {
-  GamePlay_PanelContainer* panels = BattlePanels();
-  return panels ? panels->tutorialManager : nullptr;
+  return GameManager::instance ? &GameManager::instance->Tutorial() : nullptr;
 }
 
 // Brings a control in front of the tutorial's dimming background, or sends it back.

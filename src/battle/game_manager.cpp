@@ -24,22 +24,33 @@ void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+GamePlay_MiddleUI& GameManager::Middle() const {
+  return *gamePlayUIManager->gamePlay_MiddleUI;
+}
+
+GamePlay_TopUi& GameManager::Top() const {
+  return *gamePlayUIManager->gamePlay_TopUi;
+}
+
+GamePlay_PanelContainer& GameManager::Panels() const {
+  return *gamePlayUIManager->gamePlay_PanelContainer;
+}
+
+TutorialManager& GameManager::Tutorial() const {
+  return *Panels().tutorialManager;
+}
+
 int GameManager::Payout(int meleePrice, int rangedPrice) {
   return SaturatingMul(Saturate((int64_t{meleePrice} + rangedPrice) / 2), 5);
 }
 
 void GameManager::Start() {
-  if (skillSlotManager) skillSlotManager->Init();
-  if (gamePlayUIManager) gamePlayUIManager->Init();
-  if (mainOpponent)
-    if (auto* bot = mainOpponent->gameObject().GetComponent<BotControler>()) bot->InitBot();
-  if (skillSlotManager) {
-    if (skillSlotManager->spawnMeleeBtn) skillSlotManager->spawnMeleeBtn->IsActived(false);
-    if (skillSlotManager->spawnRangedBtn) skillSlotManager->spawnRangedBtn->IsActived(false);
-  }
-  if (gamePlayUIManager && gamePlayUIManager->gamePlay_MiddleUI &&
-      gamePlayUIManager->gamePlay_MiddleUI->buttonFight)
-    gamePlayUIManager->gamePlay_MiddleUI->buttonFight->IsActive(false);
+  skillSlotManager->Init();
+  gamePlayUIManager->Init();
+  if (auto* bot = mainOpponent->gameObject().GetComponent<BotControler>()) bot->InitBot();
+  skillSlotManager->spawnMeleeBtn->IsActived(false);
+  skillSlotManager->spawnRangedBtn->IsActived(false);
+  Middle().buttonFight->IsActive(false);
   StartRoutine(DelayShowTutorial());
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->adsManager)
     hub->adsManager->ShowBanner();
@@ -53,16 +64,10 @@ void GameManager::OnChangeFighting(bool isfightingValue) {
 
 engine::Routine GameManager::DelayShowTutorial() {
   co_await engine::WaitForSeconds{1};
-  if (skillSlotManager) {
-    if (skillSlotManager->spawnMeleeBtn) skillSlotManager->spawnMeleeBtn->IsActived(true);
-    if (skillSlotManager->spawnRangedBtn) skillSlotManager->spawnRangedBtn->IsActived(true);
-  }
-  if (gamePlayUIManager && gamePlayUIManager->gamePlay_MiddleUI &&
-      gamePlayUIManager->gamePlay_MiddleUI->buttonFight)
-    gamePlayUIManager->gamePlay_MiddleUI->buttonFight->IsActive(true);
-  if (gamePlayUIManager && gamePlayUIManager->gamePlay_PanelContainer &&
-      gamePlayUIManager->gamePlay_PanelContainer->tutorialManager)
-    gamePlayUIManager->gamePlay_PanelContainer->tutorialManager->Active();
+  skillSlotManager->spawnMeleeBtn->IsActived(true);
+  skillSlotManager->spawnRangedBtn->IsActived(true);
+  Middle().buttonFight->IsActive(true);
+  Tutorial().Active();
 }
 
 void GameManager::OnEndGame(bool isVictory) {
@@ -76,19 +81,17 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
   Database& db = DatabaseControler::instance->Database;
   const int level = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   FirebaseManager* analytics = DatabaseControler::instance->firebaseManager;
-  GamePlay_MiddleUI* middle = gamePlayUIManager ? gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+  GamePlay_MiddleUI& middle = Middle();
   if (isVictory) {
-    if (middle && middle->youWinFx) middle->youWinFx->SetActive(true);
+    middle.youWinFx->SetActive(true);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Level, 1);
     // The beaten opponent's skin is marked with the level, so that quitting on the result screen
     // keeps it unlockable; the level reward panel marks it again, changing nothing.
-    if (SaturatingAdd(level, 1) < SkinManager::kSkinsOffered && gamePlayUIManager &&
-        gamePlayUIManager->gamePlay_PanelContainer && gamePlayUIManager->gamePlay_PanelContainer->skinManager)
-      gamePlayUIManager->gamePlay_PanelContainer->skinManager->OnVictorySkin(level);
+    if (SaturatingAdd(level, 1) < SkinManager::kSkinsOffered) Panels().skinManager->OnVictorySkin(level);
     if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "WIN");
   } else {
     if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "LOSE");
-    if (middle && middle->youLoseFx) middle->youLoseFx->SetActive(true);
+    middle.youLoseFx->SetActive(true);
   }
 
   engine().clock.timeScale = 0.3f;  // slow motion
@@ -104,21 +107,16 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
     co_await engine::WaitForSeconds{1};
     const int old = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
-    if (gamePlayUIManager && gamePlayUIManager->gamePlay_TopUi &&
-        gamePlayUIManager->gamePlay_TopUi->coinStats)
-      gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));
+    Top().coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));
     db.TutorialData.OverrideValue_Step(tutorial_step::kBuySecondMelee);
     LoadScene(1);
     co_return;
   }
-  if (gamePlayUIManager && gamePlayUIManager->gamePlay_PanelContainer &&
-      gamePlayUIManager->gamePlay_PanelContainer->resultPanel)
-    gamePlayUIManager->gamePlay_PanelContainer->resultPanel->Init(coin, isVictory);
+  Panels().resultPanel->Init(coin, isVictory);
 }
 
 void GameManager::LoadScene(int value) {
-  if (gamePlayUIManager && gamePlayUIManager->animatorUI)
-    gamePlayUIManager->animatorUI->SetTrigger("EndGame");
+  gamePlayUIManager->animatorUI->SetTrigger("EndGame");
   StartRoutine(DelayLoadScene(value));
 }
 

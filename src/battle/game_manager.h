@@ -8,10 +8,14 @@ namespace md {
 class BackgoundControler;
 class CameraControler;
 class Character;
+class GamePlay_MiddleUI;
+class GamePlay_PanelContainer;
+class GamePlay_TopUi;
 class GamePlay_UIManager;
 class PrefabsManager;
 class SkillManager;
 class SkillSlotManager;
+class TutorialManager;
 
 // The battle scene's controller: prepares the fight, holds the fighting and end flags, runs the
 // end-of-fight sequence and leaves by reloading the battle scene.
@@ -27,6 +31,14 @@ class GameManager : public engine::Component {
   BackgoundControler* backgoundControler = nullptr;
   SkillManager* skillManager = nullptr;
   SkillSlotManager* skillSlotManager = nullptr;
+
+  // The battle's screens. The scene builder checks the wiring once (CheckBattleWiring), so
+  // these never fail afterwards.
+  GamePlay_UIManager& Ui() const { return *gamePlayUIManager; }
+  GamePlay_MiddleUI& Middle() const;
+  GamePlay_TopUi& Top() const;
+  GamePlay_PanelContainer& Panels() const;
+  TutorialManager& Tutorial() const;
 
   void Awake() override;
   void Start() override;

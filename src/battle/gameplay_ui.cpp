@@ -55,9 +55,9 @@ void GamePlay_UIManager::Awake() {
 }
 
 void GamePlay_UIManager::Init() {
-  if (gamePlay_MiddleUI) gamePlay_MiddleUI->Init();
-  if (gamePlay_TopUi) gamePlay_TopUi->Init();
-  if (gamePlay_PanelContainer) gamePlay_PanelContainer->Init();
+  gamePlay_MiddleUI->Init();
+  gamePlay_TopUi->Init();
+  gamePlay_PanelContainer->Init();
 }
 
 void GamePlay_UIManager::OnFightingGameEvent() {
@@ -67,8 +67,7 @@ void GamePlay_UIManager::OnFightingGameEvent() {
   if (step != tutorial_step::kSecondFight && step != tutorial_step::kFirstFight) return;
   tutorial.OverrideValue_Step(step == tutorial_step::kSecondFight ? tutorial_step::kImmune
                                                                   : tutorial_step::kFirstMelee);
-  if (gamePlay_PanelContainer && gamePlay_PanelContainer->tutorialManager)
-    gamePlay_PanelContainer->tutorialManager->Active();
+  gamePlay_PanelContainer->tutorialManager->Active();
 }
 
 void GamePlay_UIManager::PlaySoundKOEvent() {
@@ -90,15 +89,12 @@ void ButtonFight::IsActive(bool value) {
 
 void ButtonFight::OnFight() {
   GameManager* game = GameManager::instance;
-  if (game->skillSlotManager) game->skillSlotManager->IsLockMerge();
-  if (game->mainOpponent)
-    if (auto* bot = game->mainOpponent->gameObject().GetComponent<BotControler>()) bot->SetSkillList();
-  GamePlay_UIManager* ui = game->gamePlayUIManager;
-  if (ui && ui->animatorUI) ui->animatorUI->SetTrigger("Battle");
+  game->skillSlotManager->IsLockMerge();
+  if (auto* bot = game->mainOpponent->gameObject().GetComponent<BotControler>()) bot->SetSkillList();
+  game->Ui().animatorUI->SetTrigger("Battle");
   const int step = SavedStep();
-  if ((step == tutorial_step::kSecondFight || step == tutorial_step::kFirstFight) && ui &&
-      ui->gamePlay_PanelContainer && ui->gamePlay_PanelContainer->tutorialManager)
-    ui->gamePlay_PanelContainer->tutorialManager->SetActiveAll(false);
+  if (step == tutorial_step::kSecondFight || step == tutorial_step::kFirstFight)
+    game->Tutorial().SetActiveAll(false);
 }
 
 void ButtonMenu::Awake() {
@@ -108,9 +104,7 @@ void ButtonMenu::Awake() {
 
 void ButtonMenu::OnClick() {
   PlaySfx(sound::kClick, 1);
-  GameManager* game = GameManager::instance;
-  if (game && game->gamePlayUIManager && game->gamePlayUIManager->settingPanel)
-    game->gamePlayUIManager->settingPanel->Init();
+  if (GameManager* game = GameManager::instance) game->Ui().settingPanel->Init();
 }
 
 void Fps::Awake() {

@@ -42,11 +42,9 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   if (isVictory && defeatBanner) defeatBanner->SetActive(false);
   if (!isVictory && victoryBanner) victoryBanner->SetActive(false);
   // The screen brings its own banner; the fight's would show twice behind it.
-  if (GameManager* game = GameManager::instance;
-      game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_MiddleUI) {
-    GamePlay_MiddleUI& middle = *game->gamePlayUIManager->gamePlay_MiddleUI;
-    if (middle.youWinFx) middle.youWinFx->SetActive(false);
-    if (middle.youLoseFx) middle.youLoseFx->SetActive(false);
+  if (GameManager* game = GameManager::instance) {
+    game->Middle().youWinFx->SetActive(false);
+    game->Middle().youLoseFx->SetActive(false);
   }
   PopIn(isVictory ? victoryBanner : defeatBanner, 1.6f);
   StartRoutine(ResuftSequential());
@@ -88,8 +86,7 @@ void ResultPanel::OnShowUnlock() {
   const int level =
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   GamePlay_PanelContainer* panels = BattlePanels();
-  if (isVictory && level < SkinManager::kSkinsOffered && panels && panels->unlockSkinPanel &&
-      panels->skinManager) {
+  if (isVictory && level < SkinManager::kSkinsOffered && panels) {
     panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
     return;
   }
@@ -100,10 +97,8 @@ void ResultPanel::AddCoin(int value) {
   PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
   const int from = player.GetValueDatabase(TypeDatabase::Coin);
   player.AddValueDatabase(TypeDatabase::Coin, value);
-  GameManager* game = GameManager::instance;
-  if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_TopUi &&
-      game->gamePlayUIManager->gamePlay_TopUi->coinStats)
-    game->gamePlayUIManager->gamePlay_TopUi->coinStats->SetCoinNumber(from, SaturatingAdd(from, value));
+  if (GameManager* game = GameManager::instance)
+    game->Top().coinStats->SetCoinNumber(from, SaturatingAdd(from, value));
 }
 
 void ResuftRewardPanel::Awake() {
@@ -120,8 +115,7 @@ void ResuftRewardPanel::OnInit(int coin) {
 void ResuftRewardPanel::OnClick() {
   // Leading on twice would open the skin offer again or start a second reload.
   if (claimBtn) claimBtn->interactable = false;
-  if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->resultPanel)
-    panels->resultPanel->OnShowUnlock();
+  if (GamePlay_PanelContainer* panels = BattlePanels()) panels->resultPanel->OnShowUnlock();
 }
 
 }  // namespace md

@@ -23,10 +23,6 @@ namespace {
 constexpr float kCoinCountSeconds = 0.5f;
 constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
 
-GamePlay_UIManager* Ui() {
-  return GameManager::instance ? GameManager::instance->gamePlayUIManager : nullptr;
-}
-
 }  // namespace
 
 void SkillSlotManager::Awake() {
@@ -95,10 +91,8 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
   player.AddValueDatabase(priceKind, 10);
   SpawnItemButton* button = skillType == SkillType::Melee ? spawnMeleeBtn : spawnRangedBtn;
   if (button) button->OveriderCoinText(player.GetValueDatabase(priceKind));
-  GamePlay_UIManager* ui = Ui();
-  if (ui && ui->gamePlay_TopUi && ui->gamePlay_TopUi->coinStats &&
-      ui->gamePlay_TopUi->coinStats->numberText) {
-    engine::Text& label = *ui->gamePlay_TopUi->coinStats->numberText;
+  if (GameManager* game = GameManager::instance) {
+    engine::Text& label = *game->Top().coinStats->numberText;
     engine().tweens.Kill(&label);
     engine::TweenCounter(label, coins, SaturatingSub(coins, price), kCoinCountSeconds, true);
   }
@@ -203,10 +197,8 @@ void SkillSlotManager::RaycastDetect(bool press) {
   }
   if (!carrying()) return;
   if (shape && tag == Name(GameTagType::Bin)) {
-    GamePlay_UIManager* ui = Ui();
-    if (ui && ui->gamePlay_PanelContainer && ui->gamePlay_PanelContainer->warningPopup)
-      ui->gamePlay_PanelContainer->warningPopup->ShowDialog("你确定移除它吗？",
-                                                            skillItemCurrent->slot->SlotId);
+    if (GameManager* game = GameManager::instance)
+      game->Panels().warningPopup->ShowDialog("你确定移除它吗？", skillItemCurrent->slot->SlotId);
   }
   OnItemCarryFail();
 }
@@ -221,9 +213,7 @@ void SkillSlotManager::MoveItemSkillCopyToMousePosition() {
   const std::string& tag = hit.collider->gameObject().tag;
   if (tag == Name(GameTagType::Slot) && !blockMerge)
     if (Slot* slot = hit.collider->gameObject().GetComponent<Slot>()) Highlight(slot);
-  GamePlay_UIManager* ui = Ui();
-  if (ui && ui->gamePlay_MiddleUI && ui->gamePlay_MiddleUI->bin)
-    ui->gamePlay_MiddleUI->bin->OnSellect(tag == Name(GameTagType::Bin));
+  if (GameManager* game = GameManager::instance) game->Middle().bin->OnSellect(tag == Name(GameTagType::Bin));
 }
 
 bool SkillSlotManager::CanMerge(const SkillInfo& a, const SkillInfo& b) {

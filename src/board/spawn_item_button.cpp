@@ -56,15 +56,11 @@ void SpawnItemButton::OnClick() {
     tutorial.OverrideValue_Step(step == tutorial_step::kBuyMelee    ? tutorial_step::kBuyRanged
                                 : step == tutorial_step::kBuyRanged ? tutorial_step::kFirstFight
                                                                     : tutorial_step::kMerge);
-    if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
-        game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager)
-      game->gamePlayUIManager->gamePlay_PanelContainer->tutorialManager->Active();
+    if (game) game->Tutorial().Active();
   }
-  GamePlay_MiddleUI* middle =
-      game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_MiddleUI : nullptr;
-  if (middle) {
-    if (middle->spawnMeleeBtn) middle->spawnMeleeBtn->CheckEnoughMoney();
-    if (middle->spawnRangedBtn) middle->spawnRangedBtn->CheckEnoughMoney();
+  if (game) {
+    game->Middle().spawnMeleeBtn->CheckEnoughMoney();
+    game->Middle().spawnRangedBtn->CheckEnoughMoney();
   }
 }
 

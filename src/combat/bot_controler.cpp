@@ -23,11 +23,7 @@ void BotControler::InitBot() {
   const int level =
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   currentLevel = std::min(level, kTopSkin);
-  GameManager* game = GameManager::instance;
-  SkinManager* skins = game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer
-                           ? game->gamePlayUIManager->gamePlay_PanelContainer->skinManager
-                           : nullptr;
-  if (skins) Init(skins->GetSkinInfo(currentLevel));
+  if (GameManager* game = GameManager::instance) Init(game->Panels().skinManager->GetSkinInfo(currentLevel));
 }
 
 void BotControler::SetSkillList() {

@@ -27,9 +27,9 @@ constexpr float kPushBackSeconds = 0.3f;
 constexpr float kInFrontOfTarget = 1.5f;
 constexpr int kAttachmentPoints = 8;
 
+// Null outside the battle scene (the effect gallery builds fighters on their own).
 GamePlay_MiddleUI* MiddleUI() {
-  GameManager* game = GameManager::instance;
-  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+  return GameManager::instance ? &GameManager::instance->Middle() : nullptr;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void Character::OnHit(int dame) {
     animator->SetTrigger(Name(AnimationType::Hit));
   }
   if (!isPlayer)
-    if (GamePlay_MiddleUI* middle = MiddleUI(); middle && middle->hitFx) middle->hitFx->AddHit();
+    if (GamePlay_MiddleUI* middle = MiddleUI()) middle->hitFx->AddHit();
   if (!isNotReciveDame) SetHeath(-dame);
 }
 

@@ -81,6 +81,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
     return engine::SkeletonData::Load(engine.ContentPath("anim/hud_timeline.json"), engine.log);
   });
   auto* ui = root->AddComponent<GamePlay_UIManager>();
+  ui->animatorUI = animator;
   auto* transitions = root->AddComponent<ScreenTransitions>();
   animator->AddEventHandler("OnFightingGameEvent", [ui] { ui->OnFightingGameEvent(); });
   animator->AddEventHandler("PlaySoundKOEvent", [ui] { ui->PlaySoundKOEvent(); });

@@ -1,6 +1,7 @@
 #include "scenes/battle_scene.h"
 
 #include "app/hub_services.h"
+#include "battle/battle_wiring.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -137,6 +138,7 @@ void BuildBattleScene(engine::Engine& engine) {
   game->cameraControler->screamObject = BuildCloseUpBars(engine, canvas);
   game->gamePlayUIManager = BuildBattleHud(engine, canvas);
   BuildBoard(engine, *game);
+  CheckBattleWiring(*game);
 }
 
 }  // namespace md::scenes

@@ -39,18 +39,20 @@ const RewardTarget kRewardTargets[] = {
      [](engine::Component& c) { static_cast<SkillSlotManager&>(c).OnReward(); }, false},
     {RewardId::ResultMultiplier,
      [](GameManager&) -> engine::Component* {
-       return BattlePanels() ? BattlePanels()->resultPanel : nullptr;
+       GamePlay_PanelContainer* panels = BattlePanels();
+       return panels ? panels->resultPanel : nullptr;
      },
      [](engine::Component& c) { static_cast<ResultPanel&>(c).OnReward(); }, true},
     {RewardId::LevelRewardSkin,
      [](GameManager&) -> engine::Component* {
-       return BattlePanels() ? BattlePanels()->unlockSkinPanel : nullptr;
+       GamePlay_PanelContainer* panels = BattlePanels();
+       return panels ? panels->unlockSkinPanel : nullptr;
      },
      [](engine::Component& c) { static_cast<UnlockSkinPanel&>(c).OnReward(); }, true},
     {RewardId::CollectionSkin,
      [](GameManager&) -> engine::Component* {
-       SkinManager* skins = BattlePanels() ? BattlePanels()->skinManager : nullptr;
-       return skins ? skins->unlockSkinPopup : nullptr;
+       GamePlay_PanelContainer* panels = BattlePanels();
+       return panels ? panels->skinManager->unlockSkinPopup : nullptr;
      },
      [](engine::Component& c) { static_cast<UnlockSkinPopup&>(c).OnReward(); }, true},
 };
@@ -231,7 +233,7 @@ void AdsManager::ShowRewardedAd(uint8_t value) {
     return;
   }
   GamePlay_PanelContainer* panels = BattlePanels();
-  if (panels && panels->nofityPanel) panels->nofityPanel->ShowDialog(kNotReadyText);
+  if (panels) panels->nofityPanel->ShowDialog(kNotReadyText);
   LoadRewardedAd();
 }
 

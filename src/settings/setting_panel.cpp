@@ -155,10 +155,7 @@ void SettingPanel::ManageExistingPrivacySetting() {
     hub->adsManager->LoadAndShowCMPFlow();
     return;
   }
-  GameManager* game = GameManager::instance;
-  if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
-      game->gamePlayUIManager->gamePlay_PanelContainer->nofityPanel)
-    game->gamePlayUIManager->gamePlay_PanelContainer->nofityPanel->ShowDialog("CMP not available!");
+  if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog("CMP not available!");
 }
 
 }  // namespace md

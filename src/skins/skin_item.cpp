@@ -93,8 +93,7 @@ void SkinItem::OnShowEquipPopup() {
   if (tutorial.GetStep() == tutorial_step::kSkinCard) {
     SetInFront(gameObject(), false);
     tutorial.OverrideValue_Step(tutorial_step::kEquip);
-    if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
-      panels->tutorialManager->Active();
+    if (TutorialManager* t = BattleTutorial()) t->Active();
   }
 }
 
@@ -147,8 +146,7 @@ void EquipSkin::OnEquip() {
   if (tutorial.GetStep() == tutorial_step::kEquip) {
     if (equipButton) SetInFront(equipButton->gameObject(), false);
     tutorial.OverrideValue_Step(tutorial_step::kCloseCollection);
-    if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->tutorialManager)
-      panels->tutorialManager->Active();
+    if (TutorialManager* t = BattleTutorial()) t->Active();
   }
 }
 

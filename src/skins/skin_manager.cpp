@@ -105,10 +105,7 @@ void SkinButton::OnClick() {
   PlaySfx(sound::kClick, 1);
   TutorialData& tutorial = hub->Database.TutorialData;
   if (tutorial.GetStep() != tutorial_step::kSkinButton) {
-    GameManager* game = GameManager::instance;
-    if (game && game->gamePlayUIManager && game->gamePlayUIManager->gamePlay_PanelContainer &&
-        game->gamePlayUIManager->gamePlay_PanelContainer->skinManager)
-      game->gamePlayUIManager->gamePlay_PanelContainer->skinManager->gameObject().SetActive(true);
+    if (GamePlay_PanelContainer* panels = BattlePanels()) panels->skinManager->gameObject().SetActive(true);
     return;
   }
   tutorial.OverrideValue_Step(tutorial_step::kSkinCard);

@@ -48,8 +48,7 @@ SkillSlotManager* Board() {
 }
 
 GamePlay_MiddleUI* Middle() {
-  GameManager* game = GameManager::instance;
-  return game && game->gamePlayUIManager ? game->gamePlayUIManager->gamePlay_MiddleUI : nullptr;
+  return GameManager::instance ? &GameManager::instance->Middle() : nullptr;
 }
 
 engine::GameObject* MeleeButton() {

@@ -73,14 +73,6 @@ int CountItems(const SkillSlotManager& board) {
   }));
 }
 
-GamePlay_MiddleUI* Middle(const GameManager& game) {
-  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_MiddleUI : nullptr;
-}
-
-GamePlay_PanelContainer* Panels(const GameManager& game) {
-  return game.gamePlayUIManager ? game.gamePlayUIManager->gamePlay_PanelContainer : nullptr;
-}
-
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight)
@@ -130,22 +122,20 @@ void Autoplay::Decide() {
     if (const engine::GameObject* play = engine_.Find("playGameButton")) Tap(*play, "play");
     return;
   }
-  if (GamePlay_PanelContainer* panels = Panels(*game)) {
-    if (panels->nofityPanel && Shown(&panels->nofityPanel->gameObject()) && panels->nofityPanel->confirm) {
-      refusedAt_ = engine_.clock.unscaledTime;  // nothing to watch for a while
-      Tap(panels->nofityPanel->confirm->gameObject(), "no advertisement ready");
-      return;
-    }
+  GamePlay_PanelContainer& panels = game->Panels();
+  if (Shown(&panels.nofityPanel->gameObject()) && panels.nofityPanel->confirm) {
+    refusedAt_ = engine_.clock.unscaledTime;  // nothing to watch for a while
+    Tap(panels.nofityPanel->confirm->gameObject(), "no advertisement ready");
+    return;
   }
-  if (GamePlay_PanelContainer* panels = Panels(*game))
-    if (panels->warningPopup && Shown(&panels->warningPopup->gameObject()) && panels->warningPopup->cance) {
-      // Never meant to remove anything: keep the item.
-      Tap(panels->warningPopup->cance->gameObject(), "keep the item");
-      return;
-    }
-  if (GamePlay_PanelContainer* panels = Panels(*game); panels && FollowTutorial(*panels)) return;
+  if (Shown(&panels.warningPopup->gameObject()) && panels.warningPopup->cance) {
+    // Never meant to remove anything: keep the item.
+    Tap(panels.warningPopup->cance->gameObject(), "keep the item");
+    return;
+  }
+  if (FollowTutorial(panels)) return;
   if (game->IsEndGame()) {
-    if (GamePlay_PanelContainer* panels = Panels(*game); panels && !leaving_) PlayAfterFight(*panels);
+    if (!leaving_) PlayAfterFight(panels);
     return;
   }
   if (game->IsFighting()) return PlayFight(*game);
@@ -274,15 +264,13 @@ void Autoplay::JudgeLastAction(const SkillSlotManager& board) {
 
 void Autoplay::PlayBoard(GameManager& game) {
   SkillSlotManager* board = game.skillSlotManager;
-  GamePlay_MiddleUI* middle = Middle(game);
+  ButtonFight* fight = game.Middle().buttonFight;
   // Locked once the fight is asked for; the board opens a moment after the battle loads.
-  if (!board || board->locked() || board->carrying() || !middle || !middle->buttonFight ||
-      !middle->buttonFight->IsActive())
-    return;
+  if (board->locked() || board->carrying() || !fight->IsActive()) return;
   JudgeLastAction(*board);
   if (buyMisses_ < kMaxMisses && TryBuy(*board)) return;
   if (mergeMisses_ < kMaxMisses && TryMerge(*board)) return;
-  Tap(middle->buttonFight->gameObject(), "fight");
+  Tap(fight->gameObject(), "fight");
 }
 
 bool Autoplay::TryBuy(SkillSlotManager& board) {
