@@ -1,6 +1,8 @@
 #include "battle/battle_wiring.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -8,65 +10,61 @@
 
 namespace md {
 
+namespace {
+
+using Links = std::initializer_list<std::pair<const char*, const void*>>;
+
+}  // namespace
+
+// A link as its field's name and value.
+#define MD_LINK(owner, field) std::pair<const char*, const void*>(#field, (owner).field)
+
 std::vector<std::string> MissingBattleLinks(const GameManager& game) {
   std::vector<std::string> missing;
-  auto need = [&missing](const void* link, std::string path) {
-    if (!link) missing.push_back(std::move(path));
-    return link != nullptr;
+  // Adds the missing ones of `links`, named from `owner`; true when all are there.
+  auto need = [&missing](const std::string& owner, Links links) {
+    bool all = true;
+    for (const auto& [name, link] : links)
+      if (!link) {
+        missing.push_back(owner + name);
+        all = false;
+      }
+    return all;
   };
-// Each link once, named as written: owner->field.
-#define MD_NEED(owner, path, field) need((owner).field, std::string(path) + #field)
 
-  MD_NEED(game, "", mainPlayer);
-  MD_NEED(game, "", mainOpponent);
-  MD_NEED(game, "", cameraControler);
-  MD_NEED(game, "", prefabsManager);
-  MD_NEED(game, "", backgoundControler);
-  MD_NEED(game, "", skillManager);
-  if (MD_NEED(game, "", skillSlotManager)) {
-    const SkillSlotManager& board = *game.skillSlotManager;
-    MD_NEED(board, "skillSlotManager->", spawnMeleeBtn);
-    MD_NEED(board, "skillSlotManager->", spawnRangedBtn);
-  }
-  if (!MD_NEED(game, "", gamePlayUIManager)) return missing;
+  need("", {MD_LINK(game, mainPlayer), MD_LINK(game, mainOpponent), MD_LINK(game, cameraControler),
+            MD_LINK(game, prefabsManager), MD_LINK(game, backgoundControler), MD_LINK(game, skillManager)});
+  if (need("", {MD_LINK(game, skillSlotManager)}))
+    need("skillSlotManager->",
+         {MD_LINK(*game.skillSlotManager, spawnMeleeBtn), MD_LINK(*game.skillSlotManager, spawnRangedBtn)});
+  if (!need("", {MD_LINK(game, gamePlayUIManager)})) return missing;
 
   const GamePlay_UIManager& ui = *game.gamePlayUIManager;
-  MD_NEED(ui, "gamePlayUIManager->", settingPanel);
-  MD_NEED(ui, "gamePlayUIManager->", animatorUI);
-  if (MD_NEED(ui, "gamePlayUIManager->", gamePlay_TopUi)) {
+  const std::string hud = "gamePlayUIManager->";
+  need(hud, {MD_LINK(ui, settingPanel), MD_LINK(ui, animatorUI)});
+  if (need(hud, {MD_LINK(ui, gamePlay_TopUi)})) {
     const GamePlay_TopUi& top = *ui.gamePlay_TopUi;
-    if (MD_NEED(top, "gamePlayUIManager->gamePlay_TopUi->", coinStats))
-      MD_NEED(*top.coinStats, "gamePlayUIManager->gamePlay_TopUi->coinStats->", numberText);
-    MD_NEED(top, "gamePlayUIManager->gamePlay_TopUi->", levelText);
-    MD_NEED(top, "gamePlayUIManager->gamePlay_TopUi->", levelText_2);
+    if (need(hud + "gamePlay_TopUi->",
+             {MD_LINK(top, coinStats), MD_LINK(top, levelText), MD_LINK(top, levelText_2)}))
+      need(hud + "gamePlay_TopUi->coinStats->", {MD_LINK(*top.coinStats, numberText)});
   }
-  if (MD_NEED(ui, "gamePlayUIManager->", gamePlay_MiddleUI)) {
-    const GamePlay_MiddleUI& middle = *ui.gamePlay_MiddleUI;
-    constexpr const char* kMiddle = "gamePlayUIManager->gamePlay_MiddleUI->";
-    MD_NEED(middle, kMiddle, PlayerHeathBar);
-    MD_NEED(middle, kMiddle, OpponentHeathBar);
-    MD_NEED(middle, kMiddle, youWinFx);
-    MD_NEED(middle, kMiddle, youLoseFx);
-    MD_NEED(middle, kMiddle, hitFx);
-    MD_NEED(middle, kMiddle, bin);
-    MD_NEED(middle, kMiddle, buttonFight);
-    MD_NEED(middle, kMiddle, skinButton);
-    MD_NEED(middle, kMiddle, spawnMeleeBtn);
-    MD_NEED(middle, kMiddle, spawnRangedBtn);
+  if (need(hud, {MD_LINK(ui, gamePlay_MiddleUI)})) {
+    const GamePlay_MiddleUI& m = *ui.gamePlay_MiddleUI;
+    need(hud + "gamePlay_MiddleUI->",
+         {MD_LINK(m, PlayerHeathBar), MD_LINK(m, OpponentHeathBar), MD_LINK(m, youWinFx),
+          MD_LINK(m, youLoseFx), MD_LINK(m, hitFx), MD_LINK(m, bin), MD_LINK(m, buttonFight),
+          MD_LINK(m, skinButton), MD_LINK(m, spawnMeleeBtn), MD_LINK(m, spawnRangedBtn)});
   }
-  if (MD_NEED(ui, "gamePlayUIManager->", gamePlay_PanelContainer)) {
-    const GamePlay_PanelContainer& panels = *ui.gamePlay_PanelContainer;
-    constexpr const char* kPanels = "gamePlayUIManager->gamePlay_PanelContainer->";
-    MD_NEED(panels, kPanels, skinManager);
-    MD_NEED(panels, kPanels, resultPanel);
-    MD_NEED(panels, kPanels, unlockSkinPanel);
-    MD_NEED(panels, kPanels, warningPopup);
-    MD_NEED(panels, kPanels, tutorialManager);
-    MD_NEED(panels, kPanels, nofityPanel);
+  if (need(hud, {MD_LINK(ui, gamePlay_PanelContainer)})) {
+    const GamePlay_PanelContainer& p = *ui.gamePlay_PanelContainer;
+    need(hud + "gamePlay_PanelContainer->",
+         {MD_LINK(p, skinManager), MD_LINK(p, resultPanel), MD_LINK(p, unlockSkinPanel),
+          MD_LINK(p, warningPopup), MD_LINK(p, tutorialManager), MD_LINK(p, nofityPanel)});
   }
-#undef MD_NEED
   return missing;
 }
+
+#undef MD_LINK
 
 void CheckBattleWiring(const GameManager& game) {
   const std::vector<std::string> missing = MissingBattleLinks(game);

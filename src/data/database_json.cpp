@@ -65,6 +65,27 @@ class Writer {
   }
   void Int(std::int64_t value) { out_ += std::to_string(value); }
   void Bool(bool value) { out_ += value ? "true" : "false"; }
+  // A member whose value is an array of objects, each written by `writeOne(item)`.
+  template <class Range, class WriteOne>
+  void Objects(std::string_view key, const Range& items, WriteOne writeOne) {
+    Key(key);
+    Begin('[');
+    for (const auto& item : items) {
+      Begin('{');
+      writeOne(item);
+      End('}');
+    }
+    End(']');
+  }
+  // A member: key and value.
+  void Int(std::string_view key, std::int64_t value) {
+    Key(key);
+    Int(value);
+  }
+  void Bool(std::string_view key, bool value) {
+    Key(key);
+    Bool(value);
+  }
   void String(std::string_view s);
   std::string Take() { return std::move(out_); }
 
@@ -336,43 +357,55 @@ void KeepInRange(std::int32_t& value, int limit, std::int32_t fallback, const st
   value = replacement;
 }
 
-// Entries past the board are type-checked too (a mangled one means a damaged file) but not kept, so
-// the work stays linear and the memory bounded by the board, whatever the array's length.
-std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& defaults,
-                                const SaveShape& shape, const std::string& path, Findings& findings) {
-  Repairs& repairs = findings.repairs;
-  const std::size_t size = SizeOf(shape.boardSize);
-  std::vector<SlotData> slots;
+// Entries past the kept length are type-checked too (a mangled one means a damaged file) but not
+// kept, so the work stays linear and the memory bounded by the board, whatever the array's length.
+// `read(fields, entry, index, record)` reads one object's fields over its default.
+template <class Record, class ReadEntry>
+std::vector<Record> ReadRecords(const Json* array, const std::vector<Record>& defaults, std::size_t size,
+                                const std::string& path, Findings& findings, ReadEntry read) {
+  std::vector<Record> records;
   std::size_t had = defaults.size();
   if (array == nullptr) {
-    slots = defaults;
+    records = defaults;
   } else {
     had = array->size();
     MissingTally tally;
-    std::size_t i = 0;
+    std::size_t index = 0;
     for (const Json& entry : *array) {
-      const std::size_t index = i++;
-      SlotData slot = index < defaults.size() ? defaults[index] : SlotData{};
+      Record record = index < defaults.size() ? defaults[index] : Record{};
       if (!entry.is_object()) {
         findings.WrongType(Element(path, index), "an object", entry);
       } else {
         Fields f(entry, Element(path, index), findings);
-        const bool hadId = entry.contains("SlotId");
-        f.Int("SlotId", slot.SlotId);
-        f.Bool("state", slot.state);
-        f.Int("skillType", slot.skillType);
-        f.Int("levelSkill", slot.levelSkill);
+        read(f, entry, index, record);
         tally.Add(f);
-        if (hadId && index < size && slot.SlotId != static_cast<std::int32_t>(index)) {
-          repairs.push_back(f.path() + ".SlotId " + std::to_string(slot.SlotId) +
-                            " does not match its index, using " + std::to_string(index));
-        }
       }
-      if (index < size) slots.push_back(slot);
+      if (index < size) records.push_back(record);
+      ++index;
     }
-    tally.Note(path, repairs);
+    tally.Note(path, findings.repairs);
   }
-  FitLength(slots, size, had, defaults, path, repairs);
+  FitLength(records, size, had, defaults, path, findings.repairs);
+  return records;
+}
+
+std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& defaults,
+                                const SaveShape& shape, const std::string& path, Findings& findings) {
+  Repairs& repairs = findings.repairs;
+  const std::size_t size = SizeOf(shape.boardSize);
+  std::vector<SlotData> slots =
+      ReadRecords(array, defaults, size, path, findings,
+                  [&](Fields& f, const Json& entry, std::size_t index, SlotData& slot) {
+                    const bool hadId = entry.contains("SlotId");
+                    f.Int("SlotId", slot.SlotId);
+                    f.Bool("state", slot.state);
+                    f.Int("skillType", slot.skillType);
+                    f.Int("levelSkill", slot.levelSkill);
+                    if (hadId && index < size && slot.SlotId != static_cast<std::int32_t>(index)) {
+                      repairs.push_back(f.path() + ".SlotId " + std::to_string(slot.SlotId) +
+                                        " does not match its index, using " + std::to_string(index));
+                    }
+                  });
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const SlotData fallback = i < defaults.size() ? defaults[i] : SlotData{};
     const std::string at = Element(path, i);
@@ -385,32 +418,11 @@ std::vector<SlotData> ReadSlots(const Json* array, const std::vector<SlotData>& 
 
 std::vector<SkinData> ReadSkins(const Json* array, const std::vector<SkinData>& defaults,
                                 const SaveShape& shape, const std::string& path, Findings& findings) {
-  const std::size_t size = SizeOf(shape.skinCount);
-  std::vector<SkinData> skins;
-  std::size_t had = defaults.size();
-  if (array == nullptr) {
-    skins = defaults;
-  } else {
-    had = array->size();
-    MissingTally tally;
-    std::size_t i = 0;
-    for (const Json& entry : *array) {
-      const std::size_t index = i++;
-      SkinData skin = index < defaults.size() ? defaults[index] : SkinData{};
-      if (!entry.is_object()) {
-        findings.WrongType(Element(path, index), "an object", entry);
-      } else {
-        Fields f(entry, Element(path, index), findings);
-        f.Bool("isUnlock", skin.isUnlock);
-        f.Bool("isVictoryed", skin.isVictoryed);
-        tally.Add(f);
-      }
-      if (index < size) skins.push_back(skin);
-    }
-    tally.Note(path, findings.repairs);
-  }
-  FitLength(skins, size, had, defaults, path, findings.repairs);
-  return skins;
+  return ReadRecords(array, defaults, SizeOf(shape.skinCount), path, findings,
+                     [](Fields& f, const Json&, std::size_t, SkinData& skin) {
+                       f.Bool("isUnlock", skin.isUnlock);
+                       f.Bool("isVictoryed", skin.isVictoryed);
+                     });
 }
 
 Json ParseText(std::string_view text) {
@@ -454,75 +466,46 @@ std::string DatabaseJson::ToCompactJson(const Database& database) {
   w.Begin('{');
   w.Key("Name");
   w.String(info.Name);
-  w.Key("Level");
-  w.Int(info.Level);
-  w.Key("Coin");
-  w.Int(info.Coin);
-  w.Key("RequestMeleeCoin");
-  w.Int(info.RequestMeleeCoin);
-  w.Key("RequestRangedCoin");
-  w.Int(info.RequestRangedCoin);
-  w.Key("isRemovedAds");
-  w.Bool(info.isRemovedAds);
+  w.Int("Level", info.Level);
+  w.Int("Coin", info.Coin);
+  w.Int("RequestMeleeCoin", info.RequestMeleeCoin);
+  w.Int("RequestRangedCoin", info.RequestRangedCoin);
+  w.Bool("isRemovedAds", info.isRemovedAds);
   w.End('}');
 
   const SettingData& settings = database.SettingData;
   w.Key("SettingData");
   w.Begin('{');
-  w.Key("isMusicPlay");
-  w.Bool(settings.isMusicPlay);
-  w.Key("isSfxPlay");
-  w.Bool(settings.isSfxPlay);
-  w.Key("languageValue");
-  w.Int(settings.languageValue);
-  w.Key("isSceenShake");
-  w.Bool(settings.isSceenShake);
-  w.Key("isLowGraphic");
-  w.Bool(settings.isLowGraphic);
-  w.Key("isCheckFps");
-  w.Bool(settings.isCheckFps);
+  w.Bool("isMusicPlay", settings.isMusicPlay);
+  w.Bool("isSfxPlay", settings.isSfxPlay);
+  w.Int("languageValue", settings.languageValue);
+  w.Bool("isSceenShake", settings.isSceenShake);
+  w.Bool("isLowGraphic", settings.isLowGraphic);
+  w.Bool("isCheckFps", settings.isCheckFps);
   w.End('}');
 
   w.Key("SkillSlotData");
   w.Begin('{');
-  w.Key("slotDatas");
-  w.Begin('[');
-  for (const SlotData& slot : database.SkillSlotData.slotDatas) {
-    w.Begin('{');
-    w.Key("SlotId");
-    w.Int(slot.SlotId);
-    w.Key("state");
-    w.Bool(slot.state);
-    w.Key("skillType");
-    w.Int(slot.skillType);
-    w.Key("levelSkill");
-    w.Int(slot.levelSkill);
-    w.End('}');
-  }
-  w.End(']');
+  w.Objects("slotDatas", database.SkillSlotData.slotDatas, [&w](const SlotData& slot) {
+    w.Int("SlotId", slot.SlotId);
+    w.Bool("state", slot.state);
+    w.Int("skillType", slot.skillType);
+    w.Int("levelSkill", slot.levelSkill);
+  });
   w.End('}');
 
   w.Key("SkinSlotData");
   w.Begin('{');
-  w.Key("currentSkin");
-  w.Int(database.SkinSlotData.currentSkin);
-  w.Key("skinDatas");
-  w.Begin('[');
-  for (const SkinData& skin : database.SkinSlotData.skinDatas) {
-    w.Begin('{');
-    w.Key("isUnlock");
-    w.Bool(skin.isUnlock);
-    w.Key("isVictoryed");
-    w.Bool(skin.isVictoryed);
-    w.End('}');
-  }
-  w.End(']');
+  w.Int("currentSkin", database.SkinSlotData.currentSkin);
+  w.Objects("skinDatas", database.SkinSlotData.skinDatas, [&w](const SkinData& skin) {
+    w.Bool("isUnlock", skin.isUnlock);
+    w.Bool("isVictoryed", skin.isVictoryed);
+  });
   w.End('}');
 
   w.Key("TutorialData");
   w.Begin('{');
-  w.Key("step");
-  w.Int(database.TutorialData.step);
+  w.Int("step", database.TutorialData.step);
   w.End('}');
 
   w.End('}');

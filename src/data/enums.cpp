@@ -1,49 +1,36 @@
 #include "data/enums.h"
 
+#include <cstddef>
+
 namespace md {
+namespace {
+
+// The names in value order; the enumerations count from 0 without gaps.
+constexpr const char* kPoolNames[] = {"MeleeFx"};
+constexpr const char* kTagNames[] = {"Player", "Character", "Opponent", "Slot", "Bin"};
+constexpr const char* kAnimationNames[] = {"Melee",  "Hit",         "HitValue", "MeleeValue",
+                                           "Ranged", "RangedValue", "Lose"};
+static_assert(std::size(kTagNames) == static_cast<std::size_t>(GameTagType::Bin) + 1);
+static_assert(std::size(kAnimationNames) == static_cast<std::size_t>(AnimationType::Lose) + 1);
+
+template <class Enum, std::size_t N>
+const char* NameIn(const char* const (&names)[N], Enum value) {
+  const auto index = static_cast<std::size_t>(value);
+  return index < N ? names[index] : "";
+}
+
+}  // namespace
 
 const char* Name(PoolType value) {
-  switch (value) {
-    case PoolType::MeleeFx:
-      return "MeleeFx";
-  }
-  return "";
+  return NameIn(kPoolNames, value);
 }
 
 const char* Name(GameTagType value) {
-  switch (value) {
-    case GameTagType::Player:
-      return "Player";
-    case GameTagType::Character:
-      return "Character";
-    case GameTagType::Opponent:
-      return "Opponent";
-    case GameTagType::Slot:
-      return "Slot";
-    case GameTagType::Bin:
-      return "Bin";
-  }
-  return "";
+  return NameIn(kTagNames, value);
 }
 
 const char* Name(AnimationType value) {
-  switch (value) {
-    case AnimationType::Melee:
-      return "Melee";
-    case AnimationType::Hit:
-      return "Hit";
-    case AnimationType::HitValue:
-      return "HitValue";
-    case AnimationType::MeleeValue:
-      return "MeleeValue";
-    case AnimationType::Ranged:
-      return "Ranged";
-    case AnimationType::RangedValue:
-      return "RangedValue";
-    case AnimationType::Lose:
-      return "Lose";
-  }
-  return "";
+  return NameIn(kAnimationNames, value);
 }
 
 std::string SkinIdName(int skinId) {
