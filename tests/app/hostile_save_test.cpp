@@ -48,27 +48,20 @@ Database& Save() {
 TEST(HostileSave, StartFightPurchaseAndPayoutStaySound) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  // clang-format off
   const struct Case {
     const char* name;
     std::function<void(const std::string& folder)> make;
   } cases[] = {
-      {"every number INT32_MAX",
-       [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax)); }},
-      {"every number INT32_MIN",
-       [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMin)); }},
-      {"every number past 32 bits",
-       [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax * 4)); }},
-      {"more than 1 MB",
-       [](const std::string& f) {
-         Json save = DefaultSaveJson();
-         save["padding"] = std::string(1 << 20, ' ');
-         WriteSave(f, save);
-       }},
+      {"every number INT32_MAX", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax)); }},
+      {"every number INT32_MIN", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMin)); }},
+      {"every number past 32 bits", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax * 4)); }},
+      {"more than 1 MB", [](const std::string& f) { Json save = DefaultSaveJson(); save["padding"] = std::string(1 << 20, ' '); WriteSave(f, save); }},
       {"a folder", [](const std::string& f) { fs::create_directory(f + "/database.txt"); }},
       {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo((f + "/database.txt").c_str(), 0644), 0); }},
-      {"a link to /dev/zero",
-       [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/database.txt"); }},
+      {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/database.txt"); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;

@@ -229,16 +229,14 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
     std::function<void(const std::string&)> make;
     bool keptAside;
   };
+  // clang-format off
   const Case cases[] = {
-      {"more than 1 MB",
-       [](const std::string& p) {
-         ASSERT_TRUE(engine::Storage::WriteAtomic(p, "{\"Name\":\"" + std::string(1 << 20, 'x') + "\"}"));
-       },
-       true},
+      {"more than 1 MB", [](const std::string& p) { ASSERT_TRUE(engine::Storage::WriteAtomic(p, "{\"Name\":\"" + std::string(1 << 20, 'x') + "\"}")); }, true},
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
       {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;

@@ -108,12 +108,12 @@ TEST(ScriptRunner, ReadsTextOnTheObjectOrItsFirstLabel) {
 }
 
 TEST(ScriptRunner, AFailureEndsTheRunAndNamesTheLine) {
+  // clang-format off
   const struct {
     const char* script;
     std::string failure;
   } cases[] = {
-      {"# at boot\n\nexpect playGameButton visible\ntap playGameButton",
-       "line 3: expect playGameButton visible: it is hidden"},
+      {"# at boot\n\nexpect playGameButton visible\ntap playGameButton", "line 3: expect playGameButton visible: it is hidden"},
       {"tap nobody", "line 1: tap nobody: no such object"},
       {"tap playGameButton", "line 1: tap playGameButton: it is hidden"},
       {"wait 0.1\ndrag loadingText nobody", "line 2: drag loadingText nobody: nobody: no such object"},
@@ -125,6 +125,7 @@ TEST(ScriptRunner, AFailureEndsTheRunAndNamesTheLine) {
       {"screenshot shot.png", "line 1: screenshot shot.png: this backend draws nothing"},
       {"dump /no/such/folder/d.jsonl", "line 1: dump /no/such/folder/d.jsonl: cannot create"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     ScriptedGame s;
@@ -430,20 +431,20 @@ TEST(ScriptRunner, DragPressesMovesInAStraightLineAndReleases) {
 }
 
 TEST(ScriptRunner, ExpectOverComparesACentreWithARectangleOnScreen) {
+  // clang-format off
   const struct {
     const char* script;
     const char* failure;  // empty: passes
   } cases[] = {
       {"expect left over left", ""},
       {"expect under over \"offset button\"", ""},  // on its corner
-      {"expect \"offset button\" over under",
-       "line 1: expect \"offset button\" over under: its centre (640, 860) lies outside (490, 910)-(590, "
-       "1010)"},
+      {"expect \"offset button\" over under", "line 1: expect \"offset button\" over under: its centre (640, 860) lies outside (490, 910)-(590, " "1010)"},
       {"expect left over right", "lies outside"},
       {"expect nobody over left", "nobody: no such object"},
       {"expect left over nobody", "nobody: no such object"},
       {"expect left over camera", "camera: it has no rectangle"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     SmallScreen s;

@@ -56,6 +56,7 @@ class BoardSaveTest : public ::testing::Test {
 TEST_F(BoardSaveTest, EveryBoardChangeIsWrittenOnceTheBoardIsFinal) {
   WarningPopup& dialog = *GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->warningPopup;
   engine::GameObject& bin = GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->bin->gameObject();
+  // clang-format off
   const struct Case {
     const char* name;
     std::function<void()> act;
@@ -68,14 +69,9 @@ TEST_F(BoardSaveTest, EveryBoardChangeIsWrittenOnceTheBoardIsFinal) {
       {"merge", [&] { Drag(2, SlotAt(0).gameObject()); }, 1, {{0, {0, true, 0, 1}}, {2, {2, false, 0, 0}}}},
       {"move", [&] { Drag(1, SlotAt(7).gameObject()); }, 1, {{1, {1, false, 0, 0}}, {7, {7, true, 1, 0}}}},
       {"returned to its slot", [&] { Drag(7, SlotAt(0).gameObject()); }, 0, {{7, {7, true, 1, 0}}}},
-      {"removal",
-       [&] {
-         Drag(7, bin);
-         dialog.DisableDialog();
-       },
-       1,
-       {{7, {7, false, 0, 0}}}},
+      {"removal", [&] { Drag(7, bin); dialog.DisableDialog(); }, 1, {{7, {7, false, 0, 0}}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t from = game.engine().log.captured().size();

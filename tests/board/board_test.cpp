@@ -66,6 +66,7 @@ class BoardTest : public ::testing::Test {
 // Every row of the press and release table, from a board holding `source` in slot 0.
 TEST_F(BoardTest, DropsMoveMergeOrReturnByWhatLiesUnderThem) {
   const Item melee3{SkillType::Melee, 3};
+  // clang-format off
   const struct Case {
     const char* name;
     std::optional<Item> target;  // what slot 5 holds before the drop
@@ -75,12 +76,12 @@ TEST_F(BoardTest, DropsMoveMergeOrReturnByWhatLiesUnderThem) {
   } cases[] = {
       {"merge", melee3, melee3, true, std::nullopt, Item{SkillType::Melee, 4}},
       {"empty slot: move", std::nullopt, melee3, true, std::nullopt, melee3},
-      {"top level never merges", Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}, true,
-       Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}},
+      {"top level never merges", Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}, true, Item{SkillType::Ranged, 9}, Item{SkillType::Ranged, 9}},
       {"other type", Item{SkillType::Ranged, 3}, melee3, true, melee3, Item{SkillType::Ranged, 3}},
       {"other level", Item{SkillType::Melee, 2}, melee3, true, melee3, Item{SkillType::Melee, 2}},
       {"nowhere", std::nullopt, melee3, false, melee3, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int i : {0, 5}) SlotAt(i).RemoveItem();
     game.StepFrames(1);

@@ -32,15 +32,13 @@ TEST(AnalyticsLineTest, KeepsParameterOrderAndOmitsEmptyParameters) {
     std::vector<AnalyticsParameter> parameters;
     std::string expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"LEVEL_1_START", {}, R"({"time":2.5,"name":"LEVEL_1_START"})"},
-      {"ad_max",
-       {{"ad_platform", std::string("Local")}, {"value", 0.0125}, {"ad_format", std::string("INTER")}},
-       R"({"time":2.5,"name":"ad_max","params":{"ad_platform":"Local","value":0.0125,"ad_format":"INTER"}})"},
-      {"bad\xff",
-       {{"text", std::string("caf\xc3")}},
-       "{\"time\":2.5,\"name\":\"bad\xEF\xBF\xBD\",\"params\":{\"text\":\"caf\xEF\xBF\xBD\"}}"},
+      {"ad_max", {{"ad_platform", std::string("Local")}, {"value", 0.0125}, {"ad_format", std::string("INTER")}}, R"({"time":2.5,"name":"ad_max","params":{"ad_platform":"Local","value":0.0125,"ad_format":"INTER"}})"},
+      {"bad\xff", {{"text", std::string("caf\xc3")}}, "{\"time\":2.5,\"name\":\"bad\xEF\xBF\xBD\",\"params\":{\"text\":\"caf\xEF\xBF\xBD\"}}"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string line = AnalyticsFileSink::FormatLine(2.5, c.name, c.parameters);
     EXPECT_EQ(line, c.expected);

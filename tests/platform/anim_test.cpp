@@ -354,47 +354,28 @@ TEST_F(AnimTest, BrokenContentIsReportedAndSkipped) {
     bool loads;
     const char* report;  // after "broken.json: "; empty: nothing reported
   };
+  // clang-format off
   const Case cases[] = {
       {"valid skeleton", false, [](json&) {}, true, ""},
       {"valid controller", true, [](json&) {}, true, ""},
       {"not an object", false, [](json& j) { j = 5; }, false, "the skeleton is not a JSON object"},
       {"no bones", false, [](json& j) { j["bones"] = json::array(); }, false, "bones"},
-      {"unknown parent", false,
-       [](json& j) {
-         j["bones"].push_back({{"name", "arm"}, {"parent", "nope"}});
-       },
-       true, "bones/arm/parent"},
-      {"slot on an unknown bone", false, [](json& j) { j["slots"][0]["bone"] = "nope"; }, true,
-       "slots/s/bone"},
+      {"unknown parent", false, [](json& j) { j["bones"].push_back({{"name", "arm"}, {"parent", "nope"}}); }, true, "bones/arm/parent"},
+      {"slot on an unknown bone", false, [](json& j) { j["slots"][0]["bone"] = "nope"; }, true, "slots/s/bone"},
       {"unknown palette key", false, [](json& j) { j["slots"][0]["color"] = "nope"; }, true, "slots/s/color"},
-      {"unknown shape", false, [](json& j) { j["attachments"]["dot"]["type"] = "blob"; }, true,
-       "attachments/dot/type"},
-      {"concave polygon", false,
-       [](json& j) {
-         j["attachments"]["dot"] = {{"type", "polygon"}, {"points", {{0, 0}, {1, 0}, {0.2, 0.2}, {0, 1}}}};
-       },
-       true, "attachments/dot: the polygon is not convex"},
-      {"timeline of an unknown bone", false,
-       [](json& j) { j["animations"]["a"]["bones"]["nope"] = j["animations"]["a"]["bones"]["root"]; }, true,
-       "animations/a/bones/nope"},
-      {"NaN in a key", false, [](json& j) { j["animations"]["a"]["bones"]["root"]["rotate"][1][1] = NAN; },
-       true, "animations/a/bones/root/rotate/1/1: not a finite number"},
-      {"key without its value", false,
-       [](json& j) { j["animations"]["a"]["bones"]["root"]["rotate"][1] = {1}; }, true,
-       "animations/a/bones/root/rotate/1"},
-      {"unsorted keys", false,
-       [](json& j) {
-         j["animations"]["a"]["bones"]["root"]["rotate"] = {{1, 5}, {0, 0}};
-       },
-       true, "animations/a/bones/root/rotate: keys are not sorted"},
+      {"unknown shape", false, [](json& j) { j["attachments"]["dot"]["type"] = "blob"; }, true, "attachments/dot/type"},
+      {"concave polygon", false, [](json& j) { j["attachments"]["dot"] = {{"type", "polygon"}, {"points", {{0, 0}, {1, 0}, {0.2, 0.2}, {0, 1}}}}; }, true, "attachments/dot: the polygon is not convex"},
+      {"timeline of an unknown bone", false, [](json& j) { j["animations"]["a"]["bones"]["nope"] = j["animations"]["a"]["bones"]["root"]; }, true, "animations/a/bones/nope"},
+      {"NaN in a key", false, [](json& j) { j["animations"]["a"]["bones"]["root"]["rotate"][1][1] = NAN; }, true, "animations/a/bones/root/rotate/1/1: not a finite number"},
+      {"key without its value", false, [](json& j) { j["animations"]["a"]["bones"]["root"]["rotate"][1] = {1}; }, true, "animations/a/bones/root/rotate/1"},
+      {"unsorted keys", false, [](json& j) { j["animations"]["a"]["bones"]["root"]["rotate"] = {{1, 5}, {0, 0}}; }, true, "animations/a/bones/root/rotate: keys are not sorted"},
       {"no states", true, [](json& j) { j["states"] = json::array(); }, false, "states"},
-      {"unknown target state", true, [](json& j) { j["transitions"][0]["to"] = "c"; }, true,
-       "transitions/0/to"},
-      {"unknown condition parameter", true, [](json& j) { j["transitions"][0]["conditions"][0][0] = "W"; },
-       true, "transitions/0/conditions/0/0"},
+      {"unknown target state", true, [](json& j) { j["transitions"][0]["to"] = "c"; }, true, "transitions/0/to"},
+      {"unknown condition parameter", true, [](json& j) { j["transitions"][0]["conditions"][0][0] = "W"; }, true, "transitions/0/conditions/0/0"},
       {"unknown default state", true, [](json& j) { j["defaultState"] = "z"; }, true, "defaultState"},
       {"unknown next", true, [](json& j) { j["states"][0]["next"] = "z"; }, true, "states/a/next"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json broken = c.isController ? controller : skeleton;

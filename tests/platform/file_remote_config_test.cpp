@@ -56,6 +56,7 @@ TEST_F(RemoteConfigTest, FetchJudgesTheFile) {
   const std::string big = "{\"pad\":\"" + std::string(64 * 1024, 'x') + "\"}";
   const std::string deep = std::string(40, '[') + std::string(40, ']');
   const std::string deepObject = "{\"a\":" + std::string(30, '[') + std::string(30, ']') + "}";
+  // clang-format off
   const Case cases[] = {
       {"missing", std::nullopt, LastFetchStatus::Failure, "missing"},
       {"not JSON", "DistanceTimeAds=120", LastFetchStatus::Failure, "not valid JSON"},
@@ -64,11 +65,10 @@ TEST_F(RemoteConfigTest, FetchJudgesTheFile) {
       {"nested deep", deep, LastFetchStatus::Failure, "nested too deeply"},
       {"an object nested deep", deepObject, LastFetchStatus::Failure, "nested too deeply"},
       {"invalid UTF-8", "{\"DistanceTimeAds\": \"12\xff\"}", LastFetchStatus::Failure, "not valid JSON"},
-      {"brackets inside strings", "{\"a\": \"" + std::string(40, '[') + "\"}", LastFetchStatus::Success,
-       "fetched 1 values"},
-      {"good", R"({"DistanceTimeAds": 120, "CurrentLevelShowAds": "3"})", LastFetchStatus::Success,
-       "fetched 2 values"},
+      {"brackets inside strings", "{\"a\": \"" + std::string(40, '[') + "\"}", LastFetchStatus::Success, "fetched 1 values"},
+      {"good", R"({"DistanceTimeAds": 120, "CurrentLevelShowAds": "3"})", LastFetchStatus::Success, "fetched 2 values"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(File());

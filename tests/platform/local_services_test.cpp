@@ -234,18 +234,17 @@ TEST_F(AdsTest, FullScreenFlows) {
     all.insert(all.end(), more.begin(), more.end());
     return all;
   };
+  // clang-format off
   const Case cases[] = {
       {"interstitial closes itself", AdFormat::Interstitial, true, nullptr, 0, with({"hidden"})},
-      {"rewarded pays, then closes itself", AdFormat::Rewarded, true, nullptr, 0,
-       with({"receivedReward", "hidden"})},
+      {"rewarded pays, then closes itself", AdFormat::Rewarded, true, nullptr, 0, with({"receivedReward", "hidden"})},
       {"skipping earns nothing", AdFormat::Rewarded, false, "adSkipButton", 3, with({"hidden"})},
-      {"skipping also stops a self-closing ad", AdFormat::Rewarded, true, "adSkipButton", 3,
-       with({"hidden"})},
+      {"skipping also stops a self-closing ad", AdFormat::Rewarded, true, "adSkipButton", 3, with({"hidden"})},
       {"no close button during the countdown", AdFormat::Interstitial, false, "adCloseButton", 3, with({})},
-      {"close after the countdown", AdFormat::Rewarded, false, "adCloseButton", 9,
-       with({"receivedReward", "hidden"})},
+      {"close after the countdown", AdFormat::Rewarded, false, "adCloseButton", 9, with({"receivedReward", "hidden"})},
       {"close an interstitial", AdFormat::Interstitial, false, "adCloseButton", 6, with({"hidden"})},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     notices_.clear();

@@ -109,6 +109,7 @@ TEST_F(AdsManagerTest, InterstitialsFollowThePacingGate) {
     bool gateOpen, ready;
     bool shown, gateAfter;
   };
+  // clang-format off
   const Case cases[] = {
       {17, 5, 1, true, true, false, true},    // the tutorial holds them back
       {18, 0, 1, true, true, false, true},    // no fight won yet
@@ -118,6 +119,7 @@ TEST_F(AdsManagerTest, InterstitialsFollowThePacingGate) {
       {18, 1, 1, false, true, false, false},  // the gate is closed
       {18, 1, 1, true, false, false, false},  // nothing ready still closes the gate
   };
+  // clang-format on
   for (const Case& c : cases) {
     Save().TutorialData.OverrideValue_Step(c.step);
     PlayerInfoData& player = Save().PlayerInfoData;

@@ -51,22 +51,16 @@ TEST_F(FirebaseManagerTest, FetchOutcomesSetThePacingOrKeepTheDefaults) {
     int levelAfter;
     const char* error;
   };
+  // clang-format off
   const Case cases[] = {
       {"both values", true, Status::Success, {120, ""}, {3, ""}, 120, 120, 3, nullptr},
       {"low 32 bits", true, Status::Success, {45, ""}, {(int64_t{1} << 32) + 2, ""}, 45, 45, 2, nullptr},
-      {"failed fetch",
-       true,
-       Status::Failure,
-       {120, ""},
-       {3, ""},
-       30,
-       30,
-       1,
-       "FetchComplete was unsuccessful\nLastFetchStatus: Failure"},
+      {"failed fetch", true, Status::Failure, {120, ""}, {3, ""}, 30, 30, 1, "FetchComplete was unsuccessful\nLastFetchStatus: Failure"},
       {"unfinished", false, Status::Success, {120, ""}, {3, ""}, 30, 30, 1, "Retrieval hasn't finished."},
       {"bad distance", true, Status::Success, bad, {3, ""}, 30, 30, 1, nullptr},
       {"bad level", true, Status::Success, {120, ""}, bad, 120, 30, 1, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     FirebaseManager& f = Firebase();
     f.distanceTimeAdsRemote = 30;

@@ -5,9 +5,9 @@
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
 #include "harness/game_harness.h"
+#include "platform/ui/scroll_rect.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
-#include "platform/ui/scroll_rect.h"
 
 namespace md::testing {
 namespace {
@@ -125,7 +125,8 @@ TEST(SkinCollectionScroll, DraggingScrollsTheGridWithoutTappingCards) {
   game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
   game.StepFrames(1);
   for (int i = 1; i <= 10; ++i) {
-    game.backend().InjectPointer(engine::PointerEvent::Kind::Move, {start.x, start.y + 50.0f * static_cast<float>(i)});
+    game.backend().InjectPointer(engine::PointerEvent::Kind::Move,
+                                 {start.x, start.y + 50.0f * static_cast<float>(i)});
     game.StepFrames(1);
   }
   game.backend().InjectPointer(engine::PointerEvent::Kind::Up, {start.x, start.y + 500});
