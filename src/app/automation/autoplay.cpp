@@ -32,6 +32,8 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
+constexpr int kDragMoves = 8;  // a practised hand: quicker than a scripted drag
+
 // Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
 // say); the next battle tries again.
 constexpr int kMaxMisses = 3;
@@ -346,7 +348,7 @@ bool Autoplay::StartDrag(const engine::GameObject& from, const engine::GameObjec
   const std::optional<Vector2> end = engine::ScreenCentreOf(engine_, to);
   if (!start || !end) return false;
   engine_.log.Info("autoplay: " + what);
-  drag_.Start(backend_, *start, *end);
+  drag_.Start(backend_, *start, *end, kDragMoves);
   return true;
 }
 

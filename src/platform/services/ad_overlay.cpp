@@ -150,7 +150,7 @@ void AdOverlay::SetCountdown(const std::string& text) {
 
 void AdOverlay::ShowRewardEarned() {
   SetCountdown("Reward earned!");
-  if (countdownPill_) countdownPill_->color = Rgb(0x22a55a, 0.92f);
+  if (Image* pill = countdownPill_.Get()) pill->color = Rgb(0x22a55a, 0.92f);
 }
 
 void AdOverlay::ShowCloseButton() {

@@ -1,5 +1,7 @@
 #include "platform/ui/pointer_aim.h"
 
+#include <algorithm>
+
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -20,20 +22,22 @@ std::optional<Vector2> ScreenCentreOf(Engine& engine, const GameObject& object) 
   return camera->WorldToScreenPoint(world);
 }
 
-void PointerDrag::Start(Backend& backend, Vector2 from, Vector2 to) {
+void PointerDrag::Start(Backend& backend, Vector2 from, Vector2 to, int moves) {
   from_ = from;
   to_ = to;
   moves_ = 0;
+  totalMoves_ = std::max(1, moves);
   active_ = true;
   backend.InjectPointer(PointerEvent::Kind::Down, from_);
 }
 
 bool PointerDrag::Next(Backend& backend) {
   if (!active_) return false;
-  if (moves_ < kMoves) {
+  if (moves_ < totalMoves_) {
     ++moves_;
-    backend.InjectPointer(PointerEvent::Kind::Move,
-                          from_ + (to_ - from_) * (static_cast<float>(moves_) / kMoves));
+    backend.InjectPointer(
+        PointerEvent::Kind::Move,
+        from_ + (to_ - from_) * (static_cast<float>(moves_) / static_cast<float>(totalMoves_)));
     return true;
   }
   backend.InjectPointer(PointerEvent::Kind::Up, to_);
