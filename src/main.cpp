@@ -10,6 +10,7 @@
 #include "app/automation/autoplay.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "app/save_tools/save_command.h"
 #include "platform/audio/simulated_audio_device.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
@@ -175,6 +176,10 @@ int EndRun(Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Tools that work on the player's files without starting the game.
+  if (argc >= 2 && std::string(argv[1]) == "save")
+    return md::RunSaveCommand(std::vector<std::string>(argv + 2, argv + argc), FindContent(argv[0]), stdout,
+                              stderr);
   const md::CommandLineParse parsed = md::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
     std::fprintf(stderr, "merge-duel: %s\n", parsed.error.c_str());

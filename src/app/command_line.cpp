@@ -128,7 +128,9 @@ std::string UsageText() {
          "  --remote-config FILE remote configuration to serve (default remote_config.json in the\n"
          "                       data folder)\n"
          "  --audio-out FILE     record the music and sounds of the run, mixed in steps of 1/60 s, to a\n"
-         "                       16-bit stereo WAV file (nothing plays on the sound card meanwhile)\n";
+         "                       16-bit stereo WAV file (nothing plays on the sound card meanwhile)\n"
+         "\n"
+         "       merge-duel save check|show|restore ...   look after the save (merge-duel save --help)\n";
 }
 
 }  // namespace md

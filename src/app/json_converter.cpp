@@ -1,6 +1,7 @@
 #include "app/json_converter.h"
 
 #include "app/database_controler.h"
+#include "app/save_files.h"
 #include "data/database_json.h"
 #include "data/save_shape.h"
 #include "platform/core/engine.h"
@@ -8,7 +9,7 @@
 namespace md {
 
 std::string JsonConverter::SavePath() const {
-  return engine::Storage::Join(engine().storage.dataFolder(), kFileName);
+  return SavePathIn(engine().storage.dataFolder());
 }
 
 void JsonConverter::SAVE_DATA() {
@@ -72,7 +73,7 @@ engine::Routine JsonConverter::READ_DATA() {
       for (const std::string& repair : parsed.repairs) engine().log.Error("save " + path + ": " + repair);
       if (parsed.wrongType) {
         std::string error;
-        const std::string kept = KeepAside(path, &error);
+        const std::string kept = md::KeepAside(path, &error);
         engine().log.Error("the save " + path + " held values of the wrong type; " +
                            (kept.empty() ? "could not keep it aside (" + error + ")" : "kept it as " + kept) +
                            " and repaired it");
@@ -106,22 +107,9 @@ void JsonConverter::OnDeleteJsonDatabase() {
   lastText_.reset();
 }
 
-std::string JsonConverter::KeepAside(const std::string& path, std::string* error) {
-  std::string kept;
-  for (int n = 1; n < 1000 && kept.empty(); ++n) {
-    const std::string candidate = path + ".broken-" + std::to_string(n);
-    if (!engine::Storage::Exists(candidate)) kept = candidate;
-  }
-  if (kept.empty()) {
-    *error = "no free name";
-    return {};
-  }
-  return engine::Storage::Rename(path, kept, error) ? kept : std::string();
-}
-
 void JsonConverter::KeepBrokenFile(const std::string& path, const std::string& reason) {
   std::string error;
-  const std::string kept = KeepAside(path, &error);
+  const std::string kept = md::KeepAside(path, &error);
   if (!kept.empty()) {
     engine().log.Error("cannot use the save " + path + ": " + reason + "; kept it as " + kept +
                        " and started from the default save");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/save_files.h"
 #include "data/database.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
@@ -15,7 +16,7 @@ namespace md {
 // written whole after every saving change.
 class JsonConverter : public engine::Component {
  public:
-  static constexpr const char* kFileName = "database.txt";
+  static constexpr const char* kFileName = kSaveFileName;
   // A real save is a few kilobytes; anything this large is not one.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -32,7 +33,6 @@ class JsonConverter : public engine::Component {
 
  private:
   // Moves an unusable save aside under a new name, so that nothing overwrites it; empty on failure.
-  std::string KeepAside(const std::string& path, std::string* error);
   void KeepBrokenFile(const std::string& path, const std::string& reason);
   // Writes unless the file on disk already holds exactly this text.
   void Write(const std::string& text);

@@ -9,7 +9,15 @@
 namespace md::scenes {
 
 int BoardSlotCount(engine::Engine& engine) {
-  const std::string path = engine.ContentPath("config/board.json");
+  return BoardSlotCount(engine.config().contentFolder, engine.log);
+}
+
+Database LoadDefaultSave(engine::Engine& engine) {
+  return LoadDefaultSave(engine.config().contentFolder, engine.log);
+}
+
+int BoardSlotCount(const std::string& contentFolder, engine::Log& log) {
+  const std::string path = engine::Storage::Join(contentFolder, "config/board.json");
   const auto read = engine::Storage::ReadAll(path);
   if (read.text) {
     const auto json = nlohmann::json::parse(*read.text, nullptr, false);
@@ -18,13 +26,13 @@ int BoardSlotCount(engine::Engine& engine) {
       if (count > 0 && count <= kMaxBoardSlots) return count;
     }
   }
-  engine.log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kMaxBoardSlots));
+  log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kMaxBoardSlots));
   return kMaxBoardSlots;
 }
 
-Database LoadDefaultSave(engine::Engine& engine) {
+Database LoadDefaultSave(const std::string& contentFolder, engine::Log& log) {
   SaveShape shape;
-  shape.boardSize = BoardSlotCount(engine);
+  shape.boardSize = BoardSlotCount(contentFolder, log);
   shape.skinCount = kSkinCount;
 
   Database blank;
@@ -33,18 +41,18 @@ Database LoadDefaultSave(engine::Engine& engine) {
     blank.SkillSlotData.slotDatas[i].SlotId = static_cast<int32_t>(i);
   blank.SkinSlotData.skinDatas.resize(static_cast<size_t>(shape.skinCount));
 
-  const std::string path = engine.ContentPath("save/default_save.json");
+  const std::string path = engine::Storage::Join(contentFolder, "save/default_save.json");
   const auto read = engine::Storage::ReadAll(path);
   if (!read.text) {
-    engine.log.Error("content: " + read.error);
+    log.Error("content: " + read.error);
     return blank;
   }
   DatabaseParse parsed = DatabaseJson::Parse(*read.text, blank, shape);
   if (!parsed.ok) {
-    engine.log.Error("content " + path + ": " + parsed.error);
+    log.Error("content " + path + ": " + parsed.error);
     return blank;
   }
-  for (const auto& repair : parsed.repairs) engine.log.Error("content " + path + ": " + repair);
+  for (const auto& repair : parsed.repairs) log.Error("content " + path + ": " + repair);
   return parsed.database;
 }
 

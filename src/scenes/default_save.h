@@ -2,9 +2,12 @@
 
 #include "data/database.h"
 
+#include <string>
+
 namespace engine {
 class Engine;
-}
+class Log;
+}  // namespace engine
 
 namespace md::scenes {
 
@@ -18,5 +21,9 @@ int BoardSlotCount(engine::Engine& engine);
 // The save a new player starts with, from content/save/default_save.json, sized to the board of
 // content/config/board.json. Content faults are logged; a new-record save of the right size serves then.
 Database LoadDefaultSave(engine::Engine& engine);
+
+// The same from a content folder, for tools that run without the game.
+int BoardSlotCount(const std::string& contentFolder, engine::Log& log);
+Database LoadDefaultSave(const std::string& contentFolder, engine::Log& log);
 
 }  // namespace md::scenes

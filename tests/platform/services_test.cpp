@@ -65,6 +65,21 @@ TEST(StorageTest, FailedWriteReportsAndKeepsTheOldFile) {
   EXPECT_EQ(Storage::ReadAll(path).text, "old");
 }
 
+TEST(StorageTest, MoveNoReplaceNeverTakesAnExistingName) {
+  md::testing::TempFolder folder;
+  const std::string a = folder.File("a"), b = folder.File("b"), c = folder.File("c");
+  ASSERT_TRUE(Storage::WriteAtomic(a, "first"));
+  ASSERT_TRUE(Storage::WriteAtomic(b, "second"));
+  std::string error;
+  EXPECT_FALSE(Storage::MoveNoReplace(a, b, &error));
+  EXPECT_NE(error.find("exists"), std::string::npos);
+  EXPECT_EQ(Storage::ReadAll(a).text, "first");
+  EXPECT_EQ(Storage::ReadAll(b).text, "second");
+  EXPECT_TRUE(Storage::MoveNoReplace(a, c));
+  EXPECT_FALSE(Storage::Exists(a));
+  EXPECT_EQ(Storage::ReadAll(c).text, "first");
+}
+
 TEST(LogTest, CapturesLinesAndWritesTheLogFile) {
   md::testing::TempFolder folder;
   {

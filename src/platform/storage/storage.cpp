@@ -177,6 +177,30 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
   return true;
 }
 
+bool Storage::MoveNoReplace(const std::string& from, const std::string& to, std::string* error) {
+  // A hard link fails when the name is taken, so no other writer can slip in between a check and
+  // the move; file systems without hard links get the check and a rename.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    SetError(error, Errno("cannot remove the old name", from));
+    ::unlink(to.c_str());  // both names held the same file: nothing is lost
+    return false;
+  }
+  if (errno == EEXIST) {
+    SetError(error, to + " already exists");
+    return false;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV) {
+    SetError(error, Errno("cannot move", from));
+    return false;
+  }
+  if (Exists(to)) {
+    SetError(error, to + " already exists");
+    return false;
+  }
+  return Rename(from, to, error);
+}
+
 std::string Storage::DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Join(xdg, "merge-duel");
   if (const char* home = std::getenv("HOME"); home && *home)

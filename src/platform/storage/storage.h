@@ -42,6 +42,8 @@ class Storage {
   static bool WriteAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
   static bool Delete(const std::string& path, std::string* error = nullptr);
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+  // Like Rename, but never over an existing file: false (and nothing moved) when `to` exists.
+  static bool MoveNoReplace(const std::string& from, const std::string& to, std::string* error = nullptr);
 
   // The default data folder: $XDG_DATA_HOME/merge-duel, else ~/.local/share/merge-duel.
   static std::string DefaultDataFolder();
