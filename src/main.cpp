@@ -31,11 +31,11 @@ std::string ExecutableFolder(const char* argv0) {
   return self.parent_path().string();
 }
 
-// Content ships beside the binary when installed; a build tree uses the sources.
+// Installed, content lives in ../share/merge-duel beside the binary; a build tree uses the sources.
 std::string FindContent(const char* argv0) {
   if (const char* env = std::getenv("MD_CONTENT_DIR"); env && *env) return env;
   const std::string exe = ExecutableFolder(argv0);
-  for (const std::string& candidate : {exe + "/content", exe + "/../share/merge-duel/content"})
+  for (const std::string& candidate : {exe + "/content", exe + "/../share/merge-duel"})
     if (engine::Storage::Exists(candidate + "/save/default_save.json")) return candidate;
   return MD_SOURCE_CONTENT_DIR;
 }
@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
   for (const auto& line : startupLog.captured()) engine.log.Write(line.level, line.text);
   if (window) window->SetLog(engine.log);
   engine.log.Info("seed " + std::to_string(config.seed));
+  engine.log.Info("content in " + config.contentFolder);
   // Sound only with a window; voices belong to their device, so swap it before anything plays.
   engine::SimulatedAudioDevice* recorder = nullptr;
   if (!options.audioOut.empty()) {

@@ -15,8 +15,10 @@ constexpr Uint8 kBottom[3] = {0x1c, 0x0b, 0x33};
 
 bool InsideRoundedTile(int x, int y, int size) {
   const float radius = static_cast<float>(size) * 0.22f;
-  const float cx = std::min(std::max(static_cast<float>(x) + 0.5f, radius), static_cast<float>(size) - radius);
-  const float cy = std::min(std::max(static_cast<float>(y) + 0.5f, radius), static_cast<float>(size) - radius);
+  const float cx =
+      std::min(std::max(static_cast<float>(x) + 0.5f, radius), static_cast<float>(size) - radius);
+  const float cy =
+      std::min(std::max(static_cast<float>(y) + 0.5f, radius), static_cast<float>(size) - radius);
   const float dx = static_cast<float>(x) + 0.5f - cx;
   const float dy = static_cast<float>(y) + 0.5f - cy;
   return dx * dx + dy * dy <= radius * radius;
