@@ -191,7 +191,8 @@ std::string SaveUsageText() {
          "            4 no save, 2 bad use.\n"
          "  show      a summary: level, coins, board, skins, tutorial step, settings.\n"
          "  restore   lists the kept database.txt.broken-N files; with NUMBER puts that one back,\n"
-         "            after keeping the present save aside as the next broken-N.\n";
+         "            after keeping the present save aside as the next broken-N. Close the game first:\n"
+         "            a running game writes its own save over the restored one.\n";
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, const std::string& contentFolder, std::FILE* out,
