@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench_game.h"
@@ -16,7 +18,8 @@ constexpr double kLongestStart = 5;  // seconds; a start still missing pictures 
 
 // From nothing to the first lobby frame that drew every picture it asked for: window, renderer,
 // engine, scene, text and pictures. Pictures rasterise on worker threads as in a window, so frames
-// run until none is pending after a frame.
+// run, paced at 60 a second like a window's, until none is pending after a frame. Unpaced frames
+// would race game time ahead to the end of the loading bar, whose work is not the start's.
 void Fig_ColdStartToCompleteLobbyFrame(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> times, frames;
@@ -25,6 +28,7 @@ void Fig_ColdStartToCompleteLobbyFrame(benchmark::State& state) {
     const std::string folder = bench::PrepareFolder("cold-start");
     for (int run = 0; run < kStarts; ++run) {
       const double start = bench::Now();
+      const auto paced = std::chrono::steady_clock::now();
       engine::Log log;
       log.SetEcho(false);
       auto backend = bench::Offscreen(log);
@@ -36,10 +40,12 @@ void Fig_ColdStartToCompleteLobbyFrame(benchmark::State& state) {
       md::scenes::RegisterScenes(*game);
       game->Boot(md::scenes::kLobbyScene);
       int frame = 0;
-      do {
+      for (;;) {
         game->Frame(bench::kStep);
         ++frame;
-      } while (backend->pendingPictures() > 0 && bench::Now() - start < kLongestStart);
+        if (backend->pendingPictures() == 0 || bench::Now() - start >= kLongestStart) break;
+        std::this_thread::sleep_until(paced + std::chrono::duration<double>(frame * bench::kStep));
+      }
       times.push_back((bench::Now() - start) * 1000);
       frames.push_back(frame);
       complete = complete && backend->pendingPictures() == 0;
@@ -51,7 +57,7 @@ void Fig_ColdStartToCompleteLobbyFrame(benchmark::State& state) {
     }
     const double median = bench::Median(times), worst = bench::Largest(times);
     std::string note = std::to_string(kStarts) + " starts, " +
-                       std::to_string(static_cast<int>(bench::Median(frames))) + " frames to complete";
+                       std::to_string(static_cast<int>(bench::Median(frames))) + " frames (60/s) to complete";
     if (missing > 0) note += ", " + std::to_string(missing) + " pictures failed to load";
     if (!complete) note += ", some never completed";
     bench::Figures().Record({"Cold start to the first complete lobby frame", "ms", median, worst, "<= 150",
