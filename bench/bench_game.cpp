@@ -101,6 +101,12 @@ bool PlayedGame::Fighting() const {
          md::GameManager::instance->IsFighting();
 }
 
+bool PlayedGame::OnBoard() const {
+  return engine_->scenes.activeScene() == md::scenes::kBattleScene && md::GameManager::instance &&
+         !md::GameManager::instance->IsFighting() && !md::GameManager::instance->IsEndGame() &&
+         framesSinceLoad_ >= kSettleFrames;
+}
+
 FrameInfo PlayedGame::Step() {
   engine::Engine& game = *engine_;
   const auto inBattle = [&game] {

@@ -52,6 +52,8 @@ class PlayedGame {
   FrameInfo Step();
   // The battle's fight is on now (before the next frame).
   bool Fighting() const;
+  // The board between fights shows now, past the battle's first frames.
+  bool OnBoard() const;
   int fights() const { return fights_; }
   double gameSeconds() const;
 

@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kFights = 4;
 constexpr long kMaxFrames = 60L * 60 * 8;
-// Board frames drawn per round. The rest of the round (buying, merging, the result screen) runs
-// undrawn, which keeps the run short; the fight itself is always drawn.
+// Board frames drawn per round (the first ones, buying and merging included). The rest of the round
+// (more board, the result screen, the lobby) runs undrawn, which keeps the run short; the fight
+// itself is always drawn.
 constexpr long kBoardFramesPerRound = 240;
 
 std::string FrameNote(const std::vector<double>& samples) {
@@ -34,7 +35,7 @@ void Fig_BattleFramesSoftware1080(benchmark::State& state) {
     bench::SteadyFrames steady;
     long boardDrawn = 0;
     for (long i = 0; i < kMaxFrames && game.fights() < kFights; ++i) {
-      const bool draw = game.Fighting() || boardDrawn < kBoardFramesPerRound;
+      const bool draw = game.Fighting() || (game.OnBoard() && boardDrawn < kBoardFramesPerRound);
       backend->SetDrawing(draw);
       const bench::FrameInfo frame = game.Step();
       if (frame.fighting && draw) {
