@@ -132,5 +132,3 @@ void BattleFrameHeadless(benchmark::State& state) {
 BENCHMARK(BattleFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

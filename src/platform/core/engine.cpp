@@ -69,6 +69,7 @@ std::vector<std::shared_ptr<GameObject>>& Engine::SiblingsOf(GameObject* parent)
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
+  ++objectsCreated_;
   GameObject* raw = object.get();
   raw->parent_ = parent;
   SiblingsOf(parent).push_back(std::move(object));
@@ -88,6 +89,7 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, 
 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
+  ++objectsDestroyed_;
   // Mark the whole subtree, so that nothing in it updates for the rest of the frame.
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {

@@ -81,6 +81,9 @@ class Engine {
   // the first match in hierarchy order.
   GameObject* Find(std::string_view nameOrPath) const;
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  // Objects made and destroy calls so far: benchmarks tell the frames that spawn from steady ones.
+  uint64_t objectsCreated() const { return objectsCreated_; }
+  uint64_t objectsDestroyed() const { return objectsDestroyed_; }
 
   Camera* mainCamera() const;
   void SetMainCamera(Camera* camera);
@@ -155,6 +158,8 @@ class Engine {
   int buildDepth_ = 0;
   uint64_t activationEpoch_ = 1;  // bumped when a component may have become startable
   uint64_t startEpoch_ = 0;
+  uint64_t objectsCreated_ = 0;
+  uint64_t objectsDestroyed_ = 0;
 };
 
 }  // namespace engine

@@ -57,6 +57,9 @@ class SdlBackend : public Backend {
   // Empty when the last attempt to write `path` succeeded (or none was made); else the reason.
   std::string ScreenshotError(const std::string& path) const;
   const char* rendererName() const { return rendererName_.c_str(); }
+  // Pictures drawn as missing so far: still loading, or failed to load.
+  size_t pendingPictures() const { return painter_->pendingPictures(); }
+  size_t missingPictures() const { return painter_->missingPictures(); }
   // Seconds from a steady clock, for frame pacing.
   static double Now();
   static void Sleep(double seconds);

@@ -48,6 +48,9 @@ class SdlPainter : public Painter {
   }
   // Waits for pictures still being rasterised.
   void FinishLoads();
+  // Pictures still being rasterised, and those that could not load (benchmarks wait on these).
+  size_t pendingPictures() const { return pending_.size(); }
+  size_t missingPictures() const { return missing_.size(); }
 
  private:
   struct Sprite {

@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_game.h"
+#include "figures.h"
+#include "steady_frames.h"
+
+namespace {
+
+constexpr int kFights = 4;
+constexpr long kMaxFrames = 60L * 60 * 8;
+// Board frames drawn per round (the first ones, buying and merging included). The rest of the round
+// (more board, the result screen, the lobby) runs undrawn, which keeps the run short; the fight
+// itself is always drawn.
+constexpr long kBoardFramesPerRound = 240;
+
+std::string FrameNote(const std::vector<double>& samples) {
+  return std::to_string(samples.size()) + " frames";
+}
+
+// Autoplay drawn by SDL's software renderer at 1080 x 1920: frames while the fight is
+// on (attacks, projectiles, impacts on screen) and the board's frames between fights.
+void Fig_BattleFramesSoftware1080(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Log log;
+    log.SetEcho(false);
+    auto backend = bench::Offscreen(log);
+    if (!backend) {
+      state.SkipWithError("no offscreen renderer");
+      return;
+    }
+    bench::PlayedGame game(*backend, bench::PrepareFolder("fight-frames"));
+    std::vector<double> fight, board;
+    bench::SteadyFrames steady;
+    long boardDrawn = 0;
+    for (long i = 0; i < kMaxFrames && game.fights() < kFights; ++i) {
+      const bool draw = game.Fighting() || (game.OnBoard() && boardDrawn < kBoardFramesPerRound);
+      backend->SetDrawing(draw);
+      const bench::FrameInfo frame = game.Step();
+      if (frame.fighting && draw) {
+        fight.push_back(frame.seconds * 1000);
+        steady.Add(frame);
+        boardDrawn = 0;
+      }
+      if (frame.board && draw) {
+        board.push_back(frame.seconds * 1000);
+        ++boardDrawn;
+      }
+    }
+    if (fight.empty()) {
+      state.SkipWithError("no fight was played");
+      return;
+    }
+    state.counters["fight_median_ms"] = bench::Median(fight);
+    state.counters["fight_worst_ms"] = bench::Largest(fight);
+    state.counters["board_median_ms"] = bench::Median(board);
+    const double fightMedian = bench::Median(fight), fightWorst = bench::Largest(fight);
+    const double boardMedian = bench::Median(board), boardWorst = bench::Largest(board);
+    bench::Figures().Record({"Battle frame in a fight, software 1080x1920", "ms", fightMedian, fightWorst,
+                             "<= 8 median, <= 16 worst", fightMedian <= 8 && fightWorst <= 16,
+                             FrameNote(fight) + ", " + std::to_string(game.fights()) + " fights"});
+    bench::Figures().Record({"Board frame between fights, software 1080x1920", "ms", boardMedian, boardWorst,
+                             "<= 8 median", !board.empty() && boardMedian <= 8, FrameNote(board)});
+    bench::Figures().Record(steady.ToFigure("Heap allocations per steady fight frame, drawn"));
+  }
+}
+BENCHMARK(Fig_BattleFramesSoftware1080)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
