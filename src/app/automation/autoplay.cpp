@@ -32,7 +32,9 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kDragMoves = 8;  // a practised hand: quicker than a scripted drag
+constexpr int kDragMoves = 8;
+constexpr uint64_t kOwnSeedSalt =
+    0x6175746f706c6179;  // "autoplay"  // a practised hand: quicker than a scripted drag
 
 // Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
 // say); the next battle tries again.
@@ -79,7 +81,10 @@ int CountItems(const SkillSlotManager& board) {
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight)
-    : engine_(engine), backend_(backend), onFight_(std::move(onFight)) {}
+    : engine_(engine),
+      backend_(backend),
+      onFight_(std::move(onFight)),
+      random_(engine.random.seed() ^ kOwnSeedSalt) {}
 
 void Autoplay::BeforeFrame() {
   if (drag_.active()) {
@@ -96,7 +101,7 @@ void Autoplay::AfterFrame() {
 }
 
 void Autoplay::Rest() {
-  rest_ = static_cast<double>(engine_.random.Range(kShortestRest, kLongestRest));
+  rest_ = static_cast<double>(random_.Range(kShortestRest, kLongestRest));
 }
 
 bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
@@ -229,7 +234,7 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
   }
   if (!claimDecided_) {
     claimDecided_ = true;
-    wantsClaim_ = engine_.random.Range(0, 2) == 0;
+    wantsClaim_ = random_.Range(0, 2) == 0;
     claimWaitStart_ = now;
   }
   engine::Button* claim = result->claimBtn;
@@ -321,8 +326,8 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
 
 bool Autoplay::TryBuyWithAdvertisement(SkillSlotManager& board) {
   // Short of coins, a player sometimes watches an advertisement for a free item.
-  if (AdRefused() || adItemsAsked_ >= kAdItemsPerRound || engine_.random.Range(0, 2) != 0) return false;
-  SpawnItemButton* button = engine_.random.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
+  if (AdRefused() || adItemsAsked_ >= kAdItemsPerRound || random_.Range(0, 2) != 0) return false;
+  SpawnItemButton* button = random_.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
   if (!button || !button->IsActived() || !Tap(button->gameObject(), "watch an advertisement for an item"))
     return false;
   ++adItemsAsked_;
@@ -397,7 +402,7 @@ void Autoplay::PlayFight(GameManager& game) {
   if (react_) {
     // An item just turned ready: the moment a player takes to see it.
     react_ = false;
-    rest_ = static_cast<double>(engine_.random.Range(kShortestReaction, kLongestReaction));
+    rest_ = static_cast<double>(random_.Range(kShortestReaction, kLongestReaction));
     return;
   }
   std::stable_sort(ready.begin(), ready.end(), [](const ItemSkill* a, const ItemSkill* b) {

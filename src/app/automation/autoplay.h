@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/ui/pointer_aim.h"
 
 namespace engine {
@@ -52,7 +53,8 @@ struct FightRecord {
 // shows without a hand it waits. Steps without either play as usual. It never skips the tutorial.
 //
 // The main loop calls BeforeFrame and AfterFrame around every engine frame. Decisions use the game's
-// state and engine.random only, so runs with the same seed and frame steps repeat exactly.
+// state and autoplay's own random numbers (seeded from the run's seed) only, so runs with the same
+// seed and frame steps repeat exactly.
 class Autoplay {
  public:
   // Receives one line per finished fight: "fight N level L WIN|LOSE in S.s s coins C".
@@ -111,6 +113,9 @@ class Autoplay {
   engine::Backend& backend_;
   FightLine onFight_;
   FightRecorded onRecord_;
+  // Its own draws, seeded from the run's seed: the game's draws stay the same with or without it,
+  // so a replay of its session (its taps, without it) repeats the game exactly.
+  engine::Random random_;
 
   double rest_ = 0;  // seconds left before the next decision
 
