@@ -18,7 +18,7 @@
 namespace md {
 namespace {
 
-constexpr int kBinsPerRound = 3;
+constexpr int kBinsPerRound = 12;  // coins permitting: a rich player keeps the board growing
 constexpr int kSkinAdsPerRound = 2;
 constexpr int kMostScrolls = 12;
 constexpr int kScrollMoves = 30;

@@ -9,6 +9,7 @@ namespace md::simulate {
 namespace {
 
 constexpr int kBandLevels = 10;
+constexpr int kSkinLevels = 70;  // a level has its own opponent skin up to here
 
 double Quantile(const std::vector<double>& sorted, double q) {
   if (sorted.empty()) return 0;
@@ -99,8 +100,11 @@ BalanceFigures Figure(const std::vector<Career>& careers, double hours) {
   out.duration = SpreadOf(durations);
   out.levelReached = SpreadOf(reached);
 
+  // Ten levels a band over the skins' levels; whatever lies beyond (the opponent stays the last
+  // skin) is one band.
   for (int from = 1; from <= top; from += kBandLevels) {
-    LevelBand band{from, from + kBandLevels - 1, {}, 0};
+    const bool last = from > kSkinLevels;
+    LevelBand band{from, last ? std::max(top, from + kBandLevels - 1) : from + kBandLevels - 1, {}, 0};
     std::vector<double> inBand;
     for (const Career& career : careers)
       for (const FightRecord& f : career)
@@ -110,6 +114,7 @@ BalanceFigures Figure(const std::vector<Career>& careers, double hours) {
         }
     band.duration = SpreadOf(inBand);
     out.bands.push_back(band);
+    if (last) break;
   }
 
   std::vector<std::vector<int>> streaks;
