@@ -305,14 +305,15 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
   const bool ranged = affordable(board.spawnRangedBtn, TypeDatabase::RangedCoin);
   if (!melee && !ranged) return TryBuyWithAdvertisement(board);
 
-  // The kind whose run of levels the purchase merges up; without one, what the board has less of,
-  // and on a tie the other kind than last time.
+  // Once items have been binned to make room, the kind whose run of levels the purchases merge up;
+  // otherwise what the board has less of, and on a tie the other kind than last time (a board of
+  // both kinds grows evenly, without rushing one item to a level that out-hits the worn skin).
   int meleeItems = 0, rangedItems = 0;
   for (const Slot* slot : board.slots)
     if (const ItemSkill* item = ItemIn(slot))
       ++(item->skillInfo->Type == SkillType::Melee ? meleeItems : rangedItems);
   bool pickMelee = meleeItems != rangedItems ? meleeItems < rangedItems : !lastBoughtMelee_;
-  if (const Chain chain = PlanChain(board); chain.any) pickMelee = chain.melee;
+  if (const Chain chain = PlanChain(board); chain.any && binned_ > 0) pickMelee = chain.melee;
   if (!melee || !ranged) pickMelee = melee;
 
   SpawnItemButton* button = pickMelee ? board.spawnMeleeBtn : board.spawnRangedBtn;

@@ -22,11 +22,15 @@ void AddPoint(plot::BandSeries& s, double x, const Spread& spread) {
   s.outerHigh.push_back(spread.max);
 }
 
+// The by-level plots show the levels with their own opponents and a little beyond (past level 70
+// the opponent stays the last skin); fights.csv has them all.
+constexpr int kLevelsShown = 100;
+
 int TopLevel(const std::vector<Career>& careers) {
   int top = 1;
   for (const Career& c : careers)
     for (const FightRecord& f : c) top = std::max(top, f.level);
-  return top;
+  return std::min(top, kLevelsShown);
 }
 
 plot::ChartSpec DurationByLevel(const std::vector<Career>& careers) {

@@ -70,6 +70,7 @@ TEST(PlotChart, TicksAreRoundAndCoverTheData) {
   EXPECT_EQ(TickLabel(40000, 10000), "40k");
   EXPECT_EQ(TickLabel(2500000, 500000), "2.5M");
   EXPECT_EQ(TickLabel(35, 5), "35");
+  EXPECT_EQ(TickLabel(0, 200000), "0");
   EXPECT_EQ(TickLabel(0.6000000001, 0.2), "0.6");
 }
 

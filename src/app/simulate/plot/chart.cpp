@@ -66,6 +66,7 @@ std::vector<double> NiceTicks(double low, double high, int count) {
 
 std::string TickLabel(double value, double step) {
   char text[32];
+  if (std::abs(value) < step * 1e-6) return "0";
   const double magnitude = std::max(std::abs(value), step);
   if (magnitude >= 1e6 && step >= 1e5)
     std::snprintf(text, sizeof text, "%gM", value / 1e6);
@@ -144,8 +145,9 @@ Canvas DrawChart(const ChartSpec& spec, int width, int height) {
               spec.xLabel, kInk);
   canvas.TextUp(14, kTop + (static_cast<int>(plotH) - Canvas::TextWidth(spec.yLabel)) / 2, spec.yLabel, kInk);
   int legendY = kTop + 10;
+  // A lone series needs no legend (the title names it), and it would cover the line at the top.
   for (const BandSeries& s : spec.series) {
-    if (s.name.empty()) continue;
+    if (s.name.empty() || spec.series.size() < 2) continue;
     canvas.FillRect(kLeft + 20, legendY + 4, kLeft + 50, legendY + 10, s.color);
     canvas.Text(kLeft + 58, legendY, s.name, kInk);
     legendY += 24;
