@@ -93,7 +93,7 @@ void Step(Run& run) {
     run.backend.RequestScreenshot(run.screenshot, &run.screenshotError);
   }
   if (run.recorder) run.recorder->SetFrame(run.frame);
-  if (run.replay) run.replay->BeforeFrame(run.frame, run.engine, run.backend);
+  if (run.replay) run.replay->BeforeFrame(run.frame, run.engine, run.backend, run.recorder);
   if (run.script) run.script->BeforeFrame();
   if (run.autoplay) run.autoplay->BeforeFrame();
   run.engine.Frame(kFrameStep);

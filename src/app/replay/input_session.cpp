@@ -62,7 +62,8 @@ void InputRecorder::Finish(long frames) {
   file_ = nullptr;
 }
 
-void InputReplay::BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend) {
+void InputReplay::BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend,
+                              InputRecorder* recorder) {
   const std::vector<InputEvent>& events = recording_.events;
   // Events of frames that were skipped (none in a replay that starts at frame 0) are dropped.
   while (next_ < events.size() && events[next_].frame < frame) ++next_;
@@ -71,6 +72,9 @@ void InputReplay::BeforeFrame(long frame, engine::Engine& engine, engine::Backen
     switch (e.kind) {
       case InputEvent::Kind::Away:
       case InputEvent::Kind::Back:
+        engine.log.Info(e.kind == InputEvent::Kind::Away ? "replay: the player left the game"
+                                                         : "replay: the player is back");
+        if (recorder) recorder->Away(e.kind == InputEvent::Kind::Away);
         engine.ApplicationPause(e.kind == InputEvent::Kind::Away);
         break;
       default: {

@@ -49,7 +49,10 @@ class InputReplay {
   explicit InputReplay(InputRecording recording) : recording_(std::move(recording)) {}
 
   const InputRecording& recording() const { return recording_; }
-  void BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend);
+  // A recorder given hears of the leaving and coming back (the pointer events reach it through the
+  // backend).
+  void BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend,
+                   InputRecorder* recorder = nullptr);
 
  private:
   InputRecording recording_;

@@ -76,9 +76,10 @@ TEST(InputReplay, ABadRecordingStopsTheRunBeforeItStarts) {
   }
 }
 
-TEST(InputReplay, AReplayRunsAsLongAsTheRecordedSession) {
+TEST(InputReplay, AReplayRunsAsLongAsTheRecordedSessionAndLeavesWhenThePlayerDid) {
   TempFolder folder;
-  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("r.txt"), "merge-duel-input 1\nseed 1\n90 end\n"));
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("r.txt"),
+                                           "merge-duel-input 1\nseed 1\n30 away\n50 back\n90 end\n"));
   const GameRun run = RunGame("--headless --data-dir " + folder.path() + " --replay " + folder.File("r.txt") +
                               " --fights-csv " + folder.File("x.csv"));
   // --fights-csv belongs to autoplay runs.
@@ -86,7 +87,11 @@ TEST(InputReplay, AReplayRunsAsLongAsTheRecordedSession) {
   const GameRun replay = RunGame("--headless --data-dir " + folder.path() + " --replay " +
                                  folder.File("r.txt") + " --record " + folder.File("again.txt"));
   EXPECT_EQ(replay.exitCode, 0);
-  EXPECT_NE(Read(folder.File("again.txt")).find("\n90 end\n"), std::string::npos);
+  const int left = replay.Find("replay: the player left the game");
+  EXPECT_GE(left, 0);
+  EXPECT_GT(replay.Find("replay: the player is back"), left);
+  const std::string again = Read(folder.File("again.txt"));
+  EXPECT_NE(again.find("\n30 away\n50 back\n90 end\n"), std::string::npos) << again;
 }
 
 }  // namespace
