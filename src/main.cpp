@@ -10,7 +10,10 @@
 #include "app/automation/autoplay.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "app/replay/input_session.h"
 #include "app/save_tools/save_command.h"
+#include "app/simulate/fight_table.h"
+#include "app/simulate/simulate.h"
 #include "platform/audio/simulated_audio_device.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
@@ -40,6 +43,21 @@ std::string FindContent(const char* argv0) {
   return MD_SOURCE_CONTENT_DIR;
 }
 
+// The player's save, looked after without starting the game.
+int RunSave(const std::vector<std::string>& args, const char* argv0) {
+  return md::RunSaveCommand(args, FindContent(argv0), stdout, stderr);
+}
+
+// Words that start another mode of the program instead of a game session.
+struct Subcommand {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args, const char* argv0);
+};
+constexpr Subcommand kSubcommands[] = {
+    {"simulate", md::simulate::RunSimulate},
+    {"save", RunSave},
+};
+
 // How long a run lasts in fixed steps: a frame count, or none for "until the window closes".
 std::optional<long> FrameLimit(const md::CommandLine& options, bool interactive) {
   if (options.frames) return *options.frames;
@@ -56,12 +74,14 @@ struct Run {
   const md::CommandLine& options;
   engine::Engine& engine;
   engine::Backend& backend;
-  engine::SdlBackend* window;  // null without SDL
-  std::string screenshot;      // written from the last frame
-  md::ScriptRunner* script;    // drives the run when given; the run ends with it
-  md::Autoplay* autoplay;      // plays the game when given
-  std::optional<long> frames;  // the run's length; none: until stopped
-  long frame = 0;              // frames run so far
+  engine::SdlBackend* window;   // null without SDL
+  std::string screenshot;       // written from the last frame
+  md::ScriptRunner* script;     // drives the run when given; the run ends with it
+  md::Autoplay* autoplay;       // plays the game when given
+  md::InputRecorder* recorder;  // writes the session's input when given
+  md::InputReplay* replay;      // plays recorded input when given
+  std::optional<long> frames;   // the run's length; none: until stopped
+  long frame = 0;               // frames run so far
   bool screenshotAsked = false;
   std::string screenshotError;  // why the screenshot could not even be asked for
 };
@@ -79,6 +99,8 @@ void Step(Run& run) {
     run.screenshotAsked = true;
     run.backend.RequestScreenshot(run.screenshot, &run.screenshotError);
   }
+  if (run.recorder) run.recorder->SetFrame(run.frame);
+  if (run.replay) run.replay->BeforeFrame(run.frame, run.engine, run.backend, run.recorder);
   if (run.script) run.script->BeforeFrame();
   if (run.autoplay) run.autoplay->BeforeFrame();
   run.engine.Frame(kFrameStep);
@@ -145,15 +167,19 @@ std::string FinalScreenshot(Run& run) {
   return run.window->ScreenshotError(run.screenshot);
 }
 
-// The player left the window or came back (see SdlBackend::SetAwayHandler).
-void OnAway(engine::Engine& engine, bool away) {
-  engine.log.Info(away ? "the player left the game" : "the player is back");
-  engine.ApplicationPause(away);  // the save is written as the player leaves
+// The player left the window or came back (see SdlBackend::SetAwayHandler). A replay leaves and
+// comes back as recorded instead.
+void OnAway(Run& run, bool away) {
+  if (run.replay) return;
+  run.engine.log.Info(away ? "the player left the game" : "the player is back");
+  if (run.recorder) run.recorder->Away(away);
+  run.engine.ApplicationPause(away);  // the save is written as the player leaves
 }
 
 // Every run ends here, however it stopped (its length, the script, the closed window).
 int EndRun(Run& run) {
   run.engine.ApplicationQuit();  // the save holds what the player saw last
+  if (run.recorder) run.recorder->Finish(run.frame);
   int code = 0;
   if (run.script && !run.script->finished()) {
     run.engine.log.Error("script: the run ended before the script did");
@@ -173,13 +199,40 @@ int EndRun(Run& run) {
   return code;
 }
 
+// The recording to replay, checked before anything starts; exits with 2 on a bad one.
+std::optional<md::InputRecording> LoadReplay(const md::CommandLine& options) {
+  const auto read = engine::Storage::ReadAll(options.replay);
+  std::string error;
+  std::optional<md::InputRecording> recording =
+      read.text ? md::ParseInputRecording(*read.text, &error) : std::nullopt;
+  if (!read.text) error = "cannot read it";
+  if (!recording) {
+    std::fprintf(stderr, "merge-duel: replay %s: %s\n", options.replay.c_str(), error.c_str());
+    return std::nullopt;
+  }
+  if (options.seedGiven && options.seed != recording->seed) {
+    std::fprintf(stderr, "merge-duel: replay %s was recorded with seed %llu, not %llu\n",
+                 options.replay.c_str(), static_cast<unsigned long long>(recording->seed),
+                 static_cast<unsigned long long>(options.seed));
+    return std::nullopt;
+  }
+  return recording;
+}
+
+// How many frames a replay runs unless --seconds or --frames say otherwise.
+long ReplayFrames(const md::InputRecording& recording, engine::Log& log) {
+  if (recording.frames) return *recording.frames;
+  log.Error(
+      "replay: the recording has no end line (the session did not end cleanly); it runs to its last event");
+  return recording.events.empty() ? 1 : recording.events.back().frame + 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Tools that work on the player's files without starting the game.
-  if (argc >= 2 && std::string(argv[1]) == "save")
-    return md::RunSaveCommand(std::vector<std::string>(argv + 2, argv + argc), FindContent(argv[0]), stdout,
-                              stderr);
+  if (argc > 1)
+    for (const Subcommand& command : kSubcommands)
+      if (std::string(argv[1]) == command.name) return command.run({argv + 2, argv + argc}, argv[0]);
   const md::CommandLineParse parsed = md::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
     std::fprintf(stderr, "merge-duel: %s\n", parsed.error.c_str());
@@ -198,6 +251,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "merge-duel: give --autoplay or --script, not both\n");
     return 2;
   }
+
+  std::optional<md::InputRecording> replayed;
+  if (!options.replay.empty() && !(replayed = LoadReplay(options))) return 2;
 
   engine::EngineConfig config;
   // A given seed makes the run repeatable; otherwise each launch differs (the seed is logged).
@@ -251,6 +307,12 @@ int main(int argc, char** argv) {
   config.services.remoteConfigFile = options.remoteConfig;
   // Nobody watches a headless run, so its advertisements play out and close themselves.
   config.services.adsCloseThemselves = headless;
+  if (replayed) {
+    // The session repeats only with the settings it was recorded with.
+    config.seed = replayed->seed;
+    config.services.ads = replayed->ads;
+    config.services.adsCloseThemselves = replayed->adsCloseThemselves;
+  }
   engine::HeadlessBackend headlessBackend;
   engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
 
@@ -279,6 +341,35 @@ int main(int argc, char** argv) {
       script->SetScreenshotCheck(
           [&window](const std::string& path) { return window->ScreenshotError(path); });
   }
+  std::unique_ptr<md::InputRecorder> inputRecorder;
+  if (!options.record.empty()) {
+    inputRecorder = std::make_unique<md::InputRecorder>();
+    md::InputRecording settings;
+    settings.seed = config.seed;
+    settings.ads = config.services.ads;
+    settings.adsCloseThemselves = config.services.adsCloseThemselves;
+    if (std::string error; !inputRecorder->Open(options.record, settings, &error)) {
+      std::fprintf(stderr, "merge-duel: --record: %s\n", error.c_str());
+      return 2;
+    }
+    inputRecorder->Attach(backend);
+  }
+  std::unique_ptr<md::InputReplay> replay;
+  if (replayed) {
+    replay = std::make_unique<md::InputReplay>(*replayed);
+    backend.SetDeviceIgnored(true);
+  }
+  std::FILE* fightsCsv = nullptr;
+  if (!options.fightsCsv.empty()) {
+    fightsCsv = std::fopen(options.fightsCsv.c_str(), "w");
+    if (!fightsCsv) {
+      std::fprintf(stderr, "merge-duel: cannot write %s\n", options.fightsCsv.c_str());
+      return 2;
+    }
+    // A career's own file: the simulator adds the career column.
+    std::fprintf(fightsCsv, "%s\n", std::string(md::simulate::kFightColumns).substr(7).c_str());
+    std::fflush(fightsCsv);
+  }
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
 
@@ -288,12 +379,29 @@ int main(int argc, char** argv) {
       std::fputs((line + "\n").c_str(), stdout);
       std::fflush(stdout);  // a run without a limit ends by being stopped
     });
+  if (player && fightsCsv)
+    player->SetFightRecorded([fightsCsv](const md::FightRecord& fight) {
+      std::fprintf(fightsCsv, "%s\n", md::simulate::FormatFight(fight).c_str());
+      std::fflush(fightsCsv);
+    });
 
-  const std::optional<long> frames =
+  std::optional<long> frames =
       headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
-  if (window) window->SetAwayHandler([&engine](bool away) { OnAway(engine, away); });
-  Run run{options,      engine, backend, window.get(), screenshot, script.get(),
-          player.get(), frames, 0,       false,        {}};
+  if (replay && !options.seconds && !options.frames) frames = ReplayFrames(replay->recording(), engine.log);
+  Run run{options,
+          engine,
+          backend,
+          window.get(),
+          screenshot,
+          script.get(),
+          player.get(),
+          inputRecorder.get(),
+          replay.get(),
+          frames,
+          0,
+          false,
+          {}};
+  if (window) window->SetAwayHandler([&run](bool away) { OnAway(run, away); });
   if (headless)
     RunHeadless(run);
   else
@@ -307,5 +415,7 @@ int main(int argc, char** argv) {
     }
     engine.log.Info("audio: recorded " + options.audioOut);
   }
-  return EndRun(run);
+  const int code = EndRun(run);
+  if (fightsCsv) std::fclose(fightsCsv);
+  return code;
 }

@@ -96,16 +96,39 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--audio-out") {
       if (!value(options.audioOut) || options.audioOut.empty())
         return {std::nullopt, "--audio-out needs a file name"};
+    } else if (arg == "--fights-csv") {
+      if (!value(options.fightsCsv) || options.fightsCsv.empty())
+        return {std::nullopt, "--fights-csv needs a file name"};
+    } else if (arg == "--record") {
+      if (!value(options.record) || options.record.empty())
+        return {std::nullopt, "--record needs a file name"};
+    } else if (arg == "--replay") {
+      if (!value(options.replay) || options.replay.empty())
+        return {std::nullopt, "--replay needs a file name"};
     } else {
       return {std::nullopt, "unknown option " + arg + " (see --help)"};
     }
   }
   if (options.seconds && options.frames) return {std::nullopt, "give --seconds or --frames, not both"};
+  if (!options.fightsCsv.empty() && !options.autoplay) return {std::nullopt, "--fights-csv needs --autoplay"};
+  if (!options.replay.empty() && (options.autoplay || !options.script.empty()))
+    return {std::nullopt, "a replay plays the recorded input: give --replay without --autoplay or --script"};
   return {options, {}};
 }
 
+const SubcommandHelp kSubcommandHelp[] = {
+    {"simulate", "play many careers headless and plot them (merge-duel simulate --help)"},
+    {"save", "check, show or restore the save (merge-duel save --help)"},
+    {nullptr, nullptr},
+};
+
 std::string UsageText() {
+  std::string commands;
+  for (const SubcommandHelp* c = kSubcommandHelp; c->name; ++c)
+    commands +=
+        "  " + std::string(c->name) + std::string(21 - std::string(c->name).size(), ' ') + c->summary + "\n";
   return "Usage: merge-duel [options]\n"
+         "       merge-duel COMMAND [options]\n"
          "Merge Duel: buy and merge skill items, then tap them to fight.\n"
          "\n"
          "  --help               show this help and exit\n"
@@ -129,8 +152,16 @@ std::string UsageText() {
          "                       data folder)\n"
          "  --audio-out FILE     record the music and sounds of the run, mixed in steps of 1/60 s, to a\n"
          "                       16-bit stereo WAV file (nothing plays on the sound card meanwhile)\n"
+         "  --fights-csv FILE    with --autoplay, write a CSV row a finished fight (level, result, length,\n"
+         "                       coins, skin, board strength, play time)\n"
+         "  --record FILE        write every input event of the session (pointer, leaving and coming\n"
+         "                       back) with its frame number, to send as a bug report\n"
+         "  --replay FILE        play a recorded session back frame for frame, in a window or headless,\n"
+         "                       ignoring the device's input; it uses the recording's seed, ads mode and\n"
+         "                       length (give the same save); a bad file stops with exit code 2\n"
          "\n"
-         "       merge-duel save check|show|restore ...   look after the save (merge-duel save --help)\n";
+         "Commands:\n" +
+         commands;
 }
 
 }  // namespace md

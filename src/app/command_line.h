@@ -27,6 +27,9 @@ struct CommandLine {
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
   std::string remoteConfig;  // empty: remote_config.json in the data folder
   std::string audioOut;      // a WAV file that records the run's sound; empty: none
+  std::string fightsCsv;     // autoplay's fights, a CSV row each; empty: none
+  std::string record;        // the session's input events go to this file; empty: none
+  std::string replay;        // a recorded session to play back instead of the device's input
 };
 
 struct CommandLineParse {
@@ -36,5 +39,12 @@ struct CommandLineParse {
 
 CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+
+// The words that start another program mode (`merge-duel simulate ...`), for the usage text.
+struct SubcommandHelp {
+  const char* name;
+  const char* summary;
+};
+extern const SubcommandHelp kSubcommandHelp[];
 
 }  // namespace md

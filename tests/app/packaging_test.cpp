@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/save_tools/save_command.h"
+#include "app/simulate/simulate_options.h"
 #include "platform/storage/storage.h"
 
 namespace md::testing {
@@ -26,10 +27,10 @@ TEST(Packaging, TheManPageDescribesEveryOption) {
   // roff writes "--" as "\-\-".
   const std::string text = std::regex_replace(*page.text, std::regex(R"(\\-)"), "-");
   const std::set<std::string> documented = OptionsIn(text);
-  for (const std::string& usage : {UsageText(), SaveUsageText()})
+  for (const std::string& usage : {UsageText(), SaveUsageText(), simulate::SimulateUsage()})
     for (const std::string& option : OptionsIn(usage))
       EXPECT_TRUE(documented.count(option)) << option << " is missing from packaging/merge-duel.6";
-  for (const char* command : {"save check", "save show", "save restore"})
+  for (const char* command : {"simulate", "save check", "save show", "save restore"})
     EXPECT_NE(text.find(command), std::string::npos) << command;
 }
 

@@ -175,9 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{ts::kBuySecondMelee, "spawnMeleeBtn", true, 9, 5},
         Row{ts::kMerge, nullptr, true, 10, 10},  // the second hand shows the drag
         Row{ts::kSecondFight, "buttonFight", true, 11, 10},
-        Row{ts::kImmune, nullptr, false, 12, 150},    // the whole second fight
-        Row{ts::kFreeSkin, nullptr, false, 13, 150},  // the panel comes with a win
-        Row{ts::kSkinButton, "skinButton", true, 14, 5}, Row{ts::kSkinCard, "skinItem1", true, 15, 5},
+        Row{ts::kImmune, nullptr, false, 12, 150},  // the whole second fight
+        // The panel comes with a win: resumed here, that is a level-3 fight in the starter skin
+        // (20 health against 140), which takes the following player a few tries.
+        Row{ts::kFreeSkin, nullptr, false, 13, 400}, Row{ts::kSkinButton, "skinButton", true, 14, 5},
+        Row{ts::kSkinCard, "skinItem1", true, 15, 5},
         Row{ts::kEquip, "skinItem1", true, 16, 10},  // the card opens its popup again
         Row{ts::kCloseCollection, "skinManager/closeButton", true, 17, 5},
         Row{ts::kHealthBar, nullptr, true, 18, 5}, Row{ts::kDone, nullptr, false, 19, 0}),

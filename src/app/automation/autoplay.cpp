@@ -32,7 +32,9 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kDragMoves = 8;  // a practised hand: quicker than a scripted drag
+constexpr int kDragMoves = 8;
+constexpr uint64_t kOwnSeedSalt =
+    0x6175746f706c6179;  // "autoplay"  // a practised hand: quicker than a scripted drag
 
 // Swallowed buys or merges in a row before the round goes on without them (a tutorial overlay,
 // say); the next battle tries again.
@@ -43,6 +45,7 @@ constexpr double kAdPatience = 1.5;  // seconds after an advertisement for its r
 constexpr int kGoodMultiplier = 4;
 constexpr double kRefusalMemory = 8;  // seconds after "not ready" before asking for another
 constexpr double kLongestNeedleWait = 4;
+constexpr float kShortestReaction = 0.25f, kLongestReaction = 0.6f;
 
 PlayerInfoData* Player() {
   return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
@@ -78,7 +81,10 @@ int CountItems(const SkillSlotManager& board) {
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight)
-    : engine_(engine), backend_(backend), onFight_(std::move(onFight)) {}
+    : engine_(engine),
+      backend_(backend),
+      onFight_(std::move(onFight)),
+      random_(engine.random.seed() ^ kOwnSeedSalt) {}
 
 void Autoplay::BeforeFrame() {
   if (drag_.active()) {
@@ -95,7 +101,7 @@ void Autoplay::AfterFrame() {
 }
 
 void Autoplay::Rest() {
-  rest_ = static_cast<double>(engine_.random.Range(kShortestRest, kLongestRest));
+  rest_ = static_cast<double>(random_.Range(kShortestRest, kLongestRest));
 }
 
 bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
@@ -130,12 +136,18 @@ void Autoplay::Decide() {
     Tap(panels.nofityPanel->confirm->gameObject(), "no advertisement ready");
     return;
   }
-  if (Shown(&panels.warningPopup->gameObject()) && panels.warningPopup->cance) {
-    // Never meant to remove anything: keep the item.
-    Tap(panels.warningPopup->cance->gameObject(), "keep the item");
+  if (WarningPopup* removal = panels.warningPopup; Shown(&removal->gameObject())) {
+    // Removes only what it dragged to the bin on purpose; a stray drop keeps its item.
+    engine::Button* answer = binAsked_ ? removal->confirm : removal->cance;
+    if (answer) Tap(answer->gameObject(), binAsked_ ? "bin the item" : "keep the item");
+    binAsked_ = false;
     return;
   }
   if (FollowTutorial(panels)) return;
+  if (SkinManager* skins = panels.skinManager; skins && Shown(&skins->gameObject())) {
+    PlayCollection(*skins);
+    return;
+  }
   if (game->IsEndGame()) {
     if (!leaving_) PlayAfterFight(panels);
     return;
@@ -222,7 +234,7 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
   }
   if (!claimDecided_) {
     claimDecided_ = true;
-    wantsClaim_ = engine_.random.Range(0, 2) == 0;
+    wantsClaim_ = random_.Range(0, 2) == 0;
     claimWaitStart_ = now;
   }
   engine::Button* claim = result->claimBtn;
@@ -270,8 +282,14 @@ void Autoplay::PlayBoard(GameManager& game) {
   // Locked once the fight is asked for; the board opens a moment after the battle loads.
   if (board->locked() || board->carrying() || !fight->IsActive()) return;
   JudgeLastAction(*board);
-  if (buyMisses_ < kMaxMisses && TryBuy(*board)) return;
   if (mergeMisses_ < kMaxMisses && TryMerge(*board)) return;
+  if (TryBin(game)) return;
+  if (buyMisses_ < kMaxMisses && TryBuy(*board)) return;
+  if (collectionVisits_ == 0 && SkinToWear(*game.Panels().skinManager) >= 0) {
+    ++collectionVisits_;
+    scrolls_ = 0;
+    if (Tap(game.Middle().skinButton->gameObject(), "open the skin collection")) return;
+  }
   Tap(fight->gameObject(), "fight");
 }
 
@@ -287,12 +305,15 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
   const bool ranged = affordable(board.spawnRangedBtn, TypeDatabase::RangedCoin);
   if (!melee && !ranged) return TryBuyWithAdvertisement(board);
 
-  // What the board has less of; on a tie, the other kind than last time.
+  // Once items have been binned to make room, the kind whose run of levels the purchases merge up;
+  // otherwise what the board has less of, and on a tie the other kind than last time (a board of
+  // both kinds grows evenly, without rushing one item to a level that out-hits the worn skin).
   int meleeItems = 0, rangedItems = 0;
   for (const Slot* slot : board.slots)
     if (const ItemSkill* item = ItemIn(slot))
       ++(item->skillInfo->Type == SkillType::Melee ? meleeItems : rangedItems);
   bool pickMelee = meleeItems != rangedItems ? meleeItems < rangedItems : !lastBoughtMelee_;
+  if (const Chain chain = PlanChain(board); chain.any && binned_ > 0) pickMelee = chain.melee;
   if (!melee || !ranged) pickMelee = melee;
 
   SpawnItemButton* button = pickMelee ? board.spawnMeleeBtn : board.spawnRangedBtn;
@@ -306,8 +327,8 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
 
 bool Autoplay::TryBuyWithAdvertisement(SkillSlotManager& board) {
   // Short of coins, a player sometimes watches an advertisement for a free item.
-  if (AdRefused() || adItemsAsked_ >= kAdItemsPerRound || engine_.random.Range(0, 2) != 0) return false;
-  SpawnItemButton* button = engine_.random.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
+  if (AdRefused() || adItemsAsked_ >= kAdItemsPerRound || random_.Range(0, 2) != 0) return false;
+  SpawnItemButton* button = random_.Range(0, 2) == 0 ? board.spawnMeleeBtn : board.spawnRangedBtn;
   if (!button || !button->IsActived() || !Tap(button->gameObject(), "watch an advertisement for an item"))
     return false;
   ++adItemsAsked_;
@@ -375,7 +396,16 @@ void Autoplay::PlayFight(GameManager& game) {
   std::vector<ItemSkill*> ready;
   for (const Slot* slot : board->slots)
     if (ItemSkill* item = ItemIn(slot); item && item->isActive) ready.push_back(item);
-  if (ready.empty()) return;
+  if (ready.empty()) {
+    react_ = true;
+    return;
+  }
+  if (react_) {
+    // An item just turned ready: the moment a player takes to see it.
+    react_ = false;
+    rest_ = static_cast<double>(random_.Range(kShortestReaction, kLongestReaction));
+    return;
+  }
   std::stable_sort(ready.begin(), ready.end(), [](const ItemSkill* a, const ItemSkill* b) {
     return a->skillInfo->SkillId > b->skillInfo->SkillId;
   });
@@ -396,6 +426,10 @@ void Autoplay::TrackFight() {
     last_ = Action::None;
     buyMisses_ = mergeMisses_ = skillMisses_ = 0;
     adItemsAsked_ = 0;
+    binned_ = 0;
+    binAsked_ = false;
+    collectionVisits_ = skinAdsAsked_ = 0;
+    unlockAsked_ = react_ = false;
     leaving_ = resultDone_ = claimDecided_ = wantsClaim_ = claimTried_ = false;
     askedAt_ = -1e9;
   }
@@ -404,10 +438,28 @@ void Autoplay::TrackFight() {
     fightOpen_ = true;
     fightStart_ = engine_.clock.time;
     fightLevel_ = player->GetValueDatabase(TypeDatabase::Level);
+    fightCoins_ = Coins();
+    fightSkin_ = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+    fightHealth_ = game->Panels().skinManager->GetSkinInfo(fightSkin_).heath;
+    fightOpponent_ = game->mainOpponent ? game->mainOpponent->GetHeath() : 0;
+    lastHealth_ = game->mainPlayer ? game->mainPlayer->GetHeath() : 0;
+    hitsTaken_ = 0;
+    fightBoard_ = 0;
+    if (game->skillSlotManager)
+      for (const Slot* slot : game->skillSlotManager->slots)
+        if (const ItemSkill* item = ItemIn(slot)) fightBoard_ += 1 << item->skillInfo->SkillId;
+  }
+  if (game && fightOpen_ && game->mainPlayer) {
+    const int health = game->mainPlayer->GetHeath();
+    if (health < lastHealth_) ++hitsTaken_;
+    lastHealth_ = health;
   }
   if (game && fightOpen_ && game->IsEndGame()) {
     fightOpen_ = false;
-    ended_ = Ended{fightLevel_, engine_.clock.time - fightStart_};
+    ended_ = Ended{fightLevel_,    engine_.clock.time - fightStart_,
+                   fightCoins_,    fightSkin_,
+                   fightHealth_,   fightBoard_,
+                   fightOpponent_, hitsTaken_};
     endedIn_ = game;
   }
   // The payout lands by the time the battle closes.
@@ -416,9 +468,14 @@ void Autoplay::TrackFight() {
   char line[128];
   std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", ++fights_, ended_->level + 1,
                 won ? "WIN" : "LOSE", ended_->seconds, Coins());
+  const FightRecord record{
+      fights_,          ended_->level + 1, won,          ended_->seconds, engine_.clock.unscaledTime,
+      ended_->coins,    Coins(),           ended_->skin, ended_->health,  ended_->board,
+      ended_->opponent, ended_->hits};
   ended_.reset();
   engine_.log.Info(std::string("autoplay: ") + line);
   if (onFight_) onFight_(line);
+  if (onRecord_) onRecord_(record);
 }
 
 }  // namespace md

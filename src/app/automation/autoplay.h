@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/ui/pointer_aim.h"
 
 namespace engine {
@@ -20,23 +21,49 @@ class GamePlay_PanelContainer;
 class ResultPanel;
 class ItemSkill;
 class SkillSlotManager;
+class SkinManager;
+
+// One finished fight, as the career simulator records it.
+struct FightRecord {
+  int fight = 0;  // counts from 1
+  int level = 0;  // the level fought, counting from 1
+  bool won = false;
+  double seconds = 0;      // game time from the start of the fight to its end
+  double playTime = 0;     // seconds of the session when the result was paid, advertisements included
+  int coinsBefore = 0;     // when the fight started
+  int coinsAfter = 0;      // once the payout landed
+  int skin = 0;            // worn during the fight
+  int health = 0;          // the worn skin's health
+  int boardStrength = 0;   // the board in level-0 items: an item of level n counts 2^n
+  int opponentHealth = 0;  // at the start
+  int hitsTaken = 0;       // times the player's health fell
+};
 
 // A built-in player. It only reads the game to decide and acts only through pointer input, the way
 // a player's finger would: starts the battle from the lobby, buys items, merges equal pairs, starts
 // the fight, taps ready items while fighting and taps on through the result screen, fight after fight.
+//
+// Between fights it keeps the board moving: when the board is full and nothing merges it bins the
+// lowest items, it buys towards a merge, watches advertisements for items, multipliers and skins,
+// and wears the strongest skin it owns (unlocking beaten ones from the collection). In a fight it
+// taps the best ready item after a human reaction time.
 //
 // A new save plays the tutorial as a new player would: a moment after the hand shows, it taps
 // where the hand points (or drags the way the second hand shows) and nothing else; while the dim
 // shows without a hand it waits. Steps without either play as usual. It never skips the tutorial.
 //
 // The main loop calls BeforeFrame and AfterFrame around every engine frame. Decisions use the game's
-// state and engine.random only, so runs with the same seed and frame steps repeat exactly.
+// state and autoplay's own random numbers (seeded from the run's seed) only, so runs with the same
+// seed and frame steps repeat exactly.
 class Autoplay {
  public:
   // Receives one line per finished fight: "fight N level L WIN|LOSE in S.s s coins C".
   using FightLine = std::function<void(const std::string&)>;
 
+  using FightRecorded = std::function<void(const FightRecord&)>;
+
   Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine onFight = {});
+  void SetFightRecorded(FightRecorded onRecord) { onRecord_ = std::move(onRecord); }
 
   void BeforeFrame();
   void AfterFrame();
@@ -54,6 +81,21 @@ class Autoplay {
   bool TryBuy(SkillSlotManager& board);
   bool TryBuyWithAdvertisement(SkillSlotManager& board);
   bool TryMerge(SkillSlotManager& board);
+  // The kind whose run of levels from the bottom new purchases would merge up (the longest run
+  // from level 1; a level-0 item saves a purchase). The run's items are kept out of the bin.
+  struct Chain {
+    bool any = false;
+    bool melee = false;
+    int top = -1;  // levels 0 to top of that kind belong to the run
+  };
+  static Chain PlanChain(const SkillSlotManager& board);
+  // A full board where nothing merges: drags the lowest item outside the chain to the bin.
+  bool TryBin(GameManager& game);
+  // The collection screen: unlock and wear the strongest beaten skin, then close it.
+  void PlayCollection(SkinManager& skins);
+  // The strongest beaten skin worth opening the collection for, or -1.
+  int SkinToWear(const SkinManager& skins) const;
+  bool ScrollTo(SkinManager& skins, const engine::GameObject& card);
   bool StartDrag(const engine::GameObject& from, const engine::GameObject& to, const std::string& what);
   // While a full-screen advertisement shows: closes it once it can be closed. True while one shows.
   bool WatchAdvertisement();
@@ -70,6 +112,10 @@ class Autoplay {
   engine::Engine& engine_;
   engine::Backend& backend_;
   FightLine onFight_;
+  FightRecorded onRecord_;
+  // Its own draws, seeded from the run's seed: the game's draws stay the same with or without it,
+  // so a replay of its session (its taps, without it) repeats the game exactly.
+  engine::Random random_;
 
   double rest_ = 0;  // seconds left before the next decision
 
@@ -90,6 +136,14 @@ class Autoplay {
   bool claimDecided_ = false, wantsClaim_ = false, claimTried_ = false;
   double claimWaitStart_ = 0;
   bool lastBoughtMelee_ = false;
+  int binned_ = 0;               // items binned this round
+  bool binAsked_ = false;        // the removal question is ours: confirm it
+  int collectionVisits_ = 0;     // this round
+  int skinAdsAsked_ = 0;         // collection unlocks asked for this round
+  bool unlockAsked_ = false;     // the open unlock dialog has had its advertisement asked for
+  int scrolls_ = 0;              // drags of the collection this visit
+  float lastCardY_ = -1e9f;      // where the wanted card was when last looked (screen pixels)
+  bool react_ = false;           // nothing was ready: the next ready item takes a reaction time
   bool settle_ = true;           // the fight has just begun or a skill just ended: wait a moment
   engine::WeakObject handSeen_;  // what the tutorial's hand pointed at when last looked
 
@@ -100,9 +154,12 @@ class Autoplay {
   int fightLevel_ = 0;  // the level index when the fight started
 
   // A fight that ended; reported once its battle has closed and paid out.
+  int fightCoins_ = 0, fightSkin_ = 0, fightHealth_ = 0, fightBoard_ = 0, fightOpponent_ = 0;
+  int hitsTaken_ = 0, lastHealth_ = 0;
   struct Ended {
     int level = 0;
     double seconds = 0;
+    int coins = 0, skin = 0, health = 0, board = 0, opponent = 0, hits = 0;
   };
   std::optional<Ended> ended_;
   engine::Weak<GameManager> endedIn_;

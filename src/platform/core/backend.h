@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/input.h"
@@ -29,10 +31,20 @@ class Backend {
 
   // Pointer changes since the last call, oldest first: the device's, then injected ones.
   void PollPointer(std::vector<PointerEvent>& out) {
+    const size_t first = out.size();
     PollDevicePointer(out);
+    if (deviceIgnored_) out.resize(first);
     out.insert(out.end(), injected_.begin(), injected_.end());
     injected_.clear();
+    if (observer_)
+      for (size_t i = first; i < out.size(); ++i) observer_(out[i]);
   }
+  // Session recording and replay: the observer sees every event handed to the game; ignored device
+  // events never reach it (a replay injects the recorded ones instead).
+  void SetPointerObserver(std::function<void(const PointerEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
+  void SetDeviceIgnored(bool ignored) { deviceIgnored_ = ignored; }
   // Queued for the next frame, as if the player had done it (tests, scripts, autoplay).
   void InjectPointer(PointerEvent::Kind kind, Vector2 position) { injected_.push_back({kind, position}); }
   // A press and a release at the same point, delivered in one frame.
@@ -46,6 +58,8 @@ class Backend {
 
  private:
   std::vector<PointerEvent> injected_;
+  std::function<void(const PointerEvent&)> observer_;
+  bool deviceIgnored_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,160 @@
+#include "app/replay/input_recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace md {
+namespace {
+
+// clang-format off
+constexpr struct { InputEvent::Kind kind; const char* name; } kKindNames[] = {
+    {InputEvent::Kind::Down, "down"},
+    {InputEvent::Kind::Move, "move"},
+    {InputEvent::Kind::Up, "up"},
+    {InputEvent::Kind::Away, "away"},
+    {InputEvent::Kind::Back, "back"},
+};
+// clang-format on
+
+constexpr float kLargestScreen = 100000;
+
+const char* KindName(InputEvent::Kind kind) {
+  for (const auto& k : kKindNames)
+    if (k.kind == kind) return k.name;
+  return "?";
+}
+
+bool IsPointer(InputEvent::Kind kind) {
+  return kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move || kind == InputEvent::Kind::Up;
+}
+
+template <class T>
+bool Whole(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool Number(const std::string& text, float& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stof(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+std::optional<InputRecording> ParseInputRecording(const std::string& text, std::string* error) {
+  InputRecording recording;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool versioned = false, seeded = false;
+  engine::Vector2 screen;
+  long lastFrame = 0;
+  const auto fail = [&](const std::string& why) -> std::optional<InputRecording> {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (!versioned) {
+      int version = 0;
+      if (w.size() != 2 || w[0] != "merge-duel-input" || !Whole(w[1], version))
+        return fail("not an input recording (it starts with \"merge-duel-input VERSION\")");
+      if (version != kInputRecordingVersion)
+        return fail("recording version " + w[1] + ", this game reads version " +
+                    std::to_string(kInputRecordingVersion));
+      versioned = true;
+      continue;
+    }
+    if (recording.frames) return fail("nothing may follow the end line");
+    if (w[0] == "seed") {
+      if (w.size() != 2 || !Whole(w[1], recording.seed)) return fail("seed needs a whole number");
+      seeded = true;
+    } else if (w[0] == "ads") {
+      const auto behaviour = w.size() == 2 ? engine::ParseAdBehaviour(w[1]) : std::nullopt;
+      if (!behaviour) return fail("ads needs normal, always, never or flaky");
+      recording.ads = *behaviour;
+    } else if (w[0] == "ads-close-themselves") {
+      if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("ads-close-themselves needs 0 or 1");
+      recording.adsCloseThemselves = w[1] == "1";
+    } else if (w[0] == "screen") {
+      if (w.size() != 3 || !Number(w[1], screen.x) || !Number(w[2], screen.y) || screen.x < 1 ||
+          screen.y < 1 || screen.x > kLargestScreen || screen.y > kLargestScreen)
+        return fail("screen needs a width and a height in pixels");
+    } else {
+      long frame = 0;
+      if (!Whole(w[0], frame) || frame < 0) return fail("unknown line \"" + line + "\"");
+      if (frame < lastFrame) return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame));
+      lastFrame = frame;
+      if (w.size() == 2 && w[1] == "end") {
+        recording.frames = frame;
+        continue;
+      }
+      InputEvent event;
+      event.frame = frame;
+      bool known = false;
+      for (const auto& k : kKindNames)
+        if (w.size() >= 2 && w[1] == k.name) event.kind = k.kind, known = true;
+      if (!known) return fail("unknown event \"" + (w.size() >= 2 ? w[1] : std::string()) + "\"");
+      if (IsPointer(event.kind)) {
+        if (screen.x < 1) return fail("a pointer event before the screen line");
+        if (w.size() != 4 || !Number(w[2], event.position.x) || !Number(w[3], event.position.y))
+          return fail("a pointer event needs x and y");
+        event.screen = screen;
+      } else if (w.size() != 2) {
+        return fail(std::string(KindName(event.kind)) + " takes nothing more");
+      }
+      recording.events.push_back(event);
+    }
+  }
+  if (!versioned) {
+    number = 1;
+    return fail("empty: not an input recording");
+  }
+  if (!seeded) return fail("the recording has no seed line");
+  return recording;
+}
+
+std::string FormatInputHeader(const InputRecording& recording) {
+  char text[160];
+  std::snprintf(text, sizeof text, "merge-duel-input %d\nseed %llu\nads %s\nads-close-themselves %d\n",
+                kInputRecordingVersion, static_cast<unsigned long long>(recording.seed),
+                std::string(engine::AdBehaviourName(recording.ads)).c_str(),
+                recording.adsCloseThemselves ? 1 : 0);
+  return text;
+}
+
+std::string FormatInputEvent(const InputEvent& event, bool screenChanged) {
+  // %.9g writes a float exactly.
+  char text[160];
+  const auto x = static_cast<double>(event.position.x), y = static_cast<double>(event.position.y);
+  if (!IsPointer(event.kind))
+    std::snprintf(text, sizeof text, "%ld %s\n", event.frame, KindName(event.kind));
+  else if (screenChanged)
+    std::snprintf(text, sizeof text, "screen %.9g %.9g\n%ld %s %.9g %.9g\n",
+                  static_cast<double>(event.screen.x), static_cast<double>(event.screen.y), event.frame,
+                  KindName(event.kind), x, y);
+  else
+    std::snprintf(text, sizeof text, "%ld %s %.9g %.9g\n", event.frame, KindName(event.kind), x, y);
+  return text;
+}
+
+}  // namespace md

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/services/local_services.h"
+
+namespace md {
+
+// A session's input, as a small text file a player can send with a bug report:
+//
+//   merge-duel-input 1            format and version
+//   seed 42                       the run's seed
+//   ads normal                    the ad network's behaviour
+//   ads-close-themselves 0        whether advertisements closed by themselves (headless runs)
+//   screen 540 960                the viewport in pixels, from here on
+//   12 down 270.5 480             at frame 12 (counting from 0): a pointer event, viewport pixels
+//   340 away                      the player left (away) or came back (back) before frame 340
+//   1201 end                      the session ran 1201 frames
+//
+// Lines starting with # are comments.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Away, Back };
+  long frame = 0;
+  Kind kind = Kind::Down;
+  engine::Vector2 position;  // pointer events only
+  engine::Vector2 screen;    // the viewport the position is in
+};
+
+struct InputRecording {
+  uint64_t seed = 0;
+  engine::AdBehaviour ads = engine::AdBehaviour::Normal;
+  bool adsCloseThemselves = false;
+  std::vector<InputEvent> events;  // by frame, in the order they happened
+  std::optional<long> frames;      // unset when the session did not end cleanly
+};
+
+constexpr int kInputRecordingVersion = 1;
+
+// Reads a recording; on a bad file, nullopt with "line N: what is wrong".
+std::optional<InputRecording> ParseInputRecording(const std::string& text, std::string* error);
+std::string FormatInputHeader(const InputRecording& recording);
+// One event line (a screen line first when `screenChanged`).
+std::string FormatInputEvent(const InputEvent& event, bool screenChanged);
+
+}  // namespace md

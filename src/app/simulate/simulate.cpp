@@ -1,0 +1,163 @@
+#include "app/simulate/simulate.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/simulate/career_plots.h"
+#include "app/simulate/career_process.h"
+#include "app/simulate/career_stats.h"
+#include "app/simulate/fight_table.h"
+#include "app/simulate/simulate_options.h"
+
+namespace md::simulate {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollEvery = std::chrono::milliseconds(100);
+constexpr double kProgressEvery = 0.5, kProgressEveryInLog = 5;  // seconds of wall time
+
+struct Running {
+  int career = 0;
+  CareerProcess process;
+  std::string folder;
+  std::string file() const { return folder + "/fights.csv"; }
+};
+
+std::vector<std::string> CareerArgs(const SimulateOptions& options, int career, const std::string& folder) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", options.hours * 3600);
+  return {"--headless",   "--autoplay",
+          "--seed",       std::to_string(CareerSeed(options.seed, career)),
+          "--data-dir",   folder,
+          "--seconds",    seconds,
+          "--fights-csv", folder + "/fights.csv"};
+}
+
+double LastPlayTime(const std::string& file) {
+  const Career fights = ReadCareerFile(file);
+  return fights.empty() ? 0 : fights.back().playTime;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string CombinedCsv(const std::vector<Career>& careers) {
+  std::string csv = std::string(kFightColumns) + "\n";
+  for (size_t k = 0; k < careers.size(); ++k)
+    for (const FightRecord& f : careers[k]) csv += std::to_string(k) + "," + FormatFight(f) + "\n";
+  return csv;
+}
+
+}  // namespace
+
+int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
+  const SimulateParse parsed = ParseSimulateOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "merge-duel: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const SimulateOptions& options = *parsed.options;
+  if (options.help) {
+    std::fputs(SimulateUsage().c_str(), stdout);
+    return 0;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.out, ec);
+  if (!std::filesystem::is_directory(options.out)) {
+    std::fprintf(stderr, "merge-duel: cannot create the output folder %s\n", options.out.c_str());
+    return 2;
+  }
+  const int jobs =
+      options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const std::string self = SelfPath(argv0);
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  std::fprintf(stderr, "simulate: %d careers of %g game hours, %d at a time, seed %llu\n", options.careers,
+               options.hours, jobs, static_cast<unsigned long long>(options.seed));
+
+  std::vector<Career> careers(static_cast<size_t>(options.careers));
+  std::vector<Running> running;
+  int next = 0, finished = 0, failed = 0;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point lastProgress = start - std::chrono::hours(1);
+  while (finished < options.careers) {
+    while (static_cast<int>(running.size()) < jobs && next < options.careers) {
+      Running run;
+      run.career = next++;
+      run.folder = MakeScratchFolder("merge-duel-career-");
+      std::string error;
+      if (run.folder.empty() ||
+          !run.process.Start(self, CareerArgs(options, run.career, run.folder), &error)) {
+        std::fprintf(stderr, "\nsimulate: career %d cannot start: %s\n", run.career,
+                     run.folder.empty() ? "no scratch folder" : error.c_str());
+        if (!run.folder.empty()) std::filesystem::remove_all(run.folder, ec);
+        ++failed;
+        ++finished;
+        continue;
+      }
+      running.push_back(std::move(run));
+    }
+    for (auto it = running.begin(); it != running.end();) {
+      const std::optional<int> code = it->process.Poll();
+      if (!code) {
+        ++it;
+        continue;
+      }
+      careers[static_cast<size_t>(it->career)] = ReadCareerFile(it->file());
+      if (*code != 0) {
+        ++failed;
+        // Its folder stays, with the run's log, to see why.
+        std::fprintf(stderr, "\nsimulate: career %d ended with exit code %d (its data: %s)\n", it->career,
+                     *code, it->folder.c_str());
+      } else {
+        std::filesystem::remove_all(it->folder, ec);
+      }
+      ++finished;
+      it = running.erase(it);
+    }
+    const Clock::time_point now = Clock::now();
+    const double since = std::chrono::duration<double>(now - lastProgress).count();
+    if (since >= (terminal ? kProgressEvery : kProgressEveryInLog) || finished == options.careers) {
+      lastProgress = now;
+      double played = 0;
+      for (int k = 0; k < options.careers; ++k) {
+        const bool active =
+            std::any_of(running.begin(), running.end(), [k](const Running& r) { return r.career == k; });
+        if (!active && k < next) played += options.hours * 3600;
+      }
+      for (const Running& r : running) played += LastPlayTime(r.file());
+      std::fprintf(stderr, "%ssimulate: %d/%d careers done, %zu running, %.1f/%.1f game hours, %.0f s%s",
+                   terminal ? "\r" : "", finished, options.careers, running.size(), played / 3600,
+                   options.hours * options.careers, std::chrono::duration<double>(now - start).count(),
+                   terminal ? "" : "\n");
+    }
+    if (finished < options.careers) std::this_thread::sleep_for(kPollEvery);
+  }
+  if (terminal) std::fputc('\n', stderr);
+
+  const std::string out = options.out;
+  const BalanceFigures figures = Figure(careers, options.hours);
+  const std::string summary = FormatFigures(figures);
+  std::string error;
+  if (!WriteText(out + "/fights.csv", CombinedCsv(careers)) || !WriteText(out + "/summary.txt", summary) ||
+      !WritePlots(careers, options.hours, out, &error)) {
+    std::fprintf(stderr, "merge-duel: %s\n",
+                 error.empty() ? ("cannot write into " + out).c_str() : error.c_str());
+    return 1;
+  }
+  std::fputs(summary.c_str(), stdout);
+  std::fprintf(stderr, "simulate: results in %s\n", out.c_str());
+  return failed > 0 ? 1 : 0;
+}
+
+}  // namespace md::simulate

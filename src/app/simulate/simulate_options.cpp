@@ -1,0 +1,95 @@
+#include "app/simulate/simulate_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace md::simulate {
+namespace {
+
+constexpr int kMaxCareers = 10000, kMaxJobs = 1024;
+constexpr double kMaxHours = 1000;
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParsePositive(const std::string& text, double& out) {
+  size_t used = 0;
+  try {
+    out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size() && std::isfinite(out) && out > 0;
+}
+
+}  // namespace
+
+SimulateParse ParseSimulateOptions(const std::vector<std::string>& args) {
+  SimulateOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    const std::string v = hasValue ? args[i + 1] : std::string();
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--careers") {
+      if (!hasValue || !ParseNumber(v, options.careers) || options.careers < 1 ||
+          options.careers > kMaxCareers)
+        return {std::nullopt, "--careers needs a whole number from 1 to 10000"};
+    } else if (arg == "--hours") {
+      if (!hasValue || !ParsePositive(v, options.hours) || options.hours > kMaxHours)
+        return {std::nullopt, "--hours needs a number above 0, at most 1000"};
+    } else if (arg == "--jobs") {
+      if (!hasValue || !ParseNumber(v, options.jobs) || options.jobs < 1 || options.jobs > kMaxJobs)
+        return {std::nullopt, "--jobs needs a whole number from 1 to 1024"};
+    } else if (arg == "--seed") {
+      if (!hasValue || !ParseNumber(v, options.seed))
+        return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
+    } else if (arg == "--out") {
+      if (!hasValue || v.empty()) return {std::nullopt, "--out needs a folder"};
+      options.out = v;
+    } else {
+      return {std::nullopt, "unknown simulate option " + arg + " (see simulate --help)"};
+    }
+    ++i;
+  }
+  return {options, {}};
+}
+
+std::string SimulateUsage() {
+  return "Usage: merge-duel simulate [options]\n"
+         "Plays many careers with the built-in player, headless and in parallel, each from a new\n"
+         "player's save in its own temporary data folder, and writes what happened.\n"
+         "\n"
+         "  --careers N   careers to play (default 8; 1 to 10000)\n"
+         "  --hours H     game hours each career plays, advertisements included (default 5)\n"
+         "  --jobs J      careers played at once (default: one a processor core)\n"
+         "  --seed S      base seed (default 1); career k plays with a seed made from S and k only,\n"
+         "                so its results do not depend on --jobs\n"
+         "  --out DIR     output folder (default ./simulation), created when missing:\n"
+         "                  fights.csv             one row a fight of every career\n"
+         "                  summary.txt            the balance figures\n"
+         "                  duration_by_level.png  fight length by level (median, quartiles, range)\n"
+         "                  win_rate_by_level.png  share of fights won by level\n"
+         "                  level_over_time.png    level reached over play time\n"
+         "                  coins_over_time.png    coins over play time\n"
+         "\n"
+         "Progress goes to stderr. Exit code 0 when every career ran, 1 when one failed, 2 for bad\n"
+         "options.\n";
+}
+
+uint64_t CareerSeed(uint64_t base, int career) {
+  // splitmix64 of the pair: neighbouring careers get unrelated seeds.
+  uint64_t z = base + 0x9E3779B97F4A7C15ull * (static_cast<uint64_t>(career) + 1);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace md::simulate
