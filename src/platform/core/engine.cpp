@@ -71,6 +71,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
   raw->parent_ = parent;
+  raw->activeInHierarchy_ = raw->ComputeActiveInHierarchy();
   SiblingsOf(parent).push_back(std::move(object));
   return raw;
 }
@@ -89,14 +90,17 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, 
 void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   // Mark the whole subtree, so that nothing in it updates for the rest of the frame.
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
+  std::vector<GameObject*>& stack = destroyScratch_;
+  const size_t base = stack.size();
+  stack.push_back(object);
+  while (stack.size() > base) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->destroyPending_ = true;
     for (const auto& c : o->components_) routines.StopAllOwnedBy(c.get());
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
+  HierarchyChanged();
   destroyQueue_.push_back(object);
 }
 
@@ -130,8 +134,8 @@ void Engine::SetMainCamera(Camera* camera) {
 }
 
 void Engine::ComponentAttached(Component* component) {
-  startQueue_.push_back(component);
-  ++activationEpoch_;
+  component->startOrder_ = nextStartOrder_++;
+  StartMayBeDue(component);
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(component);
     return;
@@ -158,7 +162,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Activate(Component* component) {
-  ++activationEpoch_;
+  StartMayBeDue(component);
   if (!component->awoken_ || !component->enabled_ || component->enabledCalled_) return;
   component->enabledCalled_ = true;
   component->OnEnable();
@@ -176,75 +180,124 @@ void Engine::Boot(int sceneIndex) {
   ApplySceneLoad();
 }
 
+void Engine::StartMayBeDue(Component* component) {
+  if (component->started_ || component->startCandidate_) return;
+  component->startCandidate_ = true;
+  startCandidates_.push_back(component);
+  std::push_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
+}
+
+bool Engine::LaterAttached(const Component* a, const Component* b) {
+  return a->startOrder_ > b->startOrder_;
+}
+
 void Engine::RunStarts() {
-  // Components waiting on inactive objects only become startable when something is attached or
-  // activated; skip the scan otherwise (hidden screens can hold hundreds of them).
-  if (startEpoch_ == activationEpoch_) return;
-  startEpoch_ = activationEpoch_;
-  const size_t count = startQueue_.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = startQueue_[i];
-    if (c->started_) continue;
-    if (!c->awoken_ || !c->IsActiveAndEnabled()) {
-      startQueue_[kept++] = c;  // starts once it is active
+  // One pass in the order components were attached, as if over all that wait: each is judged when
+  // the pass reaches it, so a Start may ready a later one for this same pass. Only candidates can
+  // be startable (everything that readies a component makes it one), so hidden screens cost nothing.
+  // Candidates the pass has gone by, or attached during it, wait for the next frame.
+  if (startCandidates_.empty()) return;
+  const uint64_t attachedBefore = nextStartOrder_;
+  uint64_t reached = 0;  // orders below this have been judged in this pass
+  while (!startCandidates_.empty()) {
+    std::pop_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
+    Component* c = startCandidates_.back();
+    startCandidates_.pop_back();
+    if (c->startOrder_ < reached || c->startOrder_ >= attachedBefore) {
+      startDeferred_.push_back(c);
       continue;
     }
+    reached = c->startOrder_ + 1;
+    c->startCandidate_ = false;
+    if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;  // a candidate again once ready
     c->started_ = true;
+    if (c->hasUpdate_) HierarchyChanged();
     c->Start();
   }
-  // Keep the ones waiting, plus any added by Start calls.
-  std::move(startQueue_.begin() + static_cast<std::ptrdiff_t>(count), startQueue_.end(),
-            startQueue_.begin() + static_cast<std::ptrdiff_t>(kept));
-  startQueue_.resize(kept + (startQueue_.size() - count));
+  for (Component* c : startDeferred_) {
+    startCandidates_.push_back(c);
+    std::push_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
+  }
+  startDeferred_.clear();
 }
 
 void Engine::RunUpdates() {
-  updateList_.clear();
-  // Depth first over active objects: hierarchy order.
-  std::vector<GameObject*>& stack = scratch_;
-  stack.clear();
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf_ || o->destroyPending_) continue;
-    for (const auto& c : o->components_)
-      if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  // The list is what a walk at the start of this phase would find; changes made by the updates
+  // themselves mark it for the next frame, so it never moves under the loop.
+  if (updateListDirty_) {
+    updateListDirty_ = false;
+    updateList_.clear();
+    // Depth first over active objects: hierarchy order.
+    std::vector<GameObject*>& stack = scratch_;
+    stack.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeSelf_ || o->destroyPending_) continue;
+      for (const auto& c : o->components_)
+        if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
   }
-  for (Component* c : updateList_)
-    if (c->enabled_ && !c->gameObject_->destroyPending_ && c->gameObject_->ActiveInHierarchy()) c->Update();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (c->enabled_ && !c->gameObject_->destroyPending_ && c->gameObject_->activeInHierarchy_) c->Update();
+  }
 }
 
 void Engine::NotifyDestroy(GameObject& object, bool wasActive) {
   const bool active = wasActive && object.activeSelf_;
-  for (auto& c : object.components_) {
-    routines.StopAllOwnedBy(c.get());
+  // By index over the components present now: a hook may attach more.
+  for (size_t i = 0, count = object.components_.size(); i < count; ++i) {
+    Component* c = object.components_[i].get();
+    routines.StopAllOwnedBy(c);
     if (active && c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
     }
   }
-  for (auto& c : object.components_)
+  for (size_t i = 0, count = object.components_.size(); i < count; ++i) {
+    Component* c = object.components_[i].get();
     if (c->awoken_) c->OnDestroy();
-  const auto snapshot = object.children_;
-  for (const auto& child : snapshot) NotifyDestroy(*child, active);
+  }
+  // The children present now (a hook may add or move some); nothing is freed during these hooks.
+  std::vector<GameObject*>& stack = hookScratch_;
+  const size_t base = stack.size();
+  for (const auto& child : object.children_) stack.push_back(child.get());
+  const size_t end = stack.size();
+  for (size_t i = base; i < end; ++i) NotifyDestroy(*stack[i], active);
+  stack.resize(base);
+}
+
+void Engine::ForgetQueued(GameObject& object) {
+  // What is freed with the object is what lies below it once every hook has run.
+  size_t candidates = 0, unawoken = 0;
+  std::vector<GameObject*>& stack = destroyScratch_;
+  const size_t base = stack.size();
+  stack.push_back(&object);
+  while (stack.size() > base) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components_) {
+      c->dying_ = true;
+      if (c->startCandidate_) ++candidates;
+      if (!c->awoken_) ++unawoken;
+    }
+    for (const auto& child : o->children_) stack.push_back(child.get());
+  }
+  const auto dying = [](const Component* c) { return c->dying_; };
+  if (candidates > 0) {
+    std::erase_if(startCandidates_, dying);
+    std::make_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
+  }
+  if (unawoken > 0) std::erase_if(awakeQueue_, dying);
 }
 
 void Engine::DestroyNow(GameObject* object) {
   NotifyDestroy(*object, object->parent_ ? object->parent_->ActiveInHierarchy() : true);
-  // Forget components that never started.
-  std::erase_if(startQueue_, [object](Component* c) {
-    for (GameObject* o = c->gameObject_; o; o = o->parent_)
-      if (o == object) return true;
-    return false;
-  });
-  std::erase_if(awakeQueue_, [object](Component* c) {
-    for (GameObject* o = c->gameObject_; o; o = o->parent_)
-      if (o == object) return true;
-    return false;
-  });
+  ForgetQueued(*object);
+  HierarchyChanged();
   tweens.Kill(object);
   auto& siblings = SiblingsOf(object->parent_);
   auto it =

@@ -114,8 +114,14 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   void ComponentAttached(Component* component);
+  // The update list is rebuilt before the next Update phase (activity, order, enabled or started changed).
+  void HierarchyChanged() { updateListDirty_ = true; }
+  // A component that has not started may have become startable: the next Start phase judges it.
+  void StartMayBeDue(Component* component);
+  static bool LaterAttached(const Component* a, const Component* b);
   void Activate(Component* component);
   void Deactivate(Component* component, bool stopRoutines = true);
   void RunStarts();
@@ -126,6 +132,8 @@ class Engine {
   std::vector<Component*> LiveComponents() const;
   void DestroyNow(GameObject* object);
   void NotifyDestroy(GameObject& object, bool wasActive);
+  // Drops the subtree's components that never started or woke from those queues.
+  void ForgetQueued(GameObject& object);
   std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject* parent);
 
   Backend& backend_;
@@ -137,10 +145,18 @@ class Engine {
   std::unique_ptr<RemoteConfigClient> remoteConfig_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> awakeQueue_;
-  std::vector<Component*> startQueue_;
-  std::vector<Component*> updateList_;
+  // Components not yet started that may be startable, a heap by the order they were attached.
+  std::vector<Component*> startCandidates_;
+  std::vector<Component*> startDeferred_;
+  uint64_t nextStartOrder_ = 0;
+  std::vector<Component*> updateList_;  // hierarchy order; rebuilt only when marked dirty
+  bool updateListDirty_ = true;
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> scratch_;
+  // A stack shared by nested hook walks (activation, destruction): each walk pushes the children it
+  // will visit and pops them when done, so no walk allocates once it has grown.
+  std::vector<GameObject*> hookScratch_;
+  std::vector<GameObject*> destroyScratch_;
   std::vector<PointerEvent> pointerEvents_;
   struct AnimationStep {
     const void* key;
@@ -153,8 +169,7 @@ class Engine {
   WeakObject mainCameraObject_;
   Camera* mainCamera_ = nullptr;
   int buildDepth_ = 0;
-  uint64_t activationEpoch_ = 1;  // bumped when a component may have become startable
-  uint64_t startEpoch_ = 0;
+  uint64_t transformStamp_ = 0;  // counts local matrices made; a world matrix older than one is stale
 };
 
 }  // namespace engine

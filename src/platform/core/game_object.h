@@ -30,7 +30,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Engine& engine() const { return engine_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking is free.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
@@ -66,14 +67,31 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
 
   Component* Attach(std::unique_ptr<Component> component, bool hasUpdate);
+  // What ActiveInHierarchy would find by walking up: own flag and the parent's.
+  bool ComputeActiveInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy_); }
+  // Sets the cached flag through the subtree (no hooks run), before any OnEnable or OnDisable is told.
+  void RefreshActiveInHierarchy(bool nowActive);
   // Calls OnEnable or OnDisable through the subtree after its active-in-hierarchy state changed.
   void PropagateActivation(bool nowActive);
+
+  // The last few GetComponent answers by type. Components are only ever added, which clears them,
+  // so an answer stays true; the search it saves casts every component each time.
+  template <class T>
+  static constexpr char kLookupKey = 0;
+  struct Lookup {
+    const void* type = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr size_t kLookups = 4;
+  mutable Lookup lookups_[kLookups];
+  mutable size_t nextLookup_ = 0;
 
   Engine& engine_;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool surviveLoads_ = false;
   bool destroyPending_ = false;
 };
@@ -113,6 +131,10 @@ class Weak {
   T* component_ = nullptr;
 };
 
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !gameObject_->IsDestroyed() && gameObject_->ActiveInHierarchy();
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
@@ -126,9 +148,15 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const void* type = &kLookupKey<T>;
+  for (const Lookup& lookup : lookups_)
+    if (lookup.type == type) return static_cast<T*>(lookup.found);
+  T* found = nullptr;
   for (const auto& c : components_)
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-  return nullptr;
+    if ((found = dynamic_cast<T*>(c.get()))) break;
+  lookups_[nextLookup_] = {type, found};
+  nextLookup_ = (nextLookup_ + 1) % kLookups;
+  return found;
 }
 
 template <class T>
