@@ -16,7 +16,7 @@ constexpr int kMaxStatesPerStep = 8;
 Animator::Animator() : sink_([this](const AnimationEvent& event) { Dispatch(event); }) {}
 
 void Animator::Awake() {
-  engine().AddAnimationStep(this, [this] { Step(); });
+  engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
   Target();
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 void SkeletonAnimation::Awake() {
-  engine().AddAnimationStep(this, [this] { Step(); });
+  engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
 }
 
 void SkeletonAnimation::OnDestroy() {

@@ -373,6 +373,11 @@ void Engine::AddAnimationStep(const void* key, std::function<void()> step) {
   (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_).push_back({key, std::move(step)});
 }
 
+void Engine::AddActiveAnimationStep(const Component* owner, std::function<void()> step) {
+  (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_)
+      .push_back({owner, std::move(step), owner});
+}
+
 void Engine::RemoveAnimationStep(const void* key) {
   for (auto& s : animationSteps_)
     if (s.key == key) s.key = nullptr;  // swept after the phase
@@ -383,7 +388,7 @@ void Engine::RemoveAnimationStep(const void* key) {
 void Engine::RunAnimationSteps() {
   runningAnimationSteps_ = true;
   for (auto& s : animationSteps_)
-    if (s.key) s.step();
+    if (s.key && (!s.onlyWhileActive || s.onlyWhileActive->IsActiveAndEnabled())) s.step();
   runningAnimationSteps_ = false;
   std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
   for (auto& s : addedAnimationSteps_) animationSteps_.push_back(std::move(s));

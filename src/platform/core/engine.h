@@ -109,6 +109,9 @@ class Engine {
 
   // Steps run in the animation phase (animators and skeletons register here).
   void AddAnimationStep(const void* key, std::function<void()> step);
+  // A step of `owner` (its key) that is passed over while the owner is not active and enabled, for
+  // steps that would do nothing then; it must be removed before the owner goes (OnDestroy).
+  void AddActiveAnimationStep(const Component* owner, std::function<void()> step);
   void RemoveAnimationStep(const void* key);
 
  private:
@@ -161,6 +164,7 @@ class Engine {
   struct AnimationStep {
     const void* key;
     std::function<void()> step;
+    const Component* onlyWhileActive = nullptr;
   };
   std::vector<AnimationStep> animationSteps_;
   std::vector<AnimationStep> addedAnimationSteps_;

@@ -82,7 +82,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const void* type = nullptr;
     void* found = nullptr;
   };
-  static constexpr size_t kLookups = 4;
+  static constexpr size_t kLookups = 8;
   mutable Lookup lookups_[kLookups];
   mutable size_t nextLookup_ = 0;
 
@@ -100,18 +100,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 class WeakObject {
  public:
   WeakObject() = default;
-  WeakObject(GameObject* object)
-      : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}) {}  // NOLINT
+  WeakObject(GameObject* object)  // NOLINT
+      : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}), object_(object) {}
 
-  GameObject* Get() const {
-    GameObject* object = ptr_.lock().get();
-    return object && !object->IsDestroyed() ? object : nullptr;
-  }
+  // Objects are freed on the main thread only, between frames, so a handle that has not expired
+  // still points at a live object: no lock (two atomic operations) needed to ask.
+  GameObject* Get() const { return !ptr_.expired() && !object_->IsDestroyed() ? object_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
   GameObject* operator->() const { return Get(); }
 
  private:
   std::weak_ptr<GameObject> ptr_;
+  GameObject* object_ = nullptr;
 };
 
 // The same for a component: valid while its object lives.

@@ -37,11 +37,24 @@ class Tween {
  private:
   friend class TweenManager;
 
+  // The common tweens keep their ends here rather than in a callable, so making one allocates nothing
+  // once the manager's pool has grown.
+  enum class Kind : uint8_t { Custom, Value, Move, MoveLocal, Scale, Color };
+  bool HasApply() const;
+  // `t` is the eased progress.
+  void Apply(float t);
+
   TweenId id_ = 0;
   WeakObject owner_;
   bool hasOwner_ = false;
   const void* key_ = nullptr;
-  std::function<void(float)> apply_;
+  Kind kind_ = Kind::Custom;
+  Transform* target_ = nullptr;
+  Vector3 from3_, to3_;
+  float fromValue_ = 0, toValue_ = 0;
+  Color fromColor_, toColor_;
+  std::function<void(float)> apply_;  // Custom: the eased progress; Value: the value
+  std::function<void(Color)> colorSetter_;
   std::function<void()> onComplete_;
   std::function<void()> onStepComplete_;
   Ease ease_ = Ease::OutQuad;
@@ -82,10 +95,12 @@ class TweenManager {
   void Advance();
 
  private:
+  Tween& Make(GameObject* owner, const void* key, float duration);
   void Finish(Tween& tween, bool runCallback);
 
   const Clock& clock_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> pool_;  // finished tweens, cleared, for reuse
   TweenId nextId_ = 1;
 };
 

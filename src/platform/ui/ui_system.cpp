@@ -34,16 +34,18 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
     alpha *= group->alpha;
     hits = hits && group->blocksRaycasts;
   }
-  for (const auto& c : object.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
-      out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+  // Most elements hold no graphic: the object's remembered answer skips casting each component.
+  if (object.GetComponent<Graphic>())
+    for (const auto& c : object.components())
+      if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+        out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
   if (object.GetComponent<RectMask>()) mask = &object;
   for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
 }
 
 void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   out.clear();
-  std::vector<std::pair<int, GameObject*>> overrides;
+  std::vector<std::pair<int, GameObject*>>& overrides = overrideScratch_;
   std::vector<std::pair<int, GameObject*>>& canvases = canvasScratch_;
   canvases.clear();
   for (const auto& root : engine_.roots())
@@ -131,7 +133,7 @@ void UISystem::ProcessPointer() {
     const Weak<Button> clicked = pressed;
     pressed->Click();
     // The click closed the screen it was on (a dialog's button): what now lies there is not its.
-    if (!clicked || !clicked->IsActiveAndEnabled()) {
+    if (const Button* still = clicked.Get(); !still || !still->IsActiveAndEnabled()) {
       closedAt_ = engine_.clock.unscaledTime;
       closedPoint_ = input.mousePosition();
     }
