@@ -53,6 +53,13 @@ Tween& Tween::OnStepComplete(std::function<void()> callback) {
   return *this;
 }
 
+TweenManager::TweenManager(const Clock& clock) : clock_(clock) {
+  // A fight runs a few dozen tweens at once: room for them up front, so the first hits allocate nothing.
+  tweens_.reserve(kPrepared);
+  pool_.reserve(kPrepared);
+  for (size_t i = 0; i < kPrepared; ++i) pool_.push_back(std::make_unique<Tween>());
+}
+
 bool Tween::HasApply() const {
   switch (kind_) {
     case Kind::Custom:

@@ -74,7 +74,7 @@ class Tween {
 // so a tween of d seconds made at time t completes in the first frame whose time reaches t + d.
 class TweenManager {
  public:
-  explicit TweenManager(const Clock& clock) : clock_(clock) {}
+  explicit TweenManager(const Clock& clock);
 
   // `apply` receives the eased progress (0 to 1). A tween with an owner dies with that object;
   // `key` (or the owner) identifies it for Kill.
@@ -95,6 +95,7 @@ class TweenManager {
   void Advance();
 
  private:
+  static constexpr size_t kPrepared = 64;
   Tween& Make(GameObject* owner, const void* key, float duration);
   void Finish(Tween& tween, bool runCallback);
 

@@ -11,6 +11,16 @@
 #include "platform/ui/scroll_rect.h"
 
 namespace engine {
+namespace {
+
+// Lowest order first, equal ones as they came. An insertion sort: these lists hold a handful, and
+// std::stable_sort would ask for a buffer on every hit test.
+void SortByOrder(std::vector<std::pair<int, GameObject*>>& items) {
+  for (size_t i = 1; i < items.size(); ++i)
+    for (size_t j = i; j > 0 && items[j].first < items[j - 1].first; --j) std::swap(items[j], items[j - 1]);
+}
+
+}  // namespace
 
 void UISystem::SyncCanvases() {
   const Camera* camera = engine_.mainCamera();
@@ -51,14 +61,12 @@ void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   for (const auto& root : engine_.roots())
     if (const auto* canvas = root->GetComponent<Canvas>())
       canvases.emplace_back(canvas->sortingOrder, root.get());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  SortByOrder(canvases);
   for (const auto& [order, root] : canvases) {
     overrides.clear();
     Collect(*root, 1, true, nullptr, out, overrides, false);
     // Overriding subtrees keep the opacity and hit rules of the groups above them.
-    std::stable_sort(overrides.begin(), overrides.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortByOrder(overrides);
     for (size_t i = 0; i < overrides.size(); ++i) {
       GameObject* object = overrides[i].second;
       float alpha = 1;
