@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-  return gameObject_->transform;
-}
-
 Engine& Component::engine() const {
   return gameObject_->engine();
 }

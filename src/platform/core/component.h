@@ -21,7 +21,7 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined in game_object.h
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }

@@ -131,6 +131,10 @@ class Weak {
   T* component_ = nullptr;
 };
 
+inline Transform& Component::transform() const {
+  return gameObject_->transform;
+}
+
 inline bool Component::IsActiveAndEnabled() const {
   return enabled_ && !gameObject_->IsDestroyed() && gameObject_->ActiveInHierarchy();
 }
