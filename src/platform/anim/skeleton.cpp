@@ -90,8 +90,8 @@ void Skeleton::SetSlotsToSetupPose() {
     slotAttachments_[i] =
         skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].attachments[i] : data_->slots[i].attachment;
     slotTints_[i] = Color::White();
-    slotChanged_[i] = 0;
   }
+  for (const int slot : changedSlots_) slotChanged_[static_cast<size_t>(slot)] = 0;
   changedSlots_.clear();
 }
 

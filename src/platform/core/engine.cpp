@@ -183,8 +183,24 @@ void Engine::Boot(int sceneIndex) {
 void Engine::StartMayBeDue(Component* component) {
   if (component->started_ || component->startCandidate_) return;
   component->startCandidate_ = true;
-  startCandidates_.push_back(component);
-  std::push_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
+  // One the running pass has gone by waits for the next frame (as a full scan would leave it).
+  if (startsReached_ > 0 && component->startOrder_ < startsReached_) {
+    startDeferred_.push_back(component);
+    return;
+  }
+  InsertCandidate(component);
+}
+
+void Engine::InsertCandidate(Component* component) {
+  // Mostly the newest (attached last): it goes at the end.
+  if (startCandidates_.empty() || LaterAttached(component, startCandidates_.back())) {
+    startCandidates_.push_back(component);
+    return;
+  }
+  startCandidates_.insert(
+      std::upper_bound(startCandidates_.begin(), startCandidates_.end(), component,
+                       [](const Component* a, const Component* b) { return LaterAttached(b, a); }),
+      component);
 }
 
 bool Engine::LaterAttached(const Component* a, const Component* b) {
@@ -198,26 +214,20 @@ void Engine::RunStarts() {
   // Candidates the pass has gone by, or attached during it, wait for the next frame.
   if (startCandidates_.empty()) return;
   const uint64_t attachedBefore = nextStartOrder_;
-  uint64_t reached = 0;  // orders below this have been judged in this pass
-  while (!startCandidates_.empty()) {
-    std::pop_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
-    Component* c = startCandidates_.back();
-    startCandidates_.pop_back();
-    if (c->startOrder_ < reached || c->startOrder_ >= attachedBefore) {
-      startDeferred_.push_back(c);
-      continue;
-    }
-    reached = c->startOrder_ + 1;
+  size_t i = 0;
+  for (; i < startCandidates_.size(); ++i) {
+    Component* c = startCandidates_[i];
+    if (c->startOrder_ >= attachedBefore) break;  // sorted: the rest were attached during the pass
+    startsReached_ = c->startOrder_ + 1;
     c->startCandidate_ = false;
     if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;  // a candidate again once ready
     c->started_ = true;
     if (c->hasUpdate_) HierarchyChanged();
     c->Start();
   }
-  for (Component* c : startDeferred_) {
-    startCandidates_.push_back(c);
-    std::push_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
-  }
+  startsReached_ = 0;
+  startCandidates_.erase(startCandidates_.begin(), startCandidates_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (Component* c : startDeferred_) InsertCandidate(c);
   startDeferred_.clear();
 }
 
@@ -289,7 +299,6 @@ void Engine::ForgetQueued(GameObject& object) {
   const auto dying = [](const Component* c) { return c->dying_; };
   if (candidates > 0) {
     std::erase_if(startCandidates_, dying);
-    std::make_heap(startCandidates_.begin(), startCandidates_.end(), LaterAttached);
   }
   if (unawoken > 0) std::erase_if(awakeQueue_, dying);
 }

@@ -124,6 +124,7 @@ class Engine {
   void HierarchyChanged() { updateListDirty_ = true; }
   // A component that has not started may have become startable: the next Start phase judges it.
   void StartMayBeDue(Component* component);
+  void InsertCandidate(Component* component);
   static bool LaterAttached(const Component* a, const Component* b);
   void Activate(Component* component);
   void Deactivate(Component* component, bool stopRoutines = true);
@@ -148,9 +149,10 @@ class Engine {
   std::unique_ptr<RemoteConfigClient> remoteConfig_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> awakeQueue_;
-  // Components not yet started that may be startable, a heap by the order they were attached.
+  // Components not yet started that may be startable, sorted by the order they were attached.
   std::vector<Component*> startCandidates_;
   std::vector<Component*> startDeferred_;
+  uint64_t startsReached_ = 0;  // during a Start pass: orders below this have been judged
   uint64_t nextStartOrder_ = 0;
   std::vector<Component*> updateList_;  // hierarchy order; rebuilt only when marked dirty
   bool updateListDirty_ = true;
