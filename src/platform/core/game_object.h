@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,9 +83,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     const void* type = nullptr;
     void* found = nullptr;
   };
-  static constexpr size_t kLookups = 8;
-  mutable Lookup lookups_[kLookups];
-  mutable size_t nextLookup_ = 0;
+  // Two ways in each of four buckets, chosen by the type's key: one or two compares per look-up.
+  static constexpr size_t kBuckets = 4, kWays = 2;
+  mutable Lookup lookups_[kBuckets * kWays];
 
   Engine& engine_;
   GameObject* parent_ = nullptr;
@@ -153,13 +154,14 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   const void* type = &kLookupKey<T>;
-  for (const Lookup& lookup : lookups_)
-    if (lookup.type == type) return static_cast<T*>(lookup.found);
+  Lookup* bucket = &lookups_[(reinterpret_cast<uintptr_t>(type) % kBuckets) * kWays];
+  if (bucket[0].type == type) return static_cast<T*>(bucket[0].found);
+  if (bucket[1].type == type) return static_cast<T*>(bucket[1].found);
   T* found = nullptr;
   for (const auto& c : components_)
     if ((found = dynamic_cast<T*>(c.get()))) break;
-  lookups_[nextLookup_] = {type, found};
-  nextLookup_ = (nextLookup_ + 1) % kLookups;
+  bucket[1] = bucket[0];  // the newest answer first
+  bucket[0] = {type, found};
   return found;
 }
 

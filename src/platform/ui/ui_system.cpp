@@ -25,8 +25,10 @@ void SortByOrder(std::vector<std::pair<int, GameObject*>>& items) {
 void UISystem::SyncCanvases() {
   const Camera* camera = engine_.mainCamera();
   if (!camera) return;
+  const Vector3 center = camera->ViewCenter();
+  const float unit = Canvas::UnitFor(*camera);
   for (const auto& root : engine_.roots())
-    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowCamera(*camera);
+    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowView(center, unit);
 }
 
 void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
@@ -44,11 +46,17 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
     alpha *= group->alpha;
     hits = hits && group->blocksRaycasts;
   }
-  // Most elements hold no graphic: the object's remembered answer skips casting each component.
-  if (object.GetComponent<Graphic>())
-    for (const auto& c : object.components())
-      if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+  // The object's remembered first graphic: nothing before it is one, so only later components are cast
+  // (most elements hold one graphic or none).
+  if (Graphic* first = object.GetComponent<Graphic>()) {
+    const auto& components = object.components();
+    size_t i = 0;
+    while (components[i].get() != first) ++i;
+    for (; i < components.size(); ++i)
+      if (auto* graphic = components[i].get() == first ? first : dynamic_cast<Graphic*>(components[i].get());
+          graphic && graphic->enabled())
         out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+  }
   if (object.GetComponent<RectMask>()) mask = &object;
   for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
 }
