@@ -18,14 +18,20 @@ void BoneFollower::OnDestroy() {
 void BoneFollower::Follow() {
   engine::SkeletonAnimation* source = skeleton.Get();
   if (!source) return;
+  bool looked = false;
   if (source->data != resolvedData_ || boneName != resolvedName_) {
     resolvedData_ = source->data;
     resolvedName_ = boneName;
     bone_ = resolvedData_ ? resolvedData_->FindBone(boneName) : -1;
+    looked = true;
   }
-  // An unknown bone goes by name, which reports it (once) and stays on the object.
-  transform().SetPosition(bone_ >= 0 ? source->BoneWorldPosition(bone_)
-                                     : source->BoneWorldPosition(boneName));
+  if (bone_ >= 0) {
+    transform().SetPosition(source->BoneWorldPosition(bone_));
+    return;
+  }
+  // Without the bone: the skeleton's own place. Asking by name reports the fault (once), so it is
+  // asked only when the name was looked up, not with a message built every frame.
+  transform().SetPosition(looked ? source->BoneWorldPosition(boneName) : source->transform().Position());
 }
 
 }  // namespace md
