@@ -1,6 +1,7 @@
 #include "combat/bone_follower.h"
 
 #include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_data.h"
 #include "platform/core/engine.h"
 
 namespace md {
@@ -15,8 +16,22 @@ void BoneFollower::OnDestroy() {
 }
 
 void BoneFollower::Follow() {
-  if (engine::SkeletonAnimation* source = skeleton.Get())
-    transform().SetPosition(source->BoneWorldPosition(boneName));
+  engine::SkeletonAnimation* source = skeleton.Get();
+  if (!source) return;
+  bool looked = false;
+  if (source->data != resolvedData_ || boneName != resolvedName_) {
+    resolvedData_ = source->data;
+    resolvedName_ = boneName;
+    bone_ = resolvedData_ ? resolvedData_->FindBone(boneName) : -1;
+    looked = true;
+  }
+  if (bone_ >= 0) {
+    transform().SetPosition(source->BoneWorldPosition(bone_));
+    return;
+  }
+  // Without the bone: the skeleton's own place. Asking by name reports the fault (once), so it is
+  // asked only when the name was looked up, not with a message built every frame.
+  transform().SetPosition(looked ? source->BoneWorldPosition(boneName) : source->transform().Position());
 }
 
 }  // namespace md

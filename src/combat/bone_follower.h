@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -7,7 +8,8 @@
 
 namespace engine {
 class SkeletonAnimation;
-}
+class SkeletonData;
+}  // namespace engine
 
 namespace md {
 
@@ -21,6 +23,12 @@ class BoneFollower : public engine::Component {
   void Start() override;
   void OnDestroy() override;
   void Follow();
+
+ private:
+  // The bone's index, found again only when the rig or the name changes.
+  std::shared_ptr<const engine::SkeletonData> resolvedData_;
+  std::string resolvedName_;
+  int bone_ = -1;
 };
 
 }  // namespace md

@@ -6,6 +6,7 @@
 #include "platform/ui/slider.h"
 #include "scenes/default_save.h"
 #include "scenes/effect_templates.h"
+#include "scenes/fighter_assets.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -106,6 +107,7 @@ PlayGameButton* BuildPlayButton(engine::Engine& engine, engine::GameObject* pare
 
 void BuildLobbyScene(engine::Engine& engine) {
   DatabaseControler* hub = BuildHub(engine);
+  PreloadFighterSkeleton(engine);  // while the loading bar fills
 
   engine::GameObject* canvas = MakeCameraAndCanvas(engine, "lobbyCanvas");
   engine::GameObject* managerObject = MakeRect(engine, canvas, "lobby_UIManager", {0, 0}, {1080, 1920});

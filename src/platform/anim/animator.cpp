@@ -16,7 +16,7 @@ constexpr int kMaxStatesPerStep = 8;
 Animator::Animator() : sink_([this](const AnimationEvent& event) { Dispatch(event); }) {}
 
 void Animator::Awake() {
-  engine().AddAnimationStep(this, [this] { Step(); });
+  engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
   Target();
 }
 
@@ -52,10 +52,11 @@ AnimationState& Animator::Track() {
   return skeleton ? skeleton->instance_.state() : ownTrack_;
 }
 
-std::shared_ptr<const SkeletonData> Animator::Data() const {
+const std::shared_ptr<const SkeletonData>& Animator::Data() const {
+  static const std::shared_ptr<const SkeletonData> kNone;
   if (const SkeletonAnimation* skeleton = target.Get()) return skeleton->data;
   if (skeletonData) return skeletonData;
-  return controller ? controller->animations : nullptr;
+  return controller ? controller->animations : kNone;
 }
 
 bool Animator::BindController() {
@@ -66,16 +67,25 @@ bool Animator::BindController() {
   ints_.clear();
   triggers_.clear();
   stateAnimations_.clear();
+  transitionsFrom_.clear();
   if (!bound_) return false;
   for (const AnimatorParameter& p : bound_->parameters) {
     ints_.push_back(p.defaultValue);
     triggers_.push_back(0);
   }
+  // Per state, the transitions that may leave it, in the controller's order.
+  transitionsFrom_.resize(bound_->states.size());
+  for (size_t i = 0; i < bound_->transitions.size(); ++i) {
+    const AnimatorTransition& t = bound_->transitions[i];
+    for (size_t state = 0; state < transitionsFrom_.size(); ++state)
+      if (t.from.empty() || std::find(t.from.begin(), t.from.end(), static_cast<int>(state)) != t.from.end())
+        transitionsFrom_[state].push_back(static_cast<int>(i));
+  }
   return true;
 }
 
 void Animator::BindData() {
-  const std::shared_ptr<const SkeletonData> data = Data();
+  const std::shared_ptr<const SkeletonData>& data = Data();  // a reference: no count to bump each step
   if (!target.Get()) ownTrack_.SetData(data);
   if (data.get() == boundData_ && !stateAnimations_.empty()) return;
   boundData_ = data.get();
@@ -104,15 +114,14 @@ void Animator::Enter(int state) {
 
 int Animator::ChooseTransition() const {
   const AnimatorState& state = bound_->states[static_cast<size_t>(current_)];
-  for (size_t i = 0; i < bound_->transitions.size(); ++i) {
-    const AnimatorTransition& t = bound_->transitions[i];
+  for (const int i : transitionsFrom_[static_cast<size_t>(current_)]) {
+    const AnimatorTransition& t = bound_->transitions[static_cast<size_t>(i)];
     if (t.trigger >= 0 ? !triggers_[static_cast<size_t>(t.trigger)] : t.to == current_) continue;
     if (!state.interruptible && !t.force) continue;
-    if (!t.from.empty() && std::find(t.from.begin(), t.from.end(), current_) == t.from.end()) continue;
     const bool holds = std::all_of(
         t.conditions.begin(), t.conditions.end(),
         [this](const AnimatorCondition& c) { return c.Holds(ints_[static_cast<size_t>(c.parameter)]); });
-    if (holds) return static_cast<int>(i);
+    if (holds) return i;
   }
   return -1;
 }

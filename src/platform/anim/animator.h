@@ -66,7 +66,7 @@ class Animator : public Component {
   // Target found and built, data bound.
   SkeletonAnimation* Prepare();
   AnimationState& Track();
-  std::shared_ptr<const SkeletonData> Data() const;
+  const std::shared_ptr<const SkeletonData>& Data() const;
   void Enter(int state);
   int ChooseTransition() const;
   bool StateEnded();
@@ -79,6 +79,7 @@ class Animator : public Component {
   std::vector<int> ints_;
   std::vector<char> triggers_;
   std::vector<int> stateAnimations_;
+  std::vector<std::vector<int>> transitionsFrom_;  // per state: the transitions that may leave it
   int current_ = -1;
   uint32_t trackGeneration_ = 0;
   bool started_ = false;

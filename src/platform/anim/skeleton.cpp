@@ -16,15 +16,15 @@ constexpr double kShortestLoop = 1e-4;
 constexpr float kDegrees = kPi / 180.0f;
 
 template <class Key>
-size_t FirstAfter(const std::vector<Key>& keys, float t) {
+size_t SearchFirstAfter(const std::vector<Key>& keys, float t) {
   return static_cast<size_t>(
       std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) -
       keys.begin());
 }
 
-void SampleBone(const BoneTimeline& timeline, float t, float out[2]) {
+// `next` is the first key after t.
+void SampleBone(const BoneTimeline& timeline, size_t next, float t, float out[2]) {
   const std::vector<BoneKey>& keys = timeline.keys;
-  const size_t next = FirstAfter(keys, t);
   if (next == 0 || next == keys.size() || keys[next - 1].stepped) {
     const BoneKey& held = keys[next == 0 ? 0 : next - 1];
     out[0] = held.value[0];
@@ -35,15 +35,14 @@ void SampleBone(const BoneTimeline& timeline, float t, float out[2]) {
   const BoneKey& k1 = keys[next];
   const float alpha = (t - k0.time) / (k1.time - k0.time);
   if (timeline.kind == BoneTimeline::Kind::Rotate) {
-    out[0] = k0.value[0] + std::remainder(k1.value[0] - k0.value[0], 360.0f) * alpha;
+    out[0] = k0.value[0] + k0.turn * alpha;
     return;
   }
   out[0] = Lerp(k0.value[0], k1.value[0], alpha);
   out[1] = Lerp(k0.value[1], k1.value[1], alpha);
 }
 
-Color SampleColor(const std::vector<ColorKey>& keys, float t, const Skeleton& skeleton) {
-  const size_t next = FirstAfter(keys, t);
+Color SampleColor(const std::vector<ColorKey>& keys, size_t next, float t, const Skeleton& skeleton) {
   if (next == 0 || next == keys.size() || keys[next - 1].stepped)
     return skeleton.Resolve(keys[next == 0 ? 0 : next - 1].color);
   const ColorKey& k0 = keys[next - 1];
@@ -55,10 +54,13 @@ Color SampleColor(const std::vector<ColorKey>& keys, float t, const Skeleton& sk
 }  // namespace
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
-  poses_.resize(data_->bones.size());
-  world_.resize(data_->bones.size());
-  slotAttachments_.resize(data_->slots.size());
-  slotTints_.resize(data_->slots.size());
+  const size_t bones = data_->bones.size(), slots = data_->slots.size();
+  poses_.resize(bones);
+  world_.resize(bones);
+  slotAttachments_.resize(slots);
+  slotTints_.resize(slots);
+  slotChanged_.assign(slots, 0);
+  changedSlots_.reserve(slots);
   SetToSetupPose();
   UpdateWorldTransforms();
 }
@@ -89,6 +91,19 @@ void Skeleton::SetSlotsToSetupPose() {
         skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].attachments[i] : data_->slots[i].attachment;
     slotTints_[i] = Color::White();
   }
+  for (const int slot : changedSlots_) slotChanged_[static_cast<size_t>(slot)] = 0;
+  changedSlots_.clear();
+}
+
+void Skeleton::ResetChangedSlots() {
+  for (const int slot : changedSlots_) {
+    const auto i = static_cast<size_t>(slot);
+    slotAttachments_[i] =
+        skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].attachments[i] : data_->slots[i].attachment;
+    slotTints_[i] = Color::White();
+    slotChanged_[i] = 0;
+  }
+  changedSlots_.clear();
 }
 
 void Skeleton::UpdateWorldTransforms() {
@@ -141,6 +156,28 @@ void AnimationState::SetData(std::shared_ptr<const SkeletonData> data) {
   if (data == data_) return;
   data_ = std::move(data);
   ClearTrack();
+  // Room for the cursors of the largest animation, so changing animations never allocates.
+  size_t bones = 0, slots = 0;
+  if (data_)
+    for (const AnimationData& animation : data_->animations) {
+      bones = std::max(bones, animation.bones.size());
+      slots = std::max(slots, animation.slots.size());
+    }
+  boneCursors_.reserve(bones);
+  attachmentCursors_.reserve(slots);
+  colorCursors_.reserve(slots);
+}
+
+template <class Key>
+size_t AnimationState::FirstAfter(const std::vector<Key>& keys, float t, uint32_t& cursor) const {
+  size_t next = cursor;
+  if (next > keys.size() || (next > 0 && !(keys[next - 1].time <= t))) {
+    next = SearchFirstAfter(keys, t);  // time went back (a new pass of a loop)
+  } else {
+    while (next < keys.size() && !(t < keys[next].time)) ++next;
+  }
+  cursor = static_cast<uint32_t>(next);
+  return next;
 }
 
 TrackEntry* AnimationState::SetAnimation(std::string_view name, bool loop) {
@@ -157,6 +194,9 @@ TrackEntry* AnimationState::SetAnimation(int animation, bool loop) {
   entry_.finished_ = false;
   entry_.time_ = 0;
   entry_.onComplete = nullptr;
+  boneCursors_.assign(entry_.animation_->bones.size(), 0);
+  attachmentCursors_.assign(entry_.animation_->slots.size(), 0);
+  colorCursors_.assign(entry_.animation_->slots.size(), 0);
   return &entry_;
 }
 
@@ -227,16 +267,18 @@ void AnimationState::Raise(double from, double to, const EventSink& sink) {
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
-  skeleton.SetToSetupPose();
+  skeleton.SetBonesToSetupPose();
+  skeleton.ResetChangedSlots();
   if (!active_ || &skeleton.data() != data_.get()) return;
   const AnimationData& animation = *entry_.animation_;
   const double duration = animation.duration;
   const double at = entry_.loop_ && duration >= kShortestLoop ? std::fmod(entry_.time_, duration)
                                                               : std::min(entry_.time_, duration);
   const auto t = static_cast<float>(at);
-  for (const BoneTimeline& timeline : animation.bones) {
+  for (size_t i = 0; i < animation.bones.size(); ++i) {
+    const BoneTimeline& timeline = animation.bones[i];
     float value[2];
-    SampleBone(timeline, t, value);
+    SampleBone(timeline, FirstAfter(timeline.keys, t, boneCursors_[i]), t, value);
     BonePose& pose = skeleton.pose(timeline.bone);
     switch (timeline.kind) {
       case BoneTimeline::Kind::Rotate:
@@ -252,13 +294,16 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         break;
     }
   }
-  for (const SlotTimeline& timeline : animation.slots) {
+  for (size_t i = 0; i < animation.slots.size(); ++i) {
+    const SlotTimeline& timeline = animation.slots[i];
     if (!timeline.attachments.empty()) {
-      const size_t next = FirstAfter(timeline.attachments, t);
+      const size_t next = FirstAfter(timeline.attachments, t, attachmentCursors_[i]);
       skeleton.SetSlotAttachment(timeline.slot, timeline.attachments[next == 0 ? 0 : next - 1].attachment);
     }
     if (!timeline.colors.empty())
-      skeleton.SetSlotTint(timeline.slot, SampleColor(timeline.colors, t, skeleton));
+      skeleton.SetSlotTint(
+          timeline.slot,
+          SampleColor(timeline.colors, FirstAfter(timeline.colors, t, colorCursors_[i]), t, skeleton));
   }
 }
 

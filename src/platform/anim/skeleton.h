@@ -56,6 +56,8 @@ class Skeleton {
   void SetToSetupPose();
   void SetBonesToSetupPose();
   void SetSlotsToSetupPose();
+  // The same as SetSlotsToSetupPose, touching only the slots set since the last reset.
+  void ResetChangedSlots();
   // Bones are stored parents first, so one pass suffices.
   void UpdateWorldTransforms();
 
@@ -65,10 +67,14 @@ class Skeleton {
 
   int SlotAttachment(int slot) const { return slotAttachments_[static_cast<size_t>(slot)]; }
   void SetSlotAttachment(int slot, int attachment) {
+    MarkSlot(slot);
     slotAttachments_[static_cast<size_t>(slot)] = attachment;
   }
   Color SlotTint(int slot) const { return slotTints_[static_cast<size_t>(slot)]; }
-  void SetSlotTint(int slot, Color tint) { slotTints_[static_cast<size_t>(slot)] = tint; }
+  void SetSlotTint(int slot, Color tint) {
+    MarkSlot(slot);
+    slotTints_[static_cast<size_t>(slot)] = tint;
+  }
   // A palette key through the current skin, or the literal.
   Color Resolve(const ColorRef& color) const;
   // What the slot's attachment is filled with: its own colour or the slot's, times the tint.
@@ -78,12 +84,21 @@ class Skeleton {
   bool Bounds(Rect& out) const;
 
  private:
+  void MarkSlot(int slot) {
+    if (slotChanged_[static_cast<size_t>(slot)]) return;
+    slotChanged_[static_cast<size_t>(slot)] = 1;
+    changedSlots_.push_back(slot);
+  }
+
   std::shared_ptr<const SkeletonData> data_;
   int skin_ = -1;
   std::vector<BonePose> poses_;
   std::vector<Affine2> world_;
   std::vector<int> slotAttachments_;
   std::vector<Color> slotTints_;
+  // Slots set since the last reset; sized once, so marking never allocates.
+  std::vector<char> slotChanged_;
+  std::vector<int> changedSlots_;
 };
 
 // The animation playing on a track, with its own clock.
@@ -142,8 +157,16 @@ class AnimationState {
   void Raise(double from, double to, const EventSink& sink);
   // False when a callback replaced the animation.
   bool Complete(uint32_t generation);
+  // The key before `t` (as a search from the start finds it), starting from where the last frame was.
+  template <class Key>
+  size_t FirstAfter(const std::vector<Key>& keys, float t, uint32_t& cursor) const;
 
   std::shared_ptr<const SkeletonData> data_;
+  // Per timeline of the current animation: where its last sample was found. Time mostly moves on a
+  // little, so the next sample is at or just past it.
+  mutable std::vector<uint32_t> boneCursors_;
+  mutable std::vector<uint32_t> attachmentCursors_;
+  mutable std::vector<uint32_t> colorCursors_;
   TrackEntry entry_;
   bool active_ = false;
   uint32_t generation_ = 0;

@@ -7,7 +7,7 @@
 namespace engine {
 
 void SkeletonAnimation::Awake() {
-  engine().AddAnimationStep(this, [this] { Step(); });
+  engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
 }
 
 void SkeletonAnimation::OnDestroy() {
@@ -74,7 +74,13 @@ Vector3 SkeletonAnimation::BoneWorldPosition(std::string_view bone) {
     instance_.ReportOnce(*this, data->source + ": no bone '" + std::string(bone) + "'");
     return transform().Position();
   }
-  const Affine2& m = instance_.skeleton().BoneMatrix(index);
+  return BoneWorldPosition(index);
+}
+
+Vector3 SkeletonAnimation::BoneWorldPosition(int bone) {
+  if (!EnsureBuilt() || bone < 0 || static_cast<size_t>(bone) >= data->bones.size())
+    return transform().Position();
+  const Affine2& m = instance_.skeleton().BoneMatrix(bone);
   return transform().TransformPoint({m.x, m.y, 0});
 }
 

@@ -46,6 +46,9 @@ class SkeletonAnimation : public WorldDrawable {
   AnimationState& state() { return instance_.state(); }
   // The bone's origin through the object's transform; the object's position for an unknown bone.
   Vector3 BoneWorldPosition(std::string_view bone);
+  // The same by index into the data's bones (what per-frame callers keep); the object's position for
+  // an index out of range.
+  Vector3 BoneWorldPosition(int bone);
   bool drivenByAnimator() const;
 
   // Poses the skeleton from its track (setup pose plus the animation) and updates the bones.

@@ -396,6 +396,10 @@ class SkeletonParser {
       return;
     }
     SortKeys(timeline.keys, path);
+    if (timeline.kind == BoneTimeline::Kind::Rotate)
+      for (size_t i = 0; i + 1 < timeline.keys.size(); ++i)
+        timeline.keys[i].turn =
+            std::remainder(timeline.keys[i + 1].value[0] - timeline.keys[i].value[0], 360.0f);
     anim.bones.push_back(std::move(timeline));
   }
 

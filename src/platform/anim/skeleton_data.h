@@ -57,6 +57,8 @@ struct BoneKey {
   float time = 0;
   float value[2] = {0, 0};
   bool stepped = false;
+  // Rotate timelines: the shortest turn to the next key's angle (degrees), worked out once at load.
+  float turn = 0;
 };
 
 struct BoneTimeline {

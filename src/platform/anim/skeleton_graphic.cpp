@@ -9,7 +9,7 @@
 namespace engine {
 
 void SkeletonGraphic::Awake() {
-  engine().AddAnimationStep(this, [this] { Step(); });
+  engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
 }
 
 void SkeletonGraphic::OnDestroy() {

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-  return gameObject_->transform;
-}
-
 Engine& Component::engine() const {
   return gameObject_->engine();
 }
@@ -15,15 +11,12 @@ Engine& Component::engine() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (hasUpdate_) engine().HierarchyChanged();
   if (!gameObject_->ActiveInHierarchy()) return;
   if (value)
     engine().Activate(this);
   else
     engine().Deactivate(this, false);  // disabling a component keeps its routines
-}
-
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !gameObject_->IsDestroyed() && gameObject_->ActiveInHierarchy();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

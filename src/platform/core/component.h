@@ -21,13 +21,13 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined in game_object.h
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   // Active in the hierarchy and enabled.
-  bool IsActiveAndEnabled() const;
+  inline bool IsActiveAndEnabled() const;  // defined in game_object.h, which completes GameObject
 
   // Starts a routine owned by this component; its first step runs at once.
   // It stops when this component's object is deactivated or destroyed.
@@ -56,6 +56,9 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool hasUpdate_ = false;
+  bool dying_ = false;           // its object is being freed (the engine drops it from its queues)
+  bool startCandidate_ = false;  // waits in the engine's Start candidates
+  uint64_t startOrder_ = 0;      // when it was attached, among all components
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   ++objectsCreated_;
   GameObject* raw = object.get();
   raw->parent_ = parent;
+  raw->activeInHierarchy_ = raw->ComputeActiveInHierarchy();
   SiblingsOf(parent).push_back(std::move(object));
   return raw;
 }
@@ -91,14 +92,17 @@ void Engine::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   ++objectsDestroyed_;
   // Mark the whole subtree, so that nothing in it updates for the rest of the frame.
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
+  std::vector<GameObject*>& stack = destroyScratch_;
+  const size_t base = stack.size();
+  stack.push_back(object);
+  while (stack.size() > base) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->destroyPending_ = true;
     for (const auto& c : o->components_) routines.StopAllOwnedBy(c.get());
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
+  HierarchyChanged();
   destroyQueue_.push_back(object);
 }
 
@@ -132,8 +136,8 @@ void Engine::SetMainCamera(Camera* camera) {
 }
 
 void Engine::ComponentAttached(Component* component) {
-  startQueue_.push_back(component);
-  ++activationEpoch_;
+  component->startOrder_ = nextStartOrder_++;
+  StartMayBeDue(component);
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(component);
     return;
@@ -160,7 +164,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Activate(Component* component) {
-  ++activationEpoch_;
+  StartMayBeDue(component);
   if (!component->awoken_ || !component->enabled_ || component->enabledCalled_) return;
   component->enabledCalled_ = true;
   component->OnEnable();
@@ -178,75 +182,133 @@ void Engine::Boot(int sceneIndex) {
   ApplySceneLoad();
 }
 
+void Engine::StartMayBeDue(Component* component) {
+  if (component->started_ || component->startCandidate_) return;
+  component->startCandidate_ = true;
+  // One the running pass has gone by waits for the next frame (as a full scan would leave it).
+  if (startsReached_ > 0 && component->startOrder_ < startsReached_) {
+    startDeferred_.push_back(component);
+    return;
+  }
+  InsertCandidate(component);
+}
+
+void Engine::InsertCandidate(Component* component) {
+  // Mostly the newest (attached last): it goes at the end.
+  if (startCandidates_.empty() || LaterAttached(component, startCandidates_.back())) {
+    startCandidates_.push_back(component);
+    return;
+  }
+  startCandidates_.insert(
+      std::upper_bound(startCandidates_.begin(), startCandidates_.end(), component,
+                       [](const Component* a, const Component* b) { return LaterAttached(b, a); }),
+      component);
+}
+
+bool Engine::LaterAttached(const Component* a, const Component* b) {
+  return a->startOrder_ > b->startOrder_;
+}
+
 void Engine::RunStarts() {
-  // Components waiting on inactive objects only become startable when something is attached or
-  // activated; skip the scan otherwise (hidden screens can hold hundreds of them).
-  if (startEpoch_ == activationEpoch_) return;
-  startEpoch_ = activationEpoch_;
-  const size_t count = startQueue_.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = startQueue_[i];
-    if (c->started_) continue;
-    if (!c->awoken_ || !c->IsActiveAndEnabled()) {
-      startQueue_[kept++] = c;  // starts once it is active
-      continue;
-    }
+  // One pass in the order components were attached, as if over all that wait: each is judged when
+  // the pass reaches it, so a Start may ready a later one for this same pass. Only candidates can
+  // be startable (everything that readies a component makes it one), so hidden screens cost nothing.
+  // Candidates the pass has gone by, or attached during it, wait for the next frame.
+  if (startCandidates_.empty()) return;
+  const uint64_t attachedBefore = nextStartOrder_;
+  size_t i = 0;
+  for (; i < startCandidates_.size(); ++i) {
+    Component* c = startCandidates_[i];
+    if (c->startOrder_ >= attachedBefore) break;  // sorted: the rest were attached during the pass
+    startsReached_ = c->startOrder_ + 1;
+    c->startCandidate_ = false;
+    if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;  // a candidate again once ready
     c->started_ = true;
+    if (c->hasUpdate_) HierarchyChanged();
     c->Start();
   }
-  // Keep the ones waiting, plus any added by Start calls.
-  std::move(startQueue_.begin() + static_cast<std::ptrdiff_t>(count), startQueue_.end(),
-            startQueue_.begin() + static_cast<std::ptrdiff_t>(kept));
-  startQueue_.resize(kept + (startQueue_.size() - count));
+  startsReached_ = 0;
+  startCandidates_.erase(startCandidates_.begin(), startCandidates_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (Component* c : startDeferred_) InsertCandidate(c);
+  startDeferred_.clear();
 }
 
 void Engine::RunUpdates() {
-  updateList_.clear();
-  // Depth first over active objects: hierarchy order.
-  std::vector<GameObject*>& stack = scratch_;
-  stack.clear();
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf_ || o->destroyPending_) continue;
-    for (const auto& c : o->components_)
-      if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  // The list is what a walk at the start of this phase would find; changes made by the updates
+  // themselves mark it for the next frame, so it never moves under the loop.
+  if (updateListDirty_) {
+    updateListDirty_ = false;
+    updateList_.clear();
+    // Depth first over active objects: hierarchy order.
+    std::vector<GameObject*>& stack = scratch_;
+    stack.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeSelf_ || o->destroyPending_) continue;
+      for (const auto& c : o->components_)
+        if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
   }
-  for (Component* c : updateList_)
-    if (c->enabled_ && !c->gameObject_->destroyPending_ && c->gameObject_->ActiveInHierarchy()) c->Update();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (c->enabled_ && !c->gameObject_->destroyPending_ && c->gameObject_->activeInHierarchy_) c->Update();
+  }
 }
 
 void Engine::NotifyDestroy(GameObject& object, bool wasActive) {
   const bool active = wasActive && object.activeSelf_;
-  for (auto& c : object.components_) {
-    routines.StopAllOwnedBy(c.get());
+  // By index over the components present now: a hook may attach more.
+  for (size_t i = 0, count = object.components_.size(); i < count; ++i) {
+    Component* c = object.components_[i].get();
+    routines.StopAllOwnedBy(c);
     if (active && c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
     }
   }
-  for (auto& c : object.components_)
+  for (size_t i = 0, count = object.components_.size(); i < count; ++i) {
+    Component* c = object.components_[i].get();
     if (c->awoken_) c->OnDestroy();
-  const auto snapshot = object.children_;
-  for (const auto& child : snapshot) NotifyDestroy(*child, active);
+  }
+  // The children present now (a hook may add or move some); nothing is freed during these hooks.
+  std::vector<GameObject*>& stack = hookScratch_;
+  const size_t base = stack.size();
+  for (const auto& child : object.children_) stack.push_back(child.get());
+  const size_t end = stack.size();
+  for (size_t i = base; i < end; ++i) NotifyDestroy(*stack[i], active);
+  stack.resize(base);
+}
+
+void Engine::ForgetQueued(GameObject& object) {
+  // What is freed with the object is what lies below it once every hook has run.
+  size_t candidates = 0, unawoken = 0;
+  std::vector<GameObject*>& stack = destroyScratch_;
+  const size_t base = stack.size();
+  stack.push_back(&object);
+  while (stack.size() > base) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components_) {
+      c->dying_ = true;
+      if (c->startCandidate_) ++candidates;
+      if (!c->awoken_) ++unawoken;
+    }
+    for (const auto& child : o->children_) stack.push_back(child.get());
+  }
+  const auto dying = [](const Component* c) { return c->dying_; };
+  if (candidates > 0) {
+    std::erase_if(startCandidates_, dying);
+  }
+  if (unawoken > 0) std::erase_if(awakeQueue_, dying);
 }
 
 void Engine::DestroyNow(GameObject* object) {
   NotifyDestroy(*object, object->parent_ ? object->parent_->ActiveInHierarchy() : true);
-  // Forget components that never started.
-  std::erase_if(startQueue_, [object](Component* c) {
-    for (GameObject* o = c->gameObject_; o; o = o->parent_)
-      if (o == object) return true;
-    return false;
-  });
-  std::erase_if(awakeQueue_, [object](Component* c) {
-    for (GameObject* o = c->gameObject_; o; o = o->parent_)
-      if (o == object) return true;
-    return false;
-  });
+  ForgetQueued(*object);
+  HierarchyChanged();
   tweens.Kill(object);
   auto& siblings = SiblingsOf(object->parent_);
   auto it =
@@ -322,6 +384,11 @@ void Engine::AddAnimationStep(const void* key, std::function<void()> step) {
   (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_).push_back({key, std::move(step)});
 }
 
+void Engine::AddActiveAnimationStep(const Component* owner, std::function<void()> step) {
+  (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_)
+      .push_back({owner, std::move(step), owner});
+}
+
 void Engine::RemoveAnimationStep(const void* key) {
   for (auto& s : animationSteps_)
     if (s.key == key) s.key = nullptr;  // swept after the phase
@@ -332,7 +399,7 @@ void Engine::RemoveAnimationStep(const void* key) {
 void Engine::RunAnimationSteps() {
   runningAnimationSteps_ = true;
   for (auto& s : animationSteps_)
-    if (s.key) s.step();
+    if (s.key && (!s.onlyWhileActive || s.onlyWhileActive->IsActiveAndEnabled())) s.step();
   runningAnimationSteps_ = false;
   std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
   for (auto& s : addedAnimationSteps_) animationSteps_.push_back(std::move(s));

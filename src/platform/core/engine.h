@@ -112,13 +112,23 @@ class Engine {
 
   // Steps run in the animation phase (animators and skeletons register here).
   void AddAnimationStep(const void* key, std::function<void()> step);
+  // A step of `owner` (its key) that is passed over while the owner is not active and enabled, for
+  // steps that would do nothing then; it must be removed before the owner goes (OnDestroy).
+  void AddActiveAnimationStep(const Component* owner, std::function<void()> step);
   void RemoveAnimationStep(const void* key);
 
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   void ComponentAttached(Component* component);
+  // The update list is rebuilt before the next Update phase (activity, order, enabled or started changed).
+  void HierarchyChanged() { updateListDirty_ = true; }
+  // A component that has not started may have become startable: the next Start phase judges it.
+  void StartMayBeDue(Component* component);
+  void InsertCandidate(Component* component);
+  static bool LaterAttached(const Component* a, const Component* b);
   void Activate(Component* component);
   void Deactivate(Component* component, bool stopRoutines = true);
   void RunStarts();
@@ -129,6 +139,8 @@ class Engine {
   std::vector<Component*> LiveComponents() const;
   void DestroyNow(GameObject* object);
   void NotifyDestroy(GameObject& object, bool wasActive);
+  // Drops the subtree's components that never started or woke from those queues.
+  void ForgetQueued(GameObject& object);
   std::vector<std::shared_ptr<GameObject>>& SiblingsOf(GameObject* parent);
 
   Backend& backend_;
@@ -140,14 +152,24 @@ class Engine {
   std::unique_ptr<RemoteConfigClient> remoteConfig_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> awakeQueue_;
-  std::vector<Component*> startQueue_;
-  std::vector<Component*> updateList_;
+  // Components not yet started that may be startable, sorted by the order they were attached.
+  std::vector<Component*> startCandidates_;
+  std::vector<Component*> startDeferred_;
+  uint64_t startsReached_ = 0;  // during a Start pass: orders below this have been judged
+  uint64_t nextStartOrder_ = 0;
+  std::vector<Component*> updateList_;  // hierarchy order; rebuilt only when marked dirty
+  bool updateListDirty_ = true;
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> scratch_;
+  // A stack shared by nested hook walks (activation, destruction): each walk pushes the children it
+  // will visit and pops them when done, so no walk allocates once it has grown.
+  std::vector<GameObject*> hookScratch_;
+  std::vector<GameObject*> destroyScratch_;
   std::vector<PointerEvent> pointerEvents_;
   struct AnimationStep {
     const void* key;
     std::function<void()> step;
+    const Component* onlyWhileActive = nullptr;
   };
   std::vector<AnimationStep> animationSteps_;
   std::vector<AnimationStep> addedAnimationSteps_;
@@ -156,10 +178,9 @@ class Engine {
   WeakObject mainCameraObject_;
   Camera* mainCamera_ = nullptr;
   int buildDepth_ = 0;
-  uint64_t activationEpoch_ = 1;  // bumped when a component may have become startable
-  uint64_t startEpoch_ = 0;
   uint64_t objectsCreated_ = 0;
   uint64_t objectsDestroyed_ = 0;
+  uint64_t transformStamp_ = 0;  // counts local matrices made; a world matrix older than one is stale
 };
 
 }  // namespace engine

@@ -11,48 +11,65 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
-}
-
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  const bool was = ActiveInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = active;
-  const bool now = ActiveInHierarchy();
-  if (was != now) PropagateActivation(now);
+  const bool now = ComputeActiveInHierarchy();
+  if (was == now) return;
+  RefreshActiveInHierarchy(now);
+  PropagateActivation(now);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool nowActive) {
+  activeInHierarchy_ = nowActive;
+  engine_.HierarchyChanged();
+  if (nowActive)
+    for (const auto& c : components_) engine_.StartMayBeDue(c.get());
+  for (const auto& child : children_)
+    if (child->activeSelf_) child->RefreshActiveInHierarchy(nowActive);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-  for (auto& component : components_) {
+  // By index over the components present now: a hook may add more (they are told on their own).
+  for (size_t i = 0, count = components_.size(); i < count; ++i) {
+    Component* component = components_[i].get();
     if (nowActive)
-      engine_.Activate(component.get());
+      engine_.Activate(component);
     else
-      engine_.Deactivate(component.get());
+      engine_.Deactivate(component);
   }
-  // Children iterate over a copy: a hook may reparent or create objects.
-  const auto snapshot = children_;
-  for (const auto& child : snapshot)
+  // The children present now, on the engine's scratch stack: a hook may reparent or create objects.
+  // Nothing is freed before the end of the frame, so the pointers stay good.
+  std::vector<GameObject*>& stack = engine_.hookScratch_;
+  const size_t base = stack.size();
+  for (const auto& child : children_) stack.push_back(child.get());
+  const size_t end = stack.size();
+  for (size_t i = base; i < end; ++i) {
+    GameObject* child = stack[i];
     if (child->activeSelf_ && child->parent_ == this) child->PropagateActivation(nowActive);
+  }
+  stack.resize(base);
 }
 
 void GameObject::SetParent(GameObject* newParent) {
   if (newParent == parent_) return;
   for (GameObject* p = newParent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
-  const bool was = ActiveInHierarchy();
+  const bool was = activeInHierarchy_;
   auto& oldSiblings = engine_.SiblingsOf(parent_);
   auto it =
       std::find_if(oldSiblings.begin(), oldSiblings.end(), [this](const auto& s) { return s.get() == this; });
   if (it == oldSiblings.end()) return;
-  std::shared_ptr<GameObject> self = *it;
+  std::shared_ptr<GameObject> self = std::move(*it);
   oldSiblings.erase(it);
   parent_ = newParent;
   engine_.SiblingsOf(parent_).push_back(std::move(self));
-  const bool now = ActiveInHierarchy();
-  if (was != now) PropagateActivation(now);
+  engine_.HierarchyChanged();  // the order of updates changed
+  const bool now = ComputeActiveInHierarchy();
+  if (was == now) return;
+  RefreshActiveInHierarchy(now);
+  PropagateActivation(now);
 }
 
 GameObject* GameObject::Root() {
@@ -98,6 +115,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpda
   raw->gameObject_ = this;
   raw->hasUpdate_ = hasUpdate;
   components_.push_back(std::move(component));
+  for (Lookup& lookup : lookups_) lookup = {};
   engine_.ComponentAttached(raw);
   return raw;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Engine& engine() const { return engine_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking is free.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
@@ -66,14 +68,31 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
 
   Component* Attach(std::unique_ptr<Component> component, bool hasUpdate);
+  // What ActiveInHierarchy would find by walking up: own flag and the parent's.
+  bool ComputeActiveInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy_); }
+  // Sets the cached flag through the subtree (no hooks run), before any OnEnable or OnDisable is told.
+  void RefreshActiveInHierarchy(bool nowActive);
   // Calls OnEnable or OnDisable through the subtree after its active-in-hierarchy state changed.
   void PropagateActivation(bool nowActive);
+
+  // The last few GetComponent answers by type. Components are only ever added, which clears them,
+  // so an answer stays true; the search it saves casts every component each time.
+  template <class T>
+  static constexpr char kLookupKey = 0;
+  struct Lookup {
+    const void* type = nullptr;
+    void* found = nullptr;
+  };
+  // Two ways in each of four buckets, chosen by the type's key: one or two compares per look-up.
+  static constexpr size_t kBuckets = 4, kWays = 2;
+  mutable Lookup lookups_[kBuckets * kWays];
 
   Engine& engine_;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool surviveLoads_ = false;
   bool destroyPending_ = false;
 };
@@ -82,18 +101,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 class WeakObject {
  public:
   WeakObject() = default;
-  WeakObject(GameObject* object)
-      : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}) {}  // NOLINT
+  WeakObject(GameObject* object)  // NOLINT
+      : ptr_(object ? object->weak_from_this() : std::weak_ptr<GameObject>{}), object_(object) {}
 
-  GameObject* Get() const {
-    GameObject* object = ptr_.lock().get();
-    return object && !object->IsDestroyed() ? object : nullptr;
-  }
+  // Objects are freed on the main thread only, between frames, so a handle that has not expired
+  // still points at a live object: no lock (two atomic operations) needed to ask.
+  GameObject* Get() const { return !ptr_.expired() && !object_->IsDestroyed() ? object_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
   GameObject* operator->() const { return Get(); }
 
  private:
   std::weak_ptr<GameObject> ptr_;
+  GameObject* object_ = nullptr;
 };
 
 // The same for a component: valid while its object lives.
@@ -113,6 +132,14 @@ class Weak {
   T* component_ = nullptr;
 };
 
+inline Transform& Component::transform() const {
+  return gameObject_->transform;
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !gameObject_->IsDestroyed() && gameObject_->ActiveInHierarchy();
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
@@ -126,9 +153,16 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const void* type = &kLookupKey<T>;
+  Lookup* bucket = &lookups_[(reinterpret_cast<uintptr_t>(type) % kBuckets) * kWays];
+  if (bucket[0].type == type) return static_cast<T*>(bucket[0].found);
+  if (bucket[1].type == type) return static_cast<T*>(bucket[1].found);
+  T* found = nullptr;
   for (const auto& c : components_)
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-  return nullptr;
+    if ((found = dynamic_cast<T*>(c.get()))) break;
+  bucket[1] = bucket[0];  // the newest answer first
+  bucket[0] = {type, found};
+  return found;
 }
 
 template <class T>

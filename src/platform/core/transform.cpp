@@ -1,5 +1,9 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace engine {
@@ -9,10 +13,27 @@ Transform* Transform::parent() const {
   return p ? &p->transform : nullptr;
 }
 
-Transform::Affine Transform::LocalMatrix() const {
+namespace {
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+  return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+}  // namespace
+
+uint64_t Transform::RefreshLocal() const {
+  // Compared bit for bit, so that the cached matrix is exactly the one the values would give.
+  const GameObject* parent = owner_.parent();
+  if (local_.stamp != 0 && SameBits(local_.position, localPosition) &&
+      SameBits(local_.rotation, localRotation) && SameBits(local_.scale, localScale) &&
+      local_.parent == parent)
+    return local_.stamp;
   const float radians = localRotation * kPi / 180.0f;
   const float cs = std::cos(radians), sn = std::sin(radians);
-  Affine m;
+  Affine& m = local_.matrix;
   m.a = cs * localScale.x;
   m.b = sn * localScale.x;
   m.c = -sn * localScale.y;
@@ -20,13 +41,23 @@ Transform::Affine Transform::LocalMatrix() const {
   m.tx = localPosition.x;
   m.ty = localPosition.y;
   m.z = localPosition.z;
-  return m;
+  local_.position = localPosition;
+  local_.rotation = localRotation;
+  local_.scale = localScale;
+  local_.parent = parent;
+  local_.stamp = ++owner_.engine().transformStamp_;
+  return local_.stamp;
 }
 
-Transform::Affine Transform::WorldMatrix() const {
-  Affine m = LocalMatrix();
+const Transform::Affine& Transform::WorldMatrix() const {
+  // Valid while no local matrix on the way to the root is newer than it.
+  uint64_t newest = 0;
+  for (const Transform* t = this; t; t = t->parent()) newest = std::max(newest, t->RefreshLocal());
+  if (worldStamp_ != 0 && newest <= worldStamp_) return world_;
+  // Child first, each parent applied on the left: the same sums in the same order as ever.
+  Affine m = local_.matrix;
   for (const Transform* p = parent(); p; p = p->parent()) {
-    const Affine q = p->LocalMatrix();
+    const Affine& q = p->local_.matrix;
     Affine r;
     r.a = q.a * m.a + q.c * m.b;
     r.b = q.b * m.a + q.d * m.b;
@@ -37,11 +68,13 @@ Transform::Affine Transform::WorldMatrix() const {
     r.z = m.z + q.z;
     m = r;
   }
-  return m;
+  world_ = m;
+  worldStamp_ = owner_.engine().transformStamp_;
+  return world_;
 }
 
 Vector3 Transform::Position() const {
-  const Affine m = WorldMatrix();
+  const Affine& m = WorldMatrix();
   return {m.tx, m.ty, m.z};
 }
 
@@ -64,19 +97,19 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::Right() const {
-  const Affine m = WorldMatrix();
+  const Affine& m = WorldMatrix();
   const Vector3 axis{m.a, m.b, 0};
   const float length = axis.Length();
   return length > 0 ? axis / length : Vector3{1, 0, 0};
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Affine m = WorldMatrix();
+  const Affine& m = WorldMatrix();
   return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, local.z + m.z};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Affine m = WorldMatrix();
+  const Affine& m = WorldMatrix();
   const float det = m.a * m.d - m.b * m.c;
   if (det == 0) return {};
   const float x = world.x - m.tx, y = world.y - m.ty;

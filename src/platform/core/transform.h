@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace engine {
@@ -32,10 +34,24 @@ class Transform {
   struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
   };
-  Affine LocalMatrix() const;
-  Affine WorldMatrix() const;
+  // The local matrix of the current local values, computed again only when they (or the parent)
+  // changed since; returns the engine's change stamp of that matrix.
+  uint64_t RefreshLocal() const;
+  const Affine& WorldMatrix() const;
 
   GameObject& owner_;
+  // The local values are plain fields that anyone may write, so changes are found by comparing.
+  struct LocalCache {
+    Vector3 position;
+    float rotation = 0;
+    Vector3 scale;
+    const GameObject* parent = nullptr;
+    Affine matrix;
+    uint64_t stamp = 0;  // 0: never computed
+  };
+  mutable LocalCache local_;
+  mutable Affine world_;
+  mutable uint64_t worldStamp_ = 0;  // the engine's stamp when world_ was made; 0: never
 };
 
 }  // namespace engine

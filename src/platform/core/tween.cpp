@@ -53,58 +53,130 @@ Tween& Tween::OnStepComplete(std::function<void()> callback) {
   return *this;
 }
 
-Tween& TweenManager::Create(GameObject* owner, const void* key, float duration,
-                            std::function<void(float)> apply) {
-  auto tween = std::make_unique<Tween>();
+TweenManager::TweenManager(const Clock& clock) : clock_(clock) {
+  // A fight runs a few dozen tweens at once: room for them up front, so the first hits allocate nothing.
+  tweens_.reserve(kPrepared);
+  pool_.reserve(kPrepared);
+  for (size_t i = 0; i < kPrepared; ++i) pool_.push_back(std::make_unique<Tween>());
+}
+
+bool Tween::HasApply() const {
+  switch (kind_) {
+    case Kind::Custom:
+    case Kind::Value:
+      return static_cast<bool>(apply_);
+    case Kind::Color:
+      return static_cast<bool>(colorSetter_);
+    case Kind::Move:
+    case Kind::MoveLocal:
+    case Kind::Scale:
+      return true;
+  }
+  return false;
+}
+
+void Tween::Apply(float t) {
+  switch (kind_) {
+    case Kind::Custom:
+      apply_(t);
+      break;
+    case Kind::Value:
+      apply_(Lerp(fromValue_, toValue_, t));
+      break;
+    case Kind::Move:
+      target_->SetPosition(Vector3::Lerp(from3_, to3_, t));
+      break;
+    case Kind::MoveLocal:
+      target_->localPosition = Vector3::Lerp(from3_, to3_, t);
+      break;
+    case Kind::Scale:
+      target_->localScale = Vector3::Lerp(from3_, to3_, t);
+      break;
+    case Kind::Color:
+      colorSetter_(Color::Lerp(fromColor_, toColor_, t));
+      break;
+  }
+}
+
+Tween& TweenManager::Make(GameObject* owner, const void* key, float duration) {
+  std::unique_ptr<Tween> tween;
+  if (pool_.empty()) {
+    tween = std::make_unique<Tween>();
+  } else {
+    tween = std::move(pool_.back());
+    pool_.pop_back();
+  }
   tween->id_ = nextId_++;
   tween->owner_ = owner;
   tween->hasOwner_ = owner != nullptr;
   tween->key_ = key;
   tween->duration_ = std::max(0.0f, duration);
-  tween->apply_ = std::move(apply);
   tween->createdFrame_ = clock_.frameCount;
   tweens_.push_back(std::move(tween));
   return *tweens_.back();
 }
 
+Tween& TweenManager::Create(GameObject* owner, const void* key, float duration,
+                            std::function<void(float)> apply) {
+  Tween& tween = Make(owner, key, duration);
+  tween.apply_ = std::move(apply);
+  return tween;
+}
+
 Tween& TweenManager::Value(GameObject* owner, float from, float to, float duration,
                            std::function<void(float)> setter) {
-  return Create(owner, owner, duration,
-                [from, to, setter = std::move(setter)](float t) { setter(Lerp(from, to, t)); });
+  Tween& tween = Make(owner, owner, duration);
+  tween.kind_ = Tween::Kind::Value;
+  tween.fromValue_ = from;
+  tween.toValue_ = to;
+  tween.apply_ = std::move(setter);
+  return tween;
 }
 
 Tween& TweenManager::Move(Transform& transform, Vector3 endWorld, float duration) {
-  const Vector3 from = transform.Position();
-  Transform* target = &transform;
-  return Create(&transform.gameObject(), target, duration,
-                [target, from, endWorld](float t) { target->SetPosition(Vector3::Lerp(from, endWorld, t)); });
+  Tween& tween = Make(&transform.gameObject(), &transform, duration);
+  tween.kind_ = Tween::Kind::Move;
+  tween.target_ = &transform;
+  tween.from3_ = transform.Position();
+  tween.to3_ = endWorld;
+  return tween;
 }
 
 Tween& TweenManager::MoveLocal(Transform& transform, Vector3 endLocal, float duration) {
-  const Vector3 from = transform.localPosition;
-  Transform* target = &transform;
-  return Create(&transform.gameObject(), target, duration, [target, from, endLocal](float t) {
-    target->localPosition = Vector3::Lerp(from, endLocal, t);
-  });
+  Tween& tween = Make(&transform.gameObject(), &transform, duration);
+  tween.kind_ = Tween::Kind::MoveLocal;
+  tween.target_ = &transform;
+  tween.from3_ = transform.localPosition;
+  tween.to3_ = endLocal;
+  return tween;
 }
 
 Tween& TweenManager::Scale(Transform& transform, Vector3 endScale, float duration) {
-  const Vector3 from = transform.localScale;
-  Transform* target = &transform;
-  return Create(&transform.gameObject(), target, duration,
-                [target, from, endScale](float t) { target->localScale = Vector3::Lerp(from, endScale, t); });
+  Tween& tween = Make(&transform.gameObject(), &transform, duration);
+  tween.kind_ = Tween::Kind::Scale;
+  tween.target_ = &transform;
+  tween.from3_ = transform.localScale;
+  tween.to3_ = endScale;
+  return tween;
 }
 
 Tween& TweenManager::ColorTo(GameObject* owner, const void* key, Color from, Color to, float duration,
                              std::function<void(Color)> setter) {
-  return Create(owner, key, duration,
-                [from, to, setter = std::move(setter)](float t) { setter(Color::Lerp(from, to, t)); });
+  Tween& tween = Make(owner, key, duration);
+  tween.kind_ = Tween::Kind::Color;
+  tween.fromColor_ = from;
+  tween.toColor_ = to;
+  tween.colorSetter_ = std::move(setter);
+  return tween;
 }
 
 void TweenManager::Finish(Tween& tween, bool runCallback) {
   tween.finished_ = true;
   if (runCallback && tween.onComplete_) {
-    auto callback = tween.onComplete_;  // the callback may kill or create tweens
+    // Held apart while it runs: it may kill or create tweens. A finished tween is only reused
+    // after the frame's sweep, so it cannot be handed out under its own callback.
+    auto callback = std::move(tween.onComplete_);
+    tween.onComplete_ = nullptr;
     callback();
   }
 }
@@ -120,7 +192,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     ++killed;
     if (complete) {
       const bool backwards = tween.loopType_ == LoopType::Yoyo && tween.loops_ > 0 && tween.loops_ % 2 == 0;
-      if (tween.apply_) tween.apply_(Evaluate(tween.ease_, backwards ? 0.0f : 1.0f, tween.params_));
+      if (tween.HasApply()) tween.Apply(Evaluate(tween.ease_, backwards ? 0.0f : 1.0f, tween.params_));
     }
     Finish(tween, complete);
   }
@@ -131,7 +203,7 @@ void TweenManager::KillById(TweenId id, bool complete) {
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& tween = *tweens_[i];
     if (tween.id_ != id || tween.finished_) continue;
-    if (complete && tween.apply_) tween.apply_(Evaluate(tween.ease_, 1.0f, tween.params_));
+    if (complete && tween.HasApply()) tween.Apply(Evaluate(tween.ease_, 1.0f, tween.params_));
     Finish(tween, complete);
     return;
   }
@@ -166,10 +238,10 @@ void TweenManager::Advance() {
       const bool backwards = tween.loopType_ == LoopType::Yoyo && tween.completedLoops_ % 2 == 1;
       if (duration > 0 && local + kTimeEpsilon < duration) {
         const float p = static_cast<float>(local / duration);
-        if (tween.apply_) tween.apply_(Evaluate(tween.ease_, backwards ? 1 - p : p, tween.params_));
+        if (tween.HasApply()) tween.Apply(Evaluate(tween.ease_, backwards ? 1 - p : p, tween.params_));
         break;
       }
-      if (tween.apply_) tween.apply_(Evaluate(tween.ease_, backwards ? 0.0f : 1.0f, tween.params_));
+      if (tween.HasApply()) tween.Apply(Evaluate(tween.ease_, backwards ? 0.0f : 1.0f, tween.params_));
       ++tween.completedLoops_;
       const bool again = duration > 0 && (tween.loops_ < 0 || tween.completedLoops_ < tween.loops_);
       if (!again) {
@@ -179,12 +251,28 @@ void TweenManager::Advance() {
       local -= duration;
       tween.elapsed_ -= duration;
       if (tween.onStepComplete_) {
-        auto callback = tween.onStepComplete_;
+        // Moved out while it runs (no copy), and back unless it gave the tween a new one.
+        auto callback = std::move(tween.onStepComplete_);
+        tween.onStepComplete_ = nullptr;
         callback();
+        if (!tween.onStepComplete_) tween.onStepComplete_ = std::move(callback);
       }
     }
   }
-  std::erase_if(tweens_, [](const auto& t) { return t->finished_; });
+  // Finished tweens go back to the pool, their callables (and what those hold) released now, as
+  // destroying them did.
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (!tweens_[i]->finished_) {
+      if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+      ++kept;
+      continue;
+    }
+    std::unique_ptr<Tween> done = std::move(tweens_[i]);
+    *done = Tween{};
+    pool_.push_back(std::move(done));
+  }
+  tweens_.resize(kept);
 }
 
 }  // namespace engine

@@ -37,11 +37,24 @@ class Tween {
  private:
   friend class TweenManager;
 
+  // The common tweens keep their ends here rather than in a callable, so making one allocates nothing
+  // once the manager's pool has grown.
+  enum class Kind : uint8_t { Custom, Value, Move, MoveLocal, Scale, Color };
+  bool HasApply() const;
+  // `t` is the eased progress.
+  void Apply(float t);
+
   TweenId id_ = 0;
   WeakObject owner_;
   bool hasOwner_ = false;
   const void* key_ = nullptr;
-  std::function<void(float)> apply_;
+  Kind kind_ = Kind::Custom;
+  Transform* target_ = nullptr;
+  Vector3 from3_, to3_;
+  float fromValue_ = 0, toValue_ = 0;
+  Color fromColor_, toColor_;
+  std::function<void(float)> apply_;  // Custom: the eased progress; Value: the value
+  std::function<void(Color)> colorSetter_;
   std::function<void()> onComplete_;
   std::function<void()> onStepComplete_;
   Ease ease_ = Ease::OutQuad;
@@ -61,7 +74,7 @@ class Tween {
 // so a tween of d seconds made at time t completes in the first frame whose time reaches t + d.
 class TweenManager {
  public:
-  explicit TweenManager(const Clock& clock) : clock_(clock) {}
+  explicit TweenManager(const Clock& clock);
 
   // `apply` receives the eased progress (0 to 1). A tween with an owner dies with that object;
   // `key` (or the owner) identifies it for Kill.
@@ -82,10 +95,13 @@ class TweenManager {
   void Advance();
 
  private:
+  static constexpr size_t kPrepared = 64;
+  Tween& Make(GameObject* owner, const void* key, float duration);
   void Finish(Tween& tween, bool runCallback);
 
   const Clock& clock_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> pool_;  // finished tweens, cleared, for reuse
   TweenId nextId_ = 1;
 };
 

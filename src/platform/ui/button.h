@@ -12,13 +12,18 @@ class Button : public Component {
  public:
   bool interactable = true;
 
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  // Runs the listeners (as a click does).
+  void AddListener(std::function<void()> listener);
+  void RemoveAllListeners();
+  // Runs the listeners present at the click (as a click does). Listeners added or removed by them
+  // take effect once the click is over.
   void Click();
 
  private:
   std::vector<std::function<void()>> listeners_;
+  // Changes asked for during a click, applied after it (in the order asked).
+  std::vector<std::function<void()>> added_;
+  bool clearAfter_ = false;
+  int clicking_ = 0;
 };
 
 // Multiplies the opacity of its subtree and can turn its clicks off.

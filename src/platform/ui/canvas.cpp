@@ -7,9 +7,15 @@ namespace engine {
 
 void Canvas::FollowCamera(const Camera& camera) {
   // The middle of the view, not the camera's position: a lens shift must not move the UI on screen.
-  const Vector3 center = camera.ViewCenter();
-  const float unit = 2 * camera.orthographicSize / kReferenceResolution.y;
-  transform().SetPosition({center.x, center.y, 0});
+  FollowView(camera.ViewCenter(), UnitFor(camera));
+}
+
+float Canvas::UnitFor(const Camera& camera) {
+  return 2 * camera.orthographicSize / kReferenceResolution.y;
+}
+
+void Canvas::FollowView(Vector3 viewCenter, float unit) {
+  transform().SetPosition({viewCenter.x, viewCenter.y, 0});
   transform().localScale = {unit, unit, 1};
 }
 

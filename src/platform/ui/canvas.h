@@ -20,6 +20,10 @@ class Canvas : public Component {
   // Centres the canvas on the camera's view (lens shift included): one canvas unit is
   // 2 * orthographicSize / 1920 world units.
   void FollowCamera(const Camera& camera);
+  // The same from the camera's view centre and the world size of one canvas unit, worked out once
+  // for every canvas.
+  void FollowView(Vector3 viewCenter, float unit);
+  static float UnitFor(const Camera& camera);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/game_object.h"
+
 #include "platform/core/transform.h"
 
 namespace engine {

@@ -11,12 +11,24 @@
 #include "platform/ui/scroll_rect.h"
 
 namespace engine {
+namespace {
+
+// Lowest order first, equal ones as they came. An insertion sort: these lists hold a handful, and
+// std::stable_sort would ask for a buffer on every hit test.
+void SortByOrder(std::vector<std::pair<int, GameObject*>>& items) {
+  for (size_t i = 1; i < items.size(); ++i)
+    for (size_t j = i; j > 0 && items[j].first < items[j - 1].first; --j) std::swap(items[j], items[j - 1]);
+}
+
+}  // namespace
 
 void UISystem::SyncCanvases() {
   const Camera* camera = engine_.mainCamera();
   if (!camera) return;
+  const Vector3 center = camera->ViewCenter();
+  const float unit = Canvas::UnitFor(*camera);
   for (const auto& root : engine_.roots())
-    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowCamera(*camera);
+    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowView(center, unit);
 }
 
 void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
@@ -34,29 +46,35 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
     alpha *= group->alpha;
     hits = hits && group->blocksRaycasts;
   }
-  for (const auto& c : object.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
-      out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+  // The object's remembered first graphic: nothing before it is one, so only later components are cast
+  // (most elements hold one graphic or none).
+  if (Graphic* first = object.GetComponent<Graphic>()) {
+    const auto& components = object.components();
+    size_t i = 0;
+    while (components[i].get() != first) ++i;
+    for (; i < components.size(); ++i)
+      if (auto* graphic = components[i].get() == first ? first : dynamic_cast<Graphic*>(components[i].get());
+          graphic && graphic->enabled())
+        out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+  }
   if (object.GetComponent<RectMask>()) mask = &object;
   for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
 }
 
 void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   out.clear();
-  std::vector<std::pair<int, GameObject*>> overrides;
+  std::vector<std::pair<int, GameObject*>>& overrides = overrideScratch_;
   std::vector<std::pair<int, GameObject*>>& canvases = canvasScratch_;
   canvases.clear();
   for (const auto& root : engine_.roots())
     if (const auto* canvas = root->GetComponent<Canvas>())
       canvases.emplace_back(canvas->sortingOrder, root.get());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  SortByOrder(canvases);
   for (const auto& [order, root] : canvases) {
     overrides.clear();
     Collect(*root, 1, true, nullptr, out, overrides, false);
     // Overriding subtrees keep the opacity and hit rules of the groups above them.
-    std::stable_sort(overrides.begin(), overrides.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortByOrder(overrides);
     for (size_t i = 0; i < overrides.size(); ++i) {
       GameObject* object = overrides[i].second;
       float alpha = 1;
@@ -131,7 +149,7 @@ void UISystem::ProcessPointer() {
     const Weak<Button> clicked = pressed;
     pressed->Click();
     // The click closed the screen it was on (a dialog's button): what now lies there is not its.
-    if (!clicked || !clicked->IsActiveAndEnabled()) {
+    if (const Button* still = clicked.Get(); !still || !still->IsActiveAndEnabled()) {
       closedAt_ = engine_.clock.unscaledTime;
       closedPoint_ = input.mousePosition();
     }

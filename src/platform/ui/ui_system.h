@@ -61,6 +61,7 @@ class UISystem {
   Vector2 closedPoint_;
   mutable std::vector<UIDrawItem> scratch_;
   mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
+  mutable std::vector<std::pair<int, GameObject*>> overrideScratch_;
 };
 
 }  // namespace engine
