@@ -4,13 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/backend/sdl/round_pictures.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFeather = 1.0f;  // soft edge, pixels
-constexpr uint64_t kEvictAfterFrames = 300;
+// A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
+// this close; one held at a size for two frames gets its own.
+constexpr float kNearSize = 1.12f;
+// Round pictures: radii in steps of 2^(1/4) from here on, up to the largest kept.
+constexpr int kRoundExact = 8, kRoundLargest = 256;
+constexpr int kGlowLevels = 8;  // opacities a glow picture is made for
+// Ellipses whose axes are this far from square to each other are drawn as shapes.
+constexpr float kMaxSkew = 0.01f;
 
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -45,36 +55,86 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+bool IsSvg(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+}
+
+std::string SpriteKey(const std::string& path, int width, int height) {
+  return path + "@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log)
-    : renderer_(renderer), contentFolder_(std::move(contentFolder)), log_(&log), text_(renderer, log) {}
+    : renderer_(renderer),
+      contentFolder_(std::move(contentFolder)),
+      log_(&log),
+      textures_(kTextureBudget,
+                [this](const std::string&, CachedTexture& entry) {
+                  if (entry.path.empty()) return;
+                  auto& sizes = sizes_[entry.path];
+                  std::erase(sizes, std::make_pair(entry.width, entry.height));
+                  if (sizes.empty()) sizes_.erase(entry.path);
+                }),
+      text_(renderer, log, textures_) {}
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
-  for (auto& [key, sprite] : sprites_) SDL_DestroyTexture(sprite.texture);
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  text_.Release();
+  textures_.Clear();
 }
 
 void SdlPainter::BeginFrame(Vector2 viewportSize) {
   viewport_ = viewportSize;
+  EnsureLayer();
+  text_.BeginFrame(frame_ + 1, exactSizes_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlPainter::EndFrame() {
-  ++frame_;
-  text_.EndFrame();
-  if (frame_ % 60 != 0) return;
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = sprites_.erase(it);
-    } else {
-      ++it;
-    }
+bool SdlPainter::EnsureLayer() {
+  const int w = static_cast<int>(std::lround(viewport_.x)), h = static_cast<int>(std::lround(viewport_.y));
+  if (w <= 0 || h <= 0) return false;
+  if (layerTexture_ && w == layerWidth_ && h == layerHeight_) return true;
+  FlushShapes();
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layer_.Detach();
+  layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!layerTexture_) {
+    layerPixels_.clear();
+    return false;
   }
+  SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
+  layerPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  layerWidth_ = w;
+  layerHeight_ = h;
+  layer_.Attach(layerPixels_.data(), w, {0, 0, w, h});
+  return true;
+}
+
+void SdlPainter::FlushShapes() {
+  if (!layer_.attached() || layer_.dirty().Empty()) return;
+  const PixelBox box = layer_.Take();
+  const SDL_Rect rect{box.x, box.y, box.width, box.height};
+  SDL_UpdateTexture(layerTexture_, &rect,
+                    layerPixels_.data() + static_cast<size_t>(box.y) * static_cast<size_t>(layerWidth_) +
+                        static_cast<size_t>(box.x),
+                    layerWidth_ * 4);
+  SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
+  layer_.ClearBox(box);
+}
+
+void SdlPainter::EndFrame() {
+  FlushShapes();
+  textures_.EndFrame();
+  text_.EndFrame();
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
 }
 
 void SdlPainter::Clear(Color color) {
+  FlushShapes();
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -84,6 +144,7 @@ void SdlPainter::Clear(Color color) {
 }
 
 void SdlPainter::SetClip(const PixelRect* rect) {
+  FlushShapes();
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -136,14 +197,74 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
   Flush(nullptr);
 }
 
-void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
-  // On whole pixels: the body's rectangles and the corner fans then meet without a seam or an
-  // overlap (which shows as a line on translucent shapes).
+namespace {
+
+// Whole pixels: the body's rectangles and the corner fans then meet without a seam or an
+// overlap (which shows as a line on translucent shapes).
+void SnapRoundedRect(PixelRect& rect, float& radius) {
   const float left = std::round(rect.x), top = std::round(rect.y);
   rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
   radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
   // A pixel row (and column) of body between opposite corners: fans that meet overlap by a row.
   radius = std::max(0.0f, std::min(radius, std::floor((std::min(rect.width, rect.height) - 1) / 2)));
+}
+
+}  // namespace
+
+// The body as plain rectangles and the corners from a picture of a small rectangle with the same
+// corners: its edges stretch along the sides.
+void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
+  FlushShapes();
+  SnapRoundedRect(rect, radius);
+  if (rect.width < 1 || rect.height < 1) return;
+  const CachedTexture* corners = RoundedRectTexture(static_cast<int>(radius));
+  if (!corners) {
+    FillRoundedRectShapes(rect, radius, color);
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect body{x + r, y + r, w - 2 * r, h - 2 * r};
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectF(renderer_, &body);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(corners->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(corners->texture, c.a);
+  // The picture: the rounded rectangle (2r + 3) square at (1, 1), its soft edge around it.
+  const int cr = static_cast<int>(r), k = cr + 1, m = corners->width;
+  const float fk = static_cast<float>(k);
+  const auto copy = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
+    if (dw <= 0 || dh <= 0) return;
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FRect dst{dx, dy, dw, dh};
+    SDL_RenderCopyF(renderer_, corners->texture, &src, &dst);
+  };
+  const float left = x - 1, top = y - 1, right = x + w - r, bottom = y + h - r;
+  const float across = w + 2 - 2 * fk, down = h + 2 - 2 * fk;
+  copy(0, 0, k, k, left, top, fk, fk);
+  copy(m - k, 0, k, k, right, top, fk, fk);
+  copy(0, m - k, k, k, left, bottom, fk, fk);
+  copy(m - k, m - k, k, k, right, bottom, fk, fk);
+  copy(k, 0, 1, k, left + fk, top, across, fk);
+  copy(k, m - k, 1, k, left + fk, bottom, across, fk);
+  copy(0, k, k, 1, left, top + fk, fk, down);
+  copy(m - k, k, k, 1, right, top + fk, fk, down);
+}
+
+const CachedTexture* SdlPainter::RoundedRectTexture(int radius) {
+  const std::string key = "rounded:" + std::to_string(radius);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  const int size = 2 * radius + 5;
+  SDL_Texture* texture = BeginPicture(size, size);
+  if (!texture) return nullptr;
+  const float body = static_cast<float>(2 * radius + 3);
+  FillRoundedRectShapes({1, 1, body, body}, static_cast<float>(radius), Color::White());
+  EndPicture();
+  return &textures_.Insert(key, {texture, {}, size, size});
+}
+
+void SdlPainter::FillRoundedRectShapes(PixelRect rect, float radius, Color color) {
   // The software renderer pays for each triangle's bounding box, so the body goes in as plain
   // rectangles and only the corners and the soft edge as geometry.
   const SDL_Color c = ToSdl(color);
@@ -153,7 +274,7 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
       {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
   SDL_RenderFillRectsF(renderer_, body, r > 0 ? 3 : 1);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!picture_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   SDL_Color clear = c;
   clear.a = 0;
@@ -207,10 +328,17 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
     const float a = static_cast<float>(s) / static_cast<float>(steps) * 2 * kPi;
     outline_.push_back(center + Vector2{std::cos(a), std::sin(a)} * radius);
   }
-  FillConvex(outline_, color);
+  if (!picture_ && layer_.attached())
+    layer_.FillConvex(outline_, color);
+  else
+    FillConvex(outline_, color);
 }
 
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
+  if (!picture_ && layer_.attached()) {
+    layer_.FillConvex(points, color);
+    return;
+  }
   outline_.assign(points.begin(), points.end());
   FillConvex(outline_, color);
 }
@@ -218,6 +346,10 @@ void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
 void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                 Color color) {
   if (points.size() < 2) return;
+  if (!picture_ && layer_.attached()) {
+    layer_.StrokePolyline(points, startWidth, endWidth, color);
+    return;
+  }
   float total = 0;
   for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).Length();
   const SDL_Color solid = ToSdl(color);
@@ -253,7 +385,8 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height)
   return surface;
 }
 
-SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface) {
+const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
+                                             SDL_Surface* surface) {
   if (!surface) {
     log_->Error("cannot load picture " + contentFolder_ + "/" + path);
     missing_[path] = true;
@@ -261,6 +394,7 @@ SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& 
   }
   const bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) {
     log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
@@ -270,28 +404,51 @@ SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& 
   // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  sprites_[key] = {texture, frame_};
-  return texture;
+  if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
+  sizes_[path].emplace_back(width, height);
+  return &textures_.Insert(key, {texture, path, width, height});
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
-  const std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
-  if (auto it = sprites_.find(key); it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return nullptr;
+  const auto ratio = [](int a, int b) {
+    return static_cast<float>(std::max(a, b)) / static_cast<float>(std::max(1, std::min(a, b)));
+  };
+  const std::pair<int, int>* best = nullptr;
+  float bestRatio = kNearSize;
+  for (const auto& size : it->second) {
+    const float r = std::max(ratio(size.first, width), ratio(size.second, height));
+    if (r <= bestRatio) {
+      bestRatio = r;
+      best = &size;
+    }
   }
+  return best ? textures_.Find(SpriteKey(path, best->first, best->second)) : nullptr;
+}
+
+const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
+  const bool svg = IsSvg(path);
+  // A PNG has one size of its own, whatever size it is drawn at.
+  const std::string key = svg ? SpriteKey(path, width, height) : path;
+  if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
   if (auto it = pending_.find(key); it != pending_.end()) {
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return NearSprite(path, width, height);
     SDL_Surface* surface = it->second.get();
     pending_.erase(it);
     return MakeTexture(key, path, surface);
   }
+  uint64_t& asked = asked_[key];
+  const bool held = asked + 1 == frame_;
+  asked = frame_;
+  if (!held && !exactSizes_)
+    if (const CachedTexture* near = NearSprite(path, width, height)) return near;
   const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (async_) {
     pending_.emplace(key, std::async(std::launch::async, Rasterise, full, svg, width, height));
-    return nullptr;
+    return NearSprite(path, width, height);
   }
   return MakeTexture(key, path, Rasterise(full, svg, width, height));
 }
@@ -304,17 +461,23 @@ void SdlPainter::FinishLoads() {
   pending_.clear();
 }
 
+void SdlPainter::DrawText(const TextDraw& text) {
+  FlushShapes();
+  text_.Draw(text);
+}
+
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
+  FlushShapes();
   if (!sprite.path || sprite.rect.width < 1 || sprite.rect.height < 1) return;
   const int w = static_cast<int>(std::lround(sprite.rect.width));
   const int h = static_cast<int>(std::lround(sprite.rect.height));
-  SDL_Texture* texture = SpriteTexture(*sprite.path, w, h);
-  if (!texture) return;
+  const CachedTexture* cached = SpriteTexture(*sprite.path, w, h);
+  if (!cached) return;
+  SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const int tw = cached->width, th = cached->height;
   const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
   const PixelRect& r = sprite.rect;
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
@@ -381,6 +544,103 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       return;
     }
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The radius of the round picture drawn for a shape of `radius` pixels: itself while small, then
+// the next of steps of 2^(1/4), at most the largest kept (drawn larger).
+int RoundStep(float radius) {
+  const int exact = static_cast<int>(std::ceil(radius));
+  if (exact <= kRoundExact) return std::max(1, exact);
+  const float steps = std::ceil(std::log2(radius / kRoundExact) * 4);
+  return std::min(kRoundLargest, static_cast<int>(std::ceil(kRoundExact * std::exp2(steps / 4))));
+}
+
+float Degrees(float radians) {
+  return radians * 180 / kPi;
+}
+
+}  // namespace
+
+SDL_Texture* SdlPainter::BeginPicture(int width, int height) {
+  FlushShapes();
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  picture_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void SdlPainter::EndPicture() {
+  SDL_SetRenderTarget(renderer_, nullptr);  // brings back the screen's viewport and clip
+  picture_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int level) {
+  const std::string key =
+      (fill == RoundFill::Glow ? "glow:" + std::to_string(level) + ":" : "disc:") + std::to_string(radius);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  // Each layer's opacity, for layers adding up to this level's in the middle.
+  const float top = static_cast<float>(level) / kGlowLevels;
+  const float layer = 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);
+  SDL_Surface* surface = fill == RoundFill::Glow ? MakeGlowPicture(radius, layer) : MakeDiscPicture(radius);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int size = surface->w;
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return &textures_.Insert(key, {texture, {}, size, size});
+}
+
+void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) {
+  const float rx = axisX.Length(), ry = axisY.Length();
+  if (rx <= 0 || ry <= 0 || color.a <= 0) return;
+  // Only ellipses whose axes are square to each other fit a scaled, turned picture.
+  if (std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) > kMaxSkew * rx * ry) {
+    Painter::FillRound(centre, axisX, axisY, fill, color);
+    return;
+  }
+  const int radius = RoundStep(std::max(rx, ry));
+  const int level =
+      fill == RoundFill::Glow
+          ? std::clamp(static_cast<int>(std::ceil(color.a * kGlowLevels - 1e-4f)), 1, kGlowLevels)
+          : kGlowLevels;
+  const CachedTexture* picture = RoundTexture(fill, radius, level);
+  FlushShapes();
+  if (!picture) {
+    Painter::FillRound(centre, axisX, axisY, fill, color);
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
+  SDL_SetTextureColorMod(picture->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(picture->texture, ToSdl({1, 1, 1, alpha}).a);
+  const float size = static_cast<float>(picture->width), r = static_cast<float>(radius);
+  const float w = size * rx / r, h = size * ry / r;
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  // A circle looks the same at any angle, and turning is the dear part of a software copy.
+  if (std::fabs(rx - ry) < 0.5f) {
+    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &dst);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &dst, Degrees(std::atan2(axisX.y, axisX.x)),
+                    nullptr, SDL_FLIP_NONE);
 }
 
 }  // namespace engine
