@@ -36,16 +36,21 @@ Vector2 Normalized(Vector2 v) {
   return length > 0 ? v / length : Vector2{0, 0};
 }
 
+// Opaque: every pixel, but for the last row and column, which a picture rasterised to fit its
+// size may cover only in part (they show at least half).
 bool IsOpaque(SDL_Surface* surface) {
   if (!surface->format->Amask) return true;
   if (SDL_LockSurface(surface) != 0) return false;
+  const Uint32 mask = surface->format->Amask, half = (mask >> 1) & mask;
   bool opaque = true;
   for (int y = 0; y < surface->h && opaque; ++y) {
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
     for (int x = 0; x < surface->w; ++x) {
       Uint32 pixel = 0;
       std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-      if ((pixel & surface->format->Amask) != surface->format->Amask) {
+      const Uint32 alpha = pixel & mask;
+      const bool edge = y == surface->h - 1 || x == surface->w - 1;
+      if (alpha != mask && !(edge && alpha > half)) {
         opaque = false;
         break;
       }
@@ -483,9 +488,11 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   switch (sprite.fillMethod) {
     case FillMethod::None: {
-      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE && tw == w && th == h) {
-        // Whole pixels at the texture's own size take the unscaled copy. (A picture drawn at
-        // another shape than its own rasterises to fit inside the rectangle, and is stretched.)
+      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE && std::abs(tw - w) <= 1 &&
+          std::abs(th - h) <= 1) {
+        // Whole pixels at the texture's own size (within the pixel that fitting the picture's
+        // shape may lose) take the unscaled copy. (A picture drawn at another shape than its own
+        // rasterises to fit inside the rectangle, and is stretched.)
         const SDL_Rect dst{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
