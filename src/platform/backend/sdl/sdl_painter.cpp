@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/backend/sdl/round_pictures.h"
 
@@ -81,7 +82,12 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
                   std::erase(sizes, std::make_pair(entry.width, entry.height));
                   if (sizes.empty()) sizes_.erase(entry.path);
                 }),
-      text_(renderer, log, textures_) {}
+      text_(renderer, log, textures_) {
+#ifdef MD_PRERENDERED_DIR
+  // Only for the content the build made them from.
+  if (contentFolder_ == MD_SOURCE_CONTENT_DIR) prerenderedFolder_ = MD_PRERENDERED_DIR;
+#endif
+}
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
@@ -381,13 +387,47 @@ void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidt
   Flush(nullptr);
 }
 
+// The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
+// at least the size asked for: scaled down to that size if larger. Null otherwise.
+SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int width, int height) {
+  std::error_code error;
+  const auto made = std::filesystem::last_write_time(png, error);
+  if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
+  SDL_Surface* surface = IMG_Load(png.c_str());
+  if (!surface) return nullptr;
+  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return surface;
+  // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
+  const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
+                             static_cast<float>(height) / static_cast<float>(surface->h));
+  SDL_Surface* scaled = nullptr;
+  if (fit < 1) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * fit)));
+    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (scaled && (SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
+                   SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0)) {
+      SDL_FreeSurface(scaled);
+      scaled = nullptr;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return scaled;
+}
+
 // Runs on worker threads too: touches nothing shared.
-SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height) {
+SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
+                       const std::string& prerendered) {
+  if (svg && !prerendered.empty())
+    if (SDL_Surface* ready = Prerendered(prerendered, full, width, height)) return ready;
   SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
   SDL_RWclose(file);
   return surface;
+}
+
+std::string SdlPainter::PrerenderedPath(const std::string& path) const {
+  return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
 }
 
 const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
@@ -452,10 +492,11 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
   const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
   if (async_) {
-    pending_.emplace(key, std::async(std::launch::async, Rasterise, full, svg, width, height));
+    pending_.emplace(
+        key, std::async(std::launch::async, Rasterise, full, svg, width, height, PrerenderedPath(path)));
     return NearSprite(path, width, height);
   }
-  return MakeTexture(key, path, Rasterise(full, svg, width, height));
+  return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
 }
 
 void SdlPainter::FinishLoads() {

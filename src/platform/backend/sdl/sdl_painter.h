@@ -64,6 +64,8 @@ class SdlPainter : public Painter {
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  // Where the build's raster of a picture would be; empty without one.
+  std::string PrerenderedPath(const std::string& path) const;
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
   const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
   const CachedTexture* RoundedRectTexture(int radius);
@@ -81,6 +83,7 @@ class SdlPainter : public Painter {
 
   SDL_Renderer* renderer_;
   std::string contentFolder_;
+  std::string prerenderedFolder_;  // the build's rasters of the first screen's pictures
   Log* log_;
   TextureCache textures_;
   SdlText text_;
