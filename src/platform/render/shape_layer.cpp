@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace engine {
 namespace {
-
-// d = nx * x + ny * y - c: how far a point lies outside the plane's edge, in pixels.
-struct Plane {
-  float nx, ny, c;
-  bool hard;
-};
 
 uint32_t Byte(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -46,7 +39,7 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
   }
   if (std::fabs(area) < 1e-6f) return;
   const float outward = area > 0 ? 1.0f : -1.0f;  // y points down
-  static thread_local std::vector<Plane> planes;
+  std::vector<Plane>& planes = planes_;
   planes.clear();
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (size_t i = 0; i < n; ++i) {
@@ -62,12 +55,13 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
     planes.push_back({nx, ny, nx * a.x + ny * a.y, i < hardEdges.size() && hardEdges[i]});
   }
   // Sharp corners: the soft edge stops at the corner's middle direction rather than running on to
-  // where the two edges' fringes would meet.
+  // where the two edges' fringes would meet. (Blunt ones, like a curve's, differ too little to pay
+  // for another plane on every row.)
   const size_t edges = planes.size();
   for (size_t i = 0; i < edges; ++i) {
     const Plane& p = planes[i];
     const Plane& q = planes[(i + 1) % edges];
-    if (p.hard || q.hard) continue;
+    if (p.hard || q.hard || p.nx * q.nx + p.ny * q.ny > 0.5f) continue;
     const float bx = p.nx + q.nx, by = p.ny + q.ny, length = std::sqrt(bx * bx + by * by);
     if (length < 1e-3f) continue;
     // The shared corner: where p's edge ends. Solve on both lines.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -42,10 +43,17 @@ class ShapeLayer {
   void ClearBox(PixelBox box);
 
  private:
+  // d = nx * x + ny * y - c: how far a point lies outside an edge, in pixels.
+  struct Plane {
+    float nx, ny, c;
+    bool hard;
+  };
+
   uint32_t* pixels_ = nullptr;
   int pitch_ = 0;
   PixelBox bounds_;
   PixelBox dirty_;
+  std::vector<Plane> planes_;  // reused from shape to shape
 };
 
 }  // namespace engine
