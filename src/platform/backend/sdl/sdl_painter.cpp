@@ -91,7 +91,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
-  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  ReleaseLayer();
   text_.Release();
   textures_.Clear();
 }
@@ -108,31 +108,83 @@ bool SdlPainter::EnsureLayer() {
   if (w <= 0 || h <= 0) return false;
   if (layerTexture_ && w == layerWidth_ && h == layerHeight_) return true;
   FlushShapes();
-  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
-  layer_.Detach();
+  ReleaseLayer();
   layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!layerTexture_) {
-    layerPixels_.clear();
-    return false;
-  }
+  if (!layerTexture_) return false;
   SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
-  layerPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   layerWidth_ = w;
   layerHeight_ = h;
-  layer_.Attach(layerPixels_.data(), w, {0, 0, w, h});
+  // A software renderer's texture is plain memory that keeps what is written into it: the layer
+  // draws straight into it. Other renderers get a copy of the dirty part.
+  SDL_RendererInfo info;
+  layerInTexture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (layerInTexture_ && SDL_LockTexture(layerTexture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < h; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, static_cast<size_t>(w) * 4);
+    SDL_UnlockTexture(layerTexture_);
+  } else {
+    layerInTexture_ = false;
+    layerPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  }
+  return true;
+}
+
+void SdlPainter::ReleaseLayer() {
+  if (layerLocked_) SDL_UnlockTexture(layerTexture_);
+  layerLocked_ = false;
+  layer_.Detach();
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
+  layerPixels_.clear();
+  layerPixels_.shrink_to_fit();
+  cleared_ = {};
+}
+
+bool SdlPainter::LayerReady() {
+  if (picture_ || !layerTexture_) return false;
+  if (layer_.attached()) return true;
+  const PixelBox all{0, 0, layerWidth_, layerHeight_};
+  if (!layerInTexture_) {
+    layer_.Attach(layerPixels_.data(), layerWidth_, all);
+    return true;
+  }
+  // Locking waits for the copy of the last run to be drawn; then its pixels can go.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(layerTexture_, nullptr, &pixels, &pitch) != 0) return false;
+  layerLocked_ = true;
+  layer_.Attach(static_cast<uint32_t*>(pixels), pitch / 4, all);
+  layer_.ClearBox(cleared_);
+  cleared_ = {};
   return true;
 }
 
 void SdlPainter::FlushShapes() {
-  if (!layer_.attached() || layer_.dirty().Empty()) return;
+  if (!layer_.attached()) return;
+  if (layer_.dirty().Empty()) {
+    if (layerLocked_) SDL_UnlockTexture(layerTexture_);
+    layerLocked_ = false;
+    layer_.Detach();
+    return;
+  }
   const PixelBox box = layer_.Take();
   const SDL_Rect rect{box.x, box.y, box.width, box.height};
-  SDL_UpdateTexture(layerTexture_, &rect,
-                    layerPixels_.data() + static_cast<size_t>(box.y) * static_cast<size_t>(layerWidth_) +
-                        static_cast<size_t>(box.x),
-                    layerWidth_ * 4);
+  if (layerInTexture_) {
+    SDL_UnlockTexture(layerTexture_);
+    layerLocked_ = false;
+    layer_.Detach();
+    cleared_ = box;  // cleared at the next lock, once this copy has been drawn
+  } else {
+    SDL_UpdateTexture(layerTexture_, &rect,
+                      layerPixels_.data() + static_cast<size_t>(box.y) * static_cast<size_t>(layerWidth_) +
+                          static_cast<size_t>(box.x),
+                      layerWidth_ * 4);
+    layer_.ClearBox(box);
+    layer_.Detach();
+  }
   SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
-  layer_.ClearBox(box);
 }
 
 void SdlPainter::EndFrame() {
@@ -339,14 +391,14 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
     const float a = static_cast<float>(s) / static_cast<float>(steps) * 2 * kPi;
     outline_.push_back(center + Vector2{std::cos(a), std::sin(a)} * radius);
   }
-  if (!picture_ && layer_.attached())
+  if (LayerReady())
     layer_.FillConvex(outline_, color);
   else
     FillConvex(outline_, color);
 }
 
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
-  if (!picture_ && layer_.attached()) {
+  if (LayerReady()) {
     layer_.FillConvex(points, color);
     return;
   }
@@ -357,7 +409,7 @@ void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
 void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                 Color color) {
   if (points.size() < 2) return;
-  if (!picture_ && layer_.attached()) {
+  if (LayerReady()) {
     layer_.StrokePolyline(points, startWidth, endWidth, color);
     return;
   }
@@ -483,6 +535,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
       return NearSprite(path, width, height);
     SDL_Surface* surface = it->second.get();
     pending_.erase(it);
+    DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
   uint64_t& asked = asked_[key];
@@ -496,7 +549,19 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
         key, std::async(std::launch::async, Rasterise, full, svg, width, height, PrerenderedPath(path)));
     return NearSprite(path, width, height);
   }
+  DropLargeSizes(path);
   return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+}
+
+// A large picture (a background) keeps one size: the others were only borrowed while its size
+// changed, and holding them while the new one is made would double its memory.
+void SdlPainter::DropLargeSizes(const std::string& path) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return;
+  const std::vector<std::pair<int, int>> sizes = it->second;  // erasing edits the list
+  for (const auto& [w, h] : sizes)
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
+      textures_.Erase(SpriteKey(path, w, h));
 }
 
 void SdlPainter::FinishLoads() {

@@ -24,7 +24,8 @@ namespace engine {
 // texture sits in one cache bounded in bytes.
 class SdlPainter : public Painter {
  public:
-  static constexpr size_t kTextureBudget = 40u << 20;
+  static constexpr size_t kTextureBudget = 24u << 20;
+  static constexpr size_t kLargePicture = 4u << 20;  // bytes: pictures that keep one size
 
   SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log);
   ~SdlPainter() override;
@@ -64,6 +65,7 @@ class SdlPainter : public Painter {
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  void DropLargeSizes(const std::string& path);
   // Where the build's raster of a picture would be; empty without one.
   std::string PrerenderedPath(const std::string& path) const;
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
@@ -76,6 +78,9 @@ class SdlPainter : public Painter {
   void FillConvex(const std::vector<Vector2>& outline, Color color);
   // The layer at the viewport's size; false when it cannot be had (shapes then go as triangles).
   bool EnsureLayer();
+  void ReleaseLayer();
+  // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
+  bool LayerReady();
   // Draws what the layer holds, below whatever comes next.
   void FlushShapes();
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
@@ -100,6 +105,9 @@ class SdlPainter : public Painter {
   std::vector<uint32_t> layerPixels_;
   SDL_Texture* layerTexture_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerInTexture_ = false;  // drawn straight into the texture's memory (software renderer)
+  bool layerLocked_ = false;
+  PixelBox cleared_;  // the last run's pixels, to clear before the next
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Vector2> outline_;

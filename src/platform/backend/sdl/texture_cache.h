@@ -26,6 +26,7 @@ class TextureCache {
   CachedTexture* Find(const std::string& key) { return cache_.Find(key); }
   // Takes the texture; its size in bytes counts against the budget.
   CachedTexture& Insert(const std::string& key, CachedTexture texture);
+  void Erase(const std::string& key) { cache_.Erase(key); }
   void EndFrame() { cache_.EndFrame(); }
   void Clear() { cache_.Clear(); }
 
