@@ -16,7 +16,7 @@ namespace {
 constexpr float kFeather = 1.0f;  // soft edge, pixels
 // A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
 // this close; one held at a size for two frames gets its own.
-constexpr float kNearSize = 1.12f;
+constexpr float kNearSize = 1.25f;
 // Round pictures: radii in steps of 2^(1/4) from here on, up to the largest kept.
 constexpr int kRoundExact = 8, kRoundLargest = 256;
 constexpr int kGlowLevels = 8;  // opacities a glow picture is made for
@@ -79,7 +79,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
                 [this](const std::string&, CachedTexture& entry) {
                   if (entry.path.empty()) return;
                   auto& sizes = sizes_[entry.path];
-                  std::erase(sizes, std::make_pair(entry.width, entry.height));
+                  std::erase(sizes, std::make_pair(entry.askedWidth, entry.askedHeight));
                   if (sizes.empty()) sizes_.erase(entry.path);
                 }),
       text_(renderer, log, textures_) {
@@ -502,8 +502,12 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
-  sizes_[path].emplace_back(width, height);
-  return &textures_.Insert(key, {texture, path, width, height});
+  // The size asked for names it; the picture itself may be smaller to keep its shape.
+  int askedWidth = width, askedHeight = height;
+  if (const size_t at = key.rfind('@'); at != std::string::npos)
+    std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
+  sizes_[path].emplace_back(askedWidth, askedHeight);
+  return &textures_.Insert(key, {texture, path, width, height, askedWidth, askedHeight});
 }
 
 const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {

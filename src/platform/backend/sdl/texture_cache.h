@@ -14,6 +14,7 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;
   std::string path;  // sprites: the picture's content path
   int width = 0, height = 0;
+  int askedWidth = 0, askedHeight = 0;  // sprites: the size drawn, which names them
 };
 
 // Every texture the painter keeps (pictures, labels, round shapes, corners), in one budget of bytes.
