@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/backend/sdl/round_pictures.h"
 
 namespace engine {
@@ -482,6 +486,14 @@ std::string SdlPainter::PrerenderedPath(const std::string& path) const {
   return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
 }
 
+// A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
+// big blocks once it has seen them come and go (and each worker thread has its own pool).
+void SdlPainter::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
                                              SDL_Surface* surface) {
   if (!surface) {
@@ -493,6 +505,7 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
   if (!texture) {
     log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
     missing_[path] = true;  // not retried every frame, like a picture that cannot load

@@ -66,6 +66,7 @@ class SdlPainter : public Painter {
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
   void DropLargeSizes(const std::string& path);
+  static void ReturnFreedMemory();
   // Where the build's raster of a picture would be; empty without one.
   std::string PrerenderedPath(const std::string& path) const;
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
