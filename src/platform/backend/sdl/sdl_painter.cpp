@@ -241,7 +241,7 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
     centre = centre + a;
   }
   centre = centre / static_cast<float>(n);
-  const float outward = area > 0 ? -1.0f : 1.0f;  // screen y points down
+  const float outward = area > 0 ? 1.0f : -1.0f;  // screen y points down
   const SDL_Color solid = ToSdl(color);
   SDL_Color clear = solid;
   clear.a = 0;
