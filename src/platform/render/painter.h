@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/ui/graphic.h"
@@ -33,6 +34,12 @@ struct TextDraw {
   Color outlineColor{0, 0, 0, 0.75f};
 };
 
+// How a round shape is filled.
+enum class RoundFill {
+  Solid,  // one colour with a soft one-pixel edge
+  Glow,   // twelve even rings, stacked, whose opacity adds up to the colour's in the middle
+};
+
 // What the scene renderer needs from a drawing backend.
 class Painter {
  public:
@@ -50,6 +57,13 @@ class Painter {
                               Color color) = 0;
   virtual void DrawSprite(const SpriteDraw& sprite) = 0;
   virtual void DrawText(const TextDraw& text) = 0;
+
+  // A circle or ellipse around `centre` with the half axes `axisX` and `axisY` (pixels).
+  // This one fills polygons.
+  virtual void FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color);
+
+ private:
+  std::vector<Vector2> scratch_;
 };
 
 }  // namespace engine

@@ -100,22 +100,20 @@ void FxShape::Draw(engine::Painter& painter, const engine::WorldView& view) {
   }
 }
 
+// Round shapes go to the painter whole, which may draw them from a ready-made picture.
 void FxShape::Ellipse(engine::Painter& painter, const Space& s, Vector2 c, float r, Color color) {
   if (r <= 0 || color.a <= 0) return;
-  const int steps = std::clamp(static_cast<int>(r * s.unit * 0.6f), 12, 48);
-  points_.clear();
-  for (int i = 0; i < steps; ++i)
-    points_.push_back(s.Polar(r, 360.0f * static_cast<float>(i) / static_cast<float>(steps), c));
-  painter.FillPolygon(points_, color);
+  const Vector2 centre = s.P(c);
+  painter.FillRound(centre, s.P(c.x + r, c.y) - centre, s.P(c.x, c.y + r) - centre, engine::RoundFill::Solid,
+                    color);
 }
 
 void FxShape::DrawGlow(engine::Painter& painter, const Space& s) {
-  constexpr int kLayers = 12;
   const Color c = Tint(params.color);
-  // Equal layers that add up to the colour's own opacity in the middle.
-  const float layer = 1 - std::pow(1 - std::clamp(c.a, 0.0f, 0.999f), 1.0f / kLayers);
-  for (int k = 0; k < kLayers; ++k)
-    Ellipse(painter, s, {}, params.radius * (1 - static_cast<float>(k) / kLayers), {c.r, c.g, c.b, layer});
+  if (params.radius <= 0 || c.a <= 0) return;
+  const Vector2 centre = s.P(0, 0);
+  painter.FillRound(centre, s.P(params.radius, 0) - centre, s.P(0, params.radius) - centre,
+                    engine::RoundFill::Glow, c);
 }
 
 void FxShape::DrawRing(engine::Painter& painter, const Space& s) {

@@ -232,6 +232,7 @@ void SdlBackend::Render(Engine& engine) {
   const bool complete = !screenshots_.empty();
   if (complete) painter_->SetAsyncLoads(false);
   if (complete) painter_->FinishLoads();
+  painter_->SetExactSizes(complete);
   painter_->BeginFrame(size);
   sceneRenderer_.Render(engine, *painter_, size);
   painter_->EndFrame();

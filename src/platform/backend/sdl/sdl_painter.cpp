@@ -4,13 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/backend/sdl/round_pictures.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFeather = 1.0f;  // soft edge, pixels
-constexpr uint64_t kEvictAfterFrames = 300;
+// A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
+// this close; one held at a size for two frames gets its own.
+constexpr float kNearSize = 1.25f;
+// Round pictures: radii in steps of 2^(1/4) from here on, up to the largest kept.
+constexpr int kRoundExact = 8, kRoundLargest = 256;
+constexpr int kGlowLevels = 8;  // opacities a glow picture is made for
+// Ellipses whose axes are this far from square to each other are drawn as shapes.
+constexpr float kMaxSkew = 0.01f;
 
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -26,16 +41,21 @@ Vector2 Normalized(Vector2 v) {
   return length > 0 ? v / length : Vector2{0, 0};
 }
 
+// Opaque: every pixel, but for the last row and column, which a picture rasterised to fit its
+// size may cover only in part (they show at least half).
 bool IsOpaque(SDL_Surface* surface) {
   if (!surface->format->Amask) return true;
   if (SDL_LockSurface(surface) != 0) return false;
+  const Uint32 mask = surface->format->Amask, half = (mask >> 1) & mask;
   bool opaque = true;
   for (int y = 0; y < surface->h && opaque; ++y) {
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
     for (int x = 0; x < surface->w; ++x) {
       Uint32 pixel = 0;
       std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-      if ((pixel & surface->format->Amask) != surface->format->Amask) {
+      const Uint32 alpha = pixel & mask;
+      const bool edge = y == surface->h - 1 || x == surface->w - 1;
+      if (alpha != mask && !(edge && alpha > half)) {
         opaque = false;
         break;
       }
@@ -45,36 +65,143 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+bool IsSvg(const std::string& path) {
+  return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+}
+
+std::string SpriteKey(const std::string& path, int width, int height) {
+  return path + "@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log)
-    : renderer_(renderer), contentFolder_(std::move(contentFolder)), log_(&log), text_(renderer, log) {}
+    : renderer_(renderer),
+      contentFolder_(std::move(contentFolder)),
+      log_(&log),
+      textures_(kTextureBudget,
+                [this](const std::string&, CachedTexture& entry) {
+                  if (entry.path.empty()) return;
+                  auto& sizes = sizes_[entry.path];
+                  std::erase(sizes, std::make_pair(entry.askedWidth, entry.askedHeight));
+                  if (sizes.empty()) sizes_.erase(entry.path);
+                }),
+      text_(renderer, log, textures_) {
+#ifdef MD_PRERENDERED_DIR
+  // Only for the content the build made them from.
+  if (contentFolder_ == MD_SOURCE_CONTENT_DIR) prerenderedFolder_ = MD_PRERENDERED_DIR;
+#endif
+}
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
-  for (auto& [key, sprite] : sprites_) SDL_DestroyTexture(sprite.texture);
+  ReleaseLayer();
+  text_.Release();
+  textures_.Clear();
 }
 
 void SdlPainter::BeginFrame(Vector2 viewportSize) {
   viewport_ = viewportSize;
+  EnsureLayer();
+  text_.BeginFrame(frame_ + 1, exactSizes_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlPainter::EndFrame() {
-  ++frame_;
-  text_.EndFrame();
-  if (frame_ % 60 != 0) return;
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = sprites_.erase(it);
-    } else {
-      ++it;
-    }
+bool SdlPainter::EnsureLayer() {
+  const int w = static_cast<int>(std::lround(viewport_.x)), h = static_cast<int>(std::lround(viewport_.y));
+  if (w <= 0 || h <= 0) return false;
+  if (layerTexture_ && w == layerWidth_ && h == layerHeight_) return true;
+  FlushShapes();
+  ReleaseLayer();
+  layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!layerTexture_) return false;
+  SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
+  layerWidth_ = w;
+  layerHeight_ = h;
+  // A software renderer's texture is plain memory that keeps what is written into it: the layer
+  // draws straight into it. Other renderers get a copy of the dirty part.
+  SDL_RendererInfo info;
+  layerInTexture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (layerInTexture_ && SDL_LockTexture(layerTexture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < h; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, static_cast<size_t>(w) * 4);
+    SDL_UnlockTexture(layerTexture_);
+  } else {
+    layerInTexture_ = false;
+    layerPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   }
+  return true;
+}
+
+void SdlPainter::ReleaseLayer() {
+  if (layerLocked_) SDL_UnlockTexture(layerTexture_);
+  layerLocked_ = false;
+  layer_.Detach();
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+  layerTexture_ = nullptr;
+  layerPixels_.clear();
+  layerPixels_.shrink_to_fit();
+  cleared_ = {};
+}
+
+bool SdlPainter::LayerReady() {
+  if (picture_ || !layerTexture_) return false;
+  if (layer_.attached()) return true;
+  const PixelBox all{0, 0, layerWidth_, layerHeight_};
+  if (!layerInTexture_) {
+    layer_.Attach(layerPixels_.data(), layerWidth_, all);
+    return true;
+  }
+  // Locking waits for the copy of the last run to be drawn; then its pixels can go.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(layerTexture_, nullptr, &pixels, &pitch) != 0) return false;
+  layerLocked_ = true;
+  layer_.Attach(static_cast<uint32_t*>(pixels), pitch / 4, all);
+  layer_.ClearBox(cleared_);
+  cleared_ = {};
+  return true;
+}
+
+void SdlPainter::FlushShapes() {
+  if (!layer_.attached()) return;
+  if (layer_.dirty().Empty()) {
+    if (layerLocked_) SDL_UnlockTexture(layerTexture_);
+    layerLocked_ = false;
+    layer_.Detach();
+    return;
+  }
+  const PixelBox box = layer_.Take();
+  const SDL_Rect rect{box.x, box.y, box.width, box.height};
+  if (layerInTexture_) {
+    SDL_UnlockTexture(layerTexture_);
+    layerLocked_ = false;
+    layer_.Detach();
+    cleared_ = box;  // cleared at the next lock, once this copy has been drawn
+  } else {
+    SDL_UpdateTexture(layerTexture_, &rect,
+                      layerPixels_.data() + static_cast<size_t>(box.y) * static_cast<size_t>(layerWidth_) +
+                          static_cast<size_t>(box.x),
+                      layerWidth_ * 4);
+    layer_.ClearBox(box);
+    layer_.Detach();
+  }
+  SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
+}
+
+void SdlPainter::EndFrame() {
+  FlushShapes();
+  textures_.EndFrame();
+  text_.EndFrame();
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
 }
 
 void SdlPainter::Clear(Color color) {
+  FlushShapes();
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -84,6 +211,7 @@ void SdlPainter::Clear(Color color) {
 }
 
 void SdlPainter::SetClip(const PixelRect* rect) {
+  FlushShapes();
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -113,7 +241,7 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
     centre = centre + a;
   }
   centre = centre / static_cast<float>(n);
-  const float outward = area > 0 ? -1.0f : 1.0f;  // screen y points down
+  const float outward = area > 0 ? 1.0f : -1.0f;  // screen y points down
   const SDL_Color solid = ToSdl(color);
   SDL_Color clear = solid;
   clear.a = 0;
@@ -136,14 +264,74 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
   Flush(nullptr);
 }
 
-void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
-  // On whole pixels: the body's rectangles and the corner fans then meet without a seam or an
-  // overlap (which shows as a line on translucent shapes).
+namespace {
+
+// Whole pixels: the body's rectangles and the corner fans then meet without a seam or an
+// overlap (which shows as a line on translucent shapes).
+void SnapRoundedRect(PixelRect& rect, float& radius) {
   const float left = std::round(rect.x), top = std::round(rect.y);
   rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
   radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
   // A pixel row (and column) of body between opposite corners: fans that meet overlap by a row.
   radius = std::max(0.0f, std::min(radius, std::floor((std::min(rect.width, rect.height) - 1) / 2)));
+}
+
+}  // namespace
+
+// The body as plain rectangles and the corners from a picture of a small rectangle with the same
+// corners: its edges stretch along the sides.
+void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
+  FlushShapes();
+  SnapRoundedRect(rect, radius);
+  if (rect.width < 1 || rect.height < 1) return;
+  const CachedTexture* corners = RoundedRectTexture(static_cast<int>(radius));
+  if (!corners) {
+    FillRoundedRectShapes(rect, radius, color);
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect body{x + r, y + r, w - 2 * r, h - 2 * r};
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectF(renderer_, &body);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(corners->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(corners->texture, c.a);
+  // The picture: the rounded rectangle (2r + 3) square at (1, 1), its soft edge around it.
+  const int cr = static_cast<int>(r), k = cr + 1, m = corners->width;
+  const float fk = static_cast<float>(k);
+  const auto copy = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
+    if (dw <= 0 || dh <= 0) return;
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FRect dst{dx, dy, dw, dh};
+    SDL_RenderCopyF(renderer_, corners->texture, &src, &dst);
+  };
+  const float left = x - 1, top = y - 1, right = x + w - r, bottom = y + h - r;
+  const float across = w + 2 - 2 * fk, down = h + 2 - 2 * fk;
+  copy(0, 0, k, k, left, top, fk, fk);
+  copy(m - k, 0, k, k, right, top, fk, fk);
+  copy(0, m - k, k, k, left, bottom, fk, fk);
+  copy(m - k, m - k, k, k, right, bottom, fk, fk);
+  copy(k, 0, 1, k, left + fk, top, across, fk);
+  copy(k, m - k, 1, k, left + fk, bottom, across, fk);
+  copy(0, k, k, 1, left, top + fk, fk, down);
+  copy(m - k, k, k, 1, right, top + fk, fk, down);
+}
+
+const CachedTexture* SdlPainter::RoundedRectTexture(int radius) {
+  const std::string key = "rounded:" + std::to_string(radius);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  const int size = 2 * radius + 5;
+  SDL_Texture* texture = BeginPicture(size, size);
+  if (!texture) return nullptr;
+  const float body = static_cast<float>(2 * radius + 3);
+  FillRoundedRectShapes({1, 1, body, body}, static_cast<float>(radius), Color::White());
+  EndPicture();
+  return &textures_.Insert(key, {texture, {}, size, size});
+}
+
+void SdlPainter::FillRoundedRectShapes(PixelRect rect, float radius, Color color) {
   // The software renderer pays for each triangle's bounding box, so the body goes in as plain
   // rectangles and only the corners and the soft edge as geometry.
   const SDL_Color c = ToSdl(color);
@@ -153,7 +341,7 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
       {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
   SDL_RenderFillRectsF(renderer_, body, r > 0 ? 3 : 1);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!picture_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   SDL_Color clear = c;
   clear.a = 0;
@@ -207,10 +395,17 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
     const float a = static_cast<float>(s) / static_cast<float>(steps) * 2 * kPi;
     outline_.push_back(center + Vector2{std::cos(a), std::sin(a)} * radius);
   }
-  FillConvex(outline_, color);
+  if (LayerReady())
+    layer_.FillConvex(outline_, color);
+  else
+    FillConvex(outline_, color);
 }
 
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
+  if (LayerReady()) {
+    layer_.FillConvex(points, color);
+    return;
+  }
   outline_.assign(points.begin(), points.end());
   FillConvex(outline_, color);
 }
@@ -218,6 +413,10 @@ void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
 void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                 Color color) {
   if (points.size() < 2) return;
+  if (LayerReady()) {
+    layer_.StrokePolyline(points, startWidth, endWidth, color);
+    return;
+  }
   float total = 0;
   for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).Length();
   const SDL_Color solid = ToSdl(color);
@@ -244,8 +443,38 @@ void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidt
   Flush(nullptr);
 }
 
+// The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
+// at least the size asked for: scaled down to that size if larger. Null otherwise.
+SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int width, int height) {
+  std::error_code error;
+  const auto made = std::filesystem::last_write_time(png, error);
+  if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
+  SDL_Surface* surface = IMG_Load(png.c_str());
+  if (!surface) return nullptr;
+  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return surface;
+  // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
+  const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
+                             static_cast<float>(height) / static_cast<float>(surface->h));
+  SDL_Surface* scaled = nullptr;
+  if (fit < 1) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * fit)));
+    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (scaled && (SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
+                   SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0)) {
+      SDL_FreeSurface(scaled);
+      scaled = nullptr;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return scaled;
+}
+
 // Runs on worker threads too: touches nothing shared.
-SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height) {
+SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
+                       const std::string& prerendered) {
+  if (svg && !prerendered.empty())
+    if (SDL_Surface* ready = Prerendered(prerendered, full, width, height)) return ready;
   SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
@@ -253,7 +482,20 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height)
   return surface;
 }
 
-SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface) {
+std::string SdlPainter::PrerenderedPath(const std::string& path) const {
+  return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
+}
+
+// A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
+// big blocks once it has seen them come and go (and each worker thread has its own pool).
+void SdlPainter::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
+                                             SDL_Surface* surface) {
   if (!surface) {
     log_->Error("cannot load picture " + contentFolder_ + "/" + path);
     missing_[path] = true;
@@ -261,7 +503,9 @@ SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& 
   }
   const bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
   if (!texture) {
     log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
     missing_[path] = true;  // not retried every frame, like a picture that cannot load
@@ -270,30 +514,71 @@ SDL_Texture* SdlPainter::MakeTexture(const std::string& key, const std::string& 
   // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  sprites_[key] = {texture, frame_};
-  return texture;
+  if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
+  // The size asked for names it; the picture itself may be smaller to keep its shape.
+  int askedWidth = width, askedHeight = height;
+  if (const size_t at = key.rfind('@'); at != std::string::npos)
+    std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
+  sizes_[path].emplace_back(askedWidth, askedHeight);
+  return &textures_.Insert(key, {texture, path, width, height, askedWidth, askedHeight});
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
-  const std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
-  if (auto it = sprites_.find(key); it != sprites_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return nullptr;
+  const auto ratio = [](int a, int b) {
+    return static_cast<float>(std::max(a, b)) / static_cast<float>(std::max(1, std::min(a, b)));
+  };
+  const std::pair<int, int>* best = nullptr;
+  float bestRatio = kNearSize;
+  for (const auto& size : it->second) {
+    const float r = std::max(ratio(size.first, width), ratio(size.second, height));
+    if (r <= bestRatio) {
+      bestRatio = r;
+      best = &size;
+    }
   }
+  return best ? textures_.Find(SpriteKey(path, best->first, best->second)) : nullptr;
+}
+
+const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
+  const bool svg = IsSvg(path);
+  // A PNG has one size of its own, whatever size it is drawn at.
+  const std::string key = svg ? SpriteKey(path, width, height) : path;
+  if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
   if (auto it = pending_.find(key); it != pending_.end()) {
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return NearSprite(path, width, height);
     SDL_Surface* surface = it->second.get();
     pending_.erase(it);
+    DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
+  uint64_t& asked = asked_[key];
+  const bool held = asked + 1 == frame_;
+  asked = frame_;
+  if (!held && !exactSizes_)
+    if (const CachedTexture* near = NearSprite(path, width, height)) return near;
   const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (async_) {
-    pending_.emplace(key, std::async(std::launch::async, Rasterise, full, svg, width, height));
-    return nullptr;
+    pending_.emplace(
+        key, std::async(std::launch::async, Rasterise, full, svg, width, height, PrerenderedPath(path)));
+    return NearSprite(path, width, height);
   }
-  return MakeTexture(key, path, Rasterise(full, svg, width, height));
+  DropLargeSizes(path);
+  return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+}
+
+// A large picture (a background) keeps one size: the others were only borrowed while its size
+// changed, and holding them while the new one is made would double its memory.
+void SdlPainter::DropLargeSizes(const std::string& path) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return;
+  const std::vector<std::pair<int, int>> sizes = it->second;  // erasing edits the list
+  for (const auto& [w, h] : sizes)
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
+      textures_.Erase(SpriteKey(path, w, h));
 }
 
 void SdlPainter::FinishLoads() {
@@ -304,25 +589,33 @@ void SdlPainter::FinishLoads() {
   pending_.clear();
 }
 
+void SdlPainter::DrawText(const TextDraw& text) {
+  FlushShapes();
+  text_.Draw(text);
+}
+
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
+  FlushShapes();
   if (!sprite.path || sprite.rect.width < 1 || sprite.rect.height < 1) return;
   const int w = static_cast<int>(std::lround(sprite.rect.width));
   const int h = static_cast<int>(std::lround(sprite.rect.height));
-  SDL_Texture* texture = SpriteTexture(*sprite.path, w, h);
-  if (!texture) return;
+  const CachedTexture* cached = SpriteTexture(*sprite.path, w, h);
+  if (!cached) return;
+  SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const int tw = cached->width, th = cached->height;
   const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
   const PixelRect& r = sprite.rect;
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   switch (sprite.fillMethod) {
     case FillMethod::None: {
-      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE && tw == w && th == h) {
-        // Whole pixels at the texture's own size take the unscaled copy. (A picture drawn at
-        // another shape than its own rasterises to fit inside the rectangle, and is stretched.)
+      if (sprite.angleDegrees == 0 && flip == SDL_FLIP_NONE && std::abs(tw - w) <= 1 &&
+          std::abs(th - h) <= 1) {
+        // Whole pixels at the texture's own size (within the pixel that fitting the picture's
+        // shape may lose) take the unscaled copy. (A picture drawn at another shape than its own
+        // rasterises to fit inside the rectangle, and is stretched.)
         const SDL_Rect dst{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
@@ -381,6 +674,103 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       return;
     }
   }
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The radius of the round picture drawn for a shape of `radius` pixels: itself while small, then
+// the next of steps of 2^(1/4), at most the largest kept (drawn larger).
+int RoundStep(float radius) {
+  const int exact = static_cast<int>(std::ceil(radius));
+  if (exact <= kRoundExact) return std::max(1, exact);
+  const float steps = std::ceil(std::log2(radius / kRoundExact) * 4);
+  return std::min(kRoundLargest, static_cast<int>(std::ceil(kRoundExact * std::exp2(steps / 4))));
+}
+
+float Degrees(float radians) {
+  return radians * 180 / kPi;
+}
+
+}  // namespace
+
+SDL_Texture* SdlPainter::BeginPicture(int width, int height) {
+  FlushShapes();
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  picture_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void SdlPainter::EndPicture() {
+  SDL_SetRenderTarget(renderer_, nullptr);  // brings back the screen's viewport and clip
+  picture_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int level) {
+  const std::string key =
+      (fill == RoundFill::Glow ? "glow:" + std::to_string(level) + ":" : "disc:") + std::to_string(radius);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  // Each layer's opacity, for layers adding up to this level's in the middle.
+  const float top = static_cast<float>(level) / kGlowLevels;
+  const float layer = 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);
+  SDL_Surface* surface = fill == RoundFill::Glow ? MakeGlowPicture(radius, layer) : MakeDiscPicture(radius);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int size = surface->w;
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return &textures_.Insert(key, {texture, {}, size, size});
+}
+
+void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) {
+  const float rx = axisX.Length(), ry = axisY.Length();
+  if (rx <= 0 || ry <= 0 || color.a <= 0) return;
+  // Only ellipses whose axes are square to each other fit a scaled, turned picture.
+  if (std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) > kMaxSkew * rx * ry) {
+    Painter::FillRound(centre, axisX, axisY, fill, color);
+    return;
+  }
+  const int radius = RoundStep(std::max(rx, ry));
+  const int level =
+      fill == RoundFill::Glow
+          ? std::clamp(static_cast<int>(std::ceil(color.a * kGlowLevels - 1e-4f)), 1, kGlowLevels)
+          : kGlowLevels;
+  const CachedTexture* picture = RoundTexture(fill, radius, level);
+  FlushShapes();
+  if (!picture) {
+    Painter::FillRound(centre, axisX, axisY, fill, color);
+    return;
+  }
+  const SDL_Color c = ToSdl(color);
+  const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
+  SDL_SetTextureColorMod(picture->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(picture->texture, ToSdl({1, 1, 1, alpha}).a);
+  const float size = static_cast<float>(picture->width), r = static_cast<float>(radius);
+  const float w = size * rx / r, h = size * ry / r;
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  // A circle looks the same at any angle, and turning is the dear part of a software copy.
+  if (std::fabs(rx - ry) < 0.5f) {
+    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &dst);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &dst, Degrees(std::atan2(axisX.y, axisX.x)),
+                    nullptr, SDL_FLIP_NONE);
 }
 
 }  // namespace engine

@@ -6,18 +6,27 @@
 #include <future>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_text.h"
+#include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
+#include "platform/render/shape_layer.h"
 
 namespace engine {
 
-// Draws through SDL_Renderer. Shapes are triangle geometry with a one-pixel soft edge; sprites are
-// SVG or PNG files rasterised at the size they are drawn and cached.
+// Draws through SDL_Renderer. Polygons and strokes (a figure's parts, an effect's pieces) are
+// rasterised on the CPU into a layer with a one-pixel soft edge, and a run of them reaches the
+// screen as one blended copy; round shapes and rounded rectangles come from ready-made pictures,
+// tinted and scaled; sprites are SVG or PNG files rasterised at the size they are drawn. Every
+// texture sits in one cache bounded in bytes.
 class SdlPainter : public Painter {
  public:
+  static constexpr size_t kTextureBudget = 24u << 20;
+  static constexpr size_t kLargePicture = 4u << 20;  // bytes: pictures that keep one size
+
   SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log);
   ~SdlPainter() override;
   SdlPainter(const SdlPainter&) = delete;
@@ -35,12 +44,16 @@ class SdlPainter : public Painter {
   void StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                       Color color) override;
   void DrawSprite(const SpriteDraw& sprite) override;
-  void DrawText(const TextDraw& text) override { text_.Draw(text); }
+  void DrawText(const TextDraw& text) override;
+  void FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) override;
 
-  size_t cachedSprites() const { return sprites_.size(); }
+  const TextureCache& textures() const { return textures_; }
   // Rasterise new pictures on worker threads and draw them once ready (windows), or at once
   // (screenshots, which must show everything).
   void SetAsyncLoads(bool on) { async_ = on; }
+  // Every picture at exactly the size drawn, even one that changes size from frame to frame
+  // (screenshots).
+  void SetExactSizes(bool on) { exactSizes_ = on; }
   // Where errors go from now on (the engine's log once the engine exists).
   void SetLog(Log& log) {
     log_ = &log;
@@ -53,24 +66,52 @@ class SdlPainter : public Painter {
   size_t missingPictures() const { return missing_.size(); }
 
  private:
-  struct Sprite {
-    SDL_Texture* texture = nullptr;
-    uint64_t lastUsed = 0;
-  };
-  SDL_Texture* SpriteTexture(const std::string& path, int width, int height);
-  SDL_Texture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
+  const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
+  const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  void DropLargeSizes(const std::string& path);
+  static void ReturnFreedMemory();
+  // Where the build's raster of a picture would be; empty without one.
+  std::string PrerenderedPath(const std::string& path) const;
+  const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
+  const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
+  const CachedTexture* RoundedRectTexture(int radius);
+  // Draws shapes into a new texture as white coverage (no blending): the painter's own look,
+  // kept to be tinted later.
+  SDL_Texture* BeginPicture(int width, int height);
+  void EndPicture();
   void FillConvex(const std::vector<Vector2>& outline, Color color);
+  // The layer at the viewport's size; false when it cannot be had (shapes then go as triangles).
+  bool EnsureLayer();
+  void ReleaseLayer();
+  // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
+  bool LayerReady();
+  // Draws what the layer holds, below whatever comes next.
+  void FlushShapes();
+  void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
   void Flush(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
   std::string contentFolder_;
+  std::string prerenderedFolder_;  // the build's rasters of the first screen's pictures
   Log* log_;
+  TextureCache textures_;
   SdlText text_;
   Vector2 viewport_;
-  std::unordered_map<std::string, Sprite> sprites_;
+  // The sizes each picture is cached at, to borrow one near the size asked for.
+  std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizes_;
+  std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
   std::unordered_map<std::string, bool> missing_;
   std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
   bool async_ = false;
+  bool exactSizes_ = false;
+  bool picture_ = false;  // drawing into a picture: overwrite, do not blend
+  ShapeLayer layer_;
+  std::vector<uint32_t> layerPixels_;
+  SDL_Texture* layerTexture_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerInTexture_ = false;  // drawn straight into the texture's memory (software renderer)
+  bool layerLocked_ = false;
+  PixelBox cleared_;  // the last run's pixels, to clear before the next
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Vector2> outline_;

@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr int kEvictAfterFrames = 180;
 constexpr int kMaxPixelSize = 400;
 
 }  // namespace
@@ -48,7 +47,8 @@ std::string SdlText::FindFont(int* faceIndex) {
   return found;
 }
 
-SdlText::SdlText(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(&log) {
+SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
+    : renderer_(renderer), log_(&log), textures_(textures) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     log_->Error(std::string("text: ") + TTF_GetError());
     return;
@@ -59,36 +59,54 @@ SdlText::SdlText(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(&
 }
 
 SdlText::~SdlText() {
-  for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  Release();
   if (TTF_WasInit()) TTF_Quit();
 }
 
-TTF_Font* SdlText::Font(int size, int outline) {
-  const auto key = std::make_pair(size, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), size, faceIndex_);
-  if (!font) {
-    if (!warned_) log_->Error(std::string("text: ") + TTF_GetError());
-    warned_ = true;
-    return nullptr;
-  }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  if (outline > 0) TTF_SetFontOutline(font, outline);
-  fonts_[key] = font;
-  return font;
+void SdlText::Release() {
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
 }
 
-SdlText::Entry* SdlText::Rendered(const std::string& text, int size, SDL_Color color, int outline,
-                                  SDL_Color outlineColor) {
-  char colours[40];
-  std::snprintf(colours, sizeof colours, "%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
+void SdlText::EndFrame() {
+  if (frame_ % 60 == 0) std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
+}
+
+int SdlText::SizeStep(int pixelSize) {
+  // Steps of about 4%: too small to see in a label's size, few enough to share textures.
+  if (pixelSize <= 24) return pixelSize;
+  if (pixelSize <= 48) return (pixelSize + 1) / 2 * 2;
+  if (pixelSize <= 96) return (pixelSize + 2) / 4 * 4;
+  return (pixelSize + 4) / 8 * 8;
+}
+
+TTF_Font* SdlText::Font(int size, int outline) {
+  if (!font_) {
+    if (warned_) return nullptr;
+    font_ = TTF_OpenFontIndex(fontPath_.c_str(), size, faceIndex_);
+    if (!font_) {
+      log_->Error(std::string("text: ") + TTF_GetError());
+      warned_ = true;
+      return nullptr;
+    }
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    fontSize_ = size;
+  }
+  if (size != fontSize_ && TTF_SetFontSize(font_, size) == 0) fontSize_ = size;
+  if (outline != fontOutline_) {
+    TTF_SetFontOutline(font_, outline);
+    fontOutline_ = outline;
+  }
+  return fontSize_ == size ? font_ : nullptr;
+}
+
+const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Color color, int outline,
+                                       SDL_Color outlineColor) {
+  char colours[48];
+  std::snprintf(colours, sizeof colours, "text:%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
                 color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
   std::string key = colours + text;
-  if (auto it = cache_.find(key); it != cache_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
+  if (const CachedTexture* found = textures_.Find(key)) return found;
   TTF_Font* font = Font(size, 0);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
@@ -108,11 +126,12 @@ SdlText::Entry* SdlText::Rendered(const std::string& text, int size, SDL_Color c
     }
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  Entry entry{texture, surface->w, surface->h, frame_};
+  const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return &cache_.emplace(std::move(key), entry).first->second;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return &textures_.Insert(key, {texture, {}, width, height});
 }
 
 void SdlText::Draw(const TextDraw& draw) {
@@ -124,38 +143,40 @@ void SdlText::Draw(const TextDraw& draw) {
                                byte(draw.color.a > 0 ? draw.outlineColor.a / draw.color.a : 0)};
   int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
   const auto outlineFor = [&](int s) { return draw.outline ? std::max(1, s / 14) : 0; };
-  Entry* label = Rendered(*draw.text, size, color, outlineFor(size), outlineColor);
+  const auto stepFor = [this](int s) {
+    uint64_t& asked = asked_[s];
+    const bool held = asked + 1 >= frame_ && asked != 0;
+    asked = std::max<uint64_t>(frame_, 1);
+    return held || exactSizes_ ? s : SizeStep(s);
+  };
+  int step = stepFor(size);
+  const CachedTexture* label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
   if (!label) return;
   // Too wide for its box: render smaller rather than spill over.
-  if (draw.rect.width > 0 && static_cast<float>(label->width) > draw.rect.width * 1.02f) {
-    size = std::max(
-        4, static_cast<int>(static_cast<float>(size) * draw.rect.width / static_cast<float>(label->width)));
-    label = Rendered(*draw.text, size, color, outlineFor(size), outlineColor);
+  const float fit = static_cast<float>(size) / static_cast<float>(step);
+  if (draw.rect.width > 0 && static_cast<float>(label->width) * fit > draw.rect.width * 1.02f) {
+    size = std::max(4, static_cast<int>(static_cast<float>(size) * draw.rect.width /
+                                        (static_cast<float>(label->width) * fit)));
+    step = stepFor(size);
+    label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
     if (!label) return;
   }
-  const float w = static_cast<float>(label->width), h = static_cast<float>(label->height);
-  const float grow = static_cast<float>(outlineFor(size));
+  // Drawn at the size asked for, from the step's texture.
+  const float scale = static_cast<float>(size) / static_cast<float>(step);
+  const float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
+  const float grow = static_cast<float>(outlineFor(step)) * scale;
   float x = draw.rect.x + (draw.rect.width - w) / 2;
   if (draw.alignment == TextAlignment::Left) x = draw.rect.x - grow;
   if (draw.alignment == TextAlignment::Right) x = draw.rect.x + draw.rect.width - w + grow;
   const float y = draw.rect.y + (draw.rect.height - h) / 2;
   SDL_SetTextureAlphaMod(label->texture, byte(draw.color.a));
-  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label->width,
-                     label->height};
-  SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
-}
-
-void SdlText::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = cache_.erase(it);
-    } else {
-      ++it;
-    }
+  if (step == size) {
+    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label->width,
+                       label->height};
+    SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
+    return;
   }
+  const SDL_FRect dst{x, y, w, h};
+  SDL_RenderCopyF(renderer_, label->texture, nullptr, &dst);
 }
-
 }  // namespace engine

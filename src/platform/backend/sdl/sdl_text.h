@@ -8,16 +8,19 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
 
 namespace engine {
 
-// Text through SDL2_ttf. A label's texture is rendered once per text, size and colours and reused;
-// opacity is applied when it is drawn.
+// Text through SDL2_ttf. The face is opened once and set to each size it is asked for. Sizes that
+// change from frame to frame (a label in a tween) go in a few steps, drawn scaled from the step's
+// texture; sizes held from one frame to the next are rendered as they are. A label's texture is rendered once
+// per text, size and colours and kept in the painter's texture cache; opacity is applied when it is drawn.
 class SdlText {
  public:
-  SdlText(SDL_Renderer* renderer, Log& log);
+  SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures);
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
   ~SdlText();
@@ -25,8 +28,16 @@ class SdlText {
   bool ready() const { return !fontPath_.empty(); }
   const std::string& fontPath() const { return fontPath_; }
   void Draw(const TextDraw& text);
-  // Frees textures not drawn for a while.
+  // Lets go of the face (before the texture cache goes).
+  void Release();
+  // A new frame; `exactSizes`: every label at exactly its size (screenshots).
+  void BeginFrame(uint64_t frame, bool exactSizes) {
+    frame_ = frame;
+    exactSizes_ = exactSizes;
+  }
   void EndFrame();
+  // The size a label of `pixelSize` is rendered at.
+  static int SizeStep(int pixelSize);
   // Where errors go from now on (the engine's log once the engine exists).
   void SetLog(Log& log) { log_ = &log; }
 
@@ -34,24 +45,26 @@ class SdlText {
   static std::string FindFont(int* faceIndex);
 
  private:
-  struct Entry {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    uint64_t lastUsed = 0;
-  };
+  // The face at a size and outline width; null when it cannot be opened.
   TTF_Font* Font(int size, int outline);
   // The label as one texture in its own colours (outline underneath), so drawing it is a single
   // plain blend; only the overall opacity is applied at draw time.
-  Entry* Rendered(const std::string& text, int size, SDL_Color color, int outline, SDL_Color outlineColor);
+  const CachedTexture* Rendered(const std::string& text, int size, SDL_Color color, int outline,
+                                SDL_Color outlineColor);
 
   SDL_Renderer* renderer_;
   Log* log_;
+  TextureCache& textures_;
   std::string fontPath_;
   int faceIndex_ = 0;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
-  std::unordered_map<std::string, Entry> cache_;
-  uint64_t frame_ = 0;
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0, fontOutline_ = 0;
   bool warned_ = false;
+  // Each pixel size: the last frame a label asked for it. Sizes in use frame after frame are drawn
+  // exactly; a size seen once (a label in a tween) goes to its step.
+  std::unordered_map<int, uint64_t> asked_;
+  uint64_t frame_ = 0;
+  bool exactSizes_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+#include "platform/backend/sdl/round_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr int kGlowLayers = 12;
+
+// Coverage of a disc smoothed over the pixel across its edge.
+float Disc(float distance, float radius) {
+  return std::clamp(radius + 0.5f - distance, 0.0f, 1.0f);
+}
+
+template <class AlphaAt>
+SDL_Surface* Make(int radius, AlphaAt alphaAt) {
+  const int size = RoundPictureSize(radius);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  const float centre = static_cast<float>(size) / 2;
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < size; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - centre, dy = static_cast<float>(y) + 0.5f - centre;
+      const float alpha = alphaAt(std::sqrt(dx * dx + dy * dy));
+      const auto a = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+      row[x] = (a << 24) | 0xffffffu;
+    }
+  }
+  return surface;
+}
+
+}  // namespace
+
+int RoundPictureSize(int radius) {
+  return 2 * (radius + 2);
+}
+
+SDL_Surface* MakeDiscPicture(int radius) {
+  const float r = static_cast<float>(radius);
+  return Make(radius, [r](float d) { return Disc(d, r); });
+}
+
+SDL_Surface* MakeGlowPicture(int radius, float layer) {
+  const float r = static_cast<float>(radius);
+  return Make(radius, [r, layer](float d) {
+    float through = 1;  // what shows of the ground through every layer above it
+    for (int k = 0; k < kGlowLayers; ++k)
+      through *= 1 - layer * Disc(d, r * (1 - static_cast<float>(k) / kGlowLayers));
+    return 1 - through;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/backend/sdl/sdl_painter.h"
+#include "platform/core/log.h"
+
+namespace engine::testing {
+namespace {
+
+// The painter drawing into memory through SDL's software renderer, read back pixel by pixel.
+class SdlPainterTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 320, kHeight = 240;
+  void SetUp() override {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    log.SetEcho(false);
+    painter = std::make_unique<SdlPainter>(renderer, MD_SOURCE_CONTENT_DIR, log);
+    Begin();
+  }
+  void TearDown() override {
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  void Begin() {
+    painter->BeginFrame({kWidth, kHeight});
+    painter->Clear({0, 0, 0, 1});
+  }
+  // Ends the frame so that everything reaches the surface.
+  void End() {
+    painter->EndFrame();
+    SDL_RenderFlush(renderer);
+  }
+  SDL_Color At(int x, int y) const {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    SDL_Color c;
+    SDL_GetRGBA(pixel, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  Log log;
+  std::unique_ptr<SdlPainter> painter;
+};
+
+TEST_F(SdlPainterTest, TranslucentRoundedRectanglesAreEvenAllOver) {
+  struct Case {
+    PixelRect rect;
+    float radius;
+  };
+  for (const Case& c :
+       {Case{{20, 20, 200, 120}, 0}, Case{{20, 20, 200, 120}, 8}, Case{{30.4f, 25.6f, 150, 90}, 30}}) {
+    SCOPED_TRACE(c.radius);
+    Begin();
+    painter->FillRoundedRect(c.rect, c.radius, {1, 0, 0, 0.5f});
+    End();
+    const int x = static_cast<int>(std::round(c.rect.x)), y = static_cast<int>(std::round(c.rect.y));
+    const int w = static_cast<int>(c.rect.width), h = static_cast<int>(c.rect.height);
+    const int r = static_cast<int>(c.radius);
+    // Body, the stretched top and side strips, and just inside a corner's curve.
+    const int points[][2] = {{x + w / 2, y + h / 2}, {x + w / 2, y + 1},     {x + 1, y + h / 2},
+                             {x + w - 2, y + h / 2}, {x + w / 2, y + h - 2}, {x + r, y + r}};
+    for (const auto& p : points) {
+      const SDL_Color got = At(p[0], p[1]);
+      EXPECT_NEAR(got.r, 128, 2) << p[0] << "," << p[1];
+      EXPECT_EQ(got.g, 0);
+    }
+    EXPECT_EQ(At(x - 2, y + h / 2).r, 0) << "nothing outside";
+    EXPECT_EQ(At(x + w + 1, y + h / 2).r, 0);
+    if (r > 4) {
+      EXPECT_EQ(At(x, y).r, 0) << "the corner is round";
+    }
+  }
+}
+
+TEST_F(SdlPainterTest, AGlowAddsUpToItsColoursOpacityInTheMiddle) {
+  for (const float alpha : {0.3f, 0.6f, 0.95f}) {
+    SCOPED_TRACE(alpha);
+    Begin();
+    painter->FillRound({160, 120}, {90, 0}, {0, 90}, RoundFill::Glow, {1, 1, 1, alpha});
+    End();
+    EXPECT_NEAR(At(160, 120).r, alpha * 255, 4);
+    EXPECT_LT(At(160 + 60, 120).r, At(160 + 20, 120).r) << "fading outwards";
+    EXPECT_EQ(At(160 + 95, 120).r, 0);
+  }
+}
+
+TEST_F(SdlPainterTest, ShapesStayBelowWhatIsDrawnAfterThem) {
+  const Vector2 square[] = {{40, 40}, {200, 40}, {200, 200}, {40, 200}};
+  painter->FillPolygon(square, {1, 0, 0, 1});
+  painter->FillRoundedRect({20, 20, 100, 100}, 0, {0, 0, 1, 1});
+  const Vector2 small[] = {{60, 60}, {80, 60}, {80, 80}, {60, 80}};
+  painter->FillPolygon(small, {0, 1, 0, 1});
+  End();
+  EXPECT_EQ(At(150, 150).r, 255);
+  EXPECT_EQ(At(100, 100).b, 255);
+  EXPECT_EQ(At(70, 70).g, 255);
+}
+
+TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
+  // A picture at many sizes, each held two frames as a tween never does.
+  SpriteDraw sprite;
+  const std::string path = "art/ui/slot.svg";
+  sprite.path = &path;
+  for (int size = 200; size < 1000; size += 20) {
+    sprite.rect = {0, 0, static_cast<float>(size), static_cast<float>(size)};
+    for (int frame = 0; frame < 2; ++frame) {
+      Begin();
+      painter->DrawSprite(sprite);
+      End();
+    }
+  }
+  EXPECT_LE(painter->textures().bytes(), SdlPainter::kTextureBudget);
+  EXPECT_GE(painter->textures().texturesMade(), 40u) << "each size rasterised once held";
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+}  // namespace
+}  // namespace engine::testing
