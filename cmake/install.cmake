@@ -28,6 +28,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${MD_APP_ID}.metainfo.xml.in
 install(TARGETS merge-duel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The game looks for its content at ../share/merge-duel beside its binary.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/merge-duel)
+# The build's rasters of the first screen's pictures, so the installed game starts as fast.
+install(DIRECTORY ${MD_PRERENDERED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/merge-duel/prerendered)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${MD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${MD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Man pages ship compressed, as Debian's do (-n: no time stamp, so builds repeat byte for byte).

@@ -13,6 +13,7 @@ app=io.github.mergeduel.MergeDuel
 desktop-file-validate "$root/install/usr/share/applications/$app.desktop" || fail "desktop entry does not validate"
 appstreamcli validate --no-net "$root/install/usr/share/metainfo/$app.metainfo.xml" >/dev/null ||
   fail "metainfo does not validate"
+[ -s "$root/install/usr/share/merge-duel/prerendered/art/lobby/background_0.svg.png" ] || fail "no prerendered lobby background"
 for size in 16 32 48 64 128 256 512; do
   [ -s "$root/install/usr/share/icons/hicolor/${size}x${size}/apps/$app.png" ] || fail "no ${size}px icon"
 done

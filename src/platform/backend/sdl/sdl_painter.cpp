@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/backend/sdl/round_pictures.h"
+#include "platform/storage/storage.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,10 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
   // Only for the content the build made them from.
   if (contentFolder_ == MD_SOURCE_CONTENT_DIR) prerenderedFolder_ = MD_PRERENDERED_DIR;
 #endif
+  // An installed game carries them inside its content.
+  if (const std::string installed = Storage::Join(contentFolder_, "prerendered");
+      prerenderedFolder_.empty() && Storage::Exists(installed))
+    prerenderedFolder_ = installed;
 }
 
 SdlPainter::~SdlPainter() {
