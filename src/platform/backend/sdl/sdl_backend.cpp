@@ -18,9 +18,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                                                std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (options.offscreen) {
-    // Straight into memory: no display, no video driver, nothing presented.
+    // Straight into memory: no display, no video driver, nothing presented. Opaque pixels, like a
+    // window's surface: SDL blends and scales onto a surface with alpha by other paths, so frames
+    // drawn here would differ from the window's by a shade at every soft edge.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
       if (error) *error = std::string("cannot draw offscreen: ") + SDL_GetError();
