@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/parse_number.h"
+
 namespace md {
 namespace {
 
@@ -11,24 +13,6 @@ namespace {
 constexpr double kMaxSeconds = 1e9;
 constexpr long kMaxFrames = 60'000'000'000;
 constexpr double kMinSpeed = 0.01, kMaxSpeed = 1000;
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  size_t used = 0;
-  try {
-    out = std::stod(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size() && std::isfinite(out);
-}
 
 }  // namespace
 
@@ -54,33 +38,33 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(options.dataDir) || options.dataDir.empty())
         return {std::nullopt, "--data-dir needs a folder"};
     } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber(v, options.seed))
+      if (!value(v) || !engine::ParseWhole(v, options.seed))
         return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
       options.seedGiven = true;
     } else if (arg == "--window") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-          w < 90 || h < 160 || w > 8192 || h > 8192)
+      if (x == std::string::npos || !engine::ParseWhole(v.substr(0, x), w) ||
+          !engine::ParseWhole(v.substr(x + 1), h) || w < 90 || h < 160 || w > 8192 || h > 8192)
         return {std::nullopt, "--window needs WIDTHxHEIGHT, for example 540x960"};
       options.windowWidth = w;
       options.windowHeight = h;
       options.windowWidthGiven = true;
     } else if (arg == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMaxSeconds)
+      if (!value(v) || !engine::ParseFinite(v, s) || s < 0 || s > kMaxSeconds)
         return {std::nullopt, "--seconds needs a number from 0 to 1000000000"};
       options.seconds = s;
     } else if (arg == "--frames") {
       long n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 1 || n > kMaxFrames)
+      if (!value(v) || !engine::ParseWhole(v, n) || n < 1 || n > kMaxFrames)
         return {std::nullopt, "--frames needs a whole number from 1 to 60000000000"};
       options.frames = n;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot) || options.screenshot.empty())
         return {std::nullopt, "--screenshot needs a file name"};
     } else if (arg == "--speed") {
-      if (!value(v) || !ParseDouble(v, options.speed) || options.speed < kMinSpeed ||
+      if (!value(v) || !engine::ParseFinite(v, options.speed) || options.speed < kMinSpeed ||
           options.speed > kMaxSpeed)
         return {std::nullopt, "--speed needs a number from 0.01 to 1000"};
     } else if (arg == "--script") {

@@ -1,7 +1,5 @@
 #include "app/automation/autoplay.h"
 
-#include "platform/ui/pointer_aim.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "combat/skill_info.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "services/nofity_panel.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/core/parse_number.h"
+
 namespace md {
 namespace {
 
@@ -28,24 +30,6 @@ const char* KindName(InputEvent::Kind kind) {
 
 bool IsPointer(InputEvent::Kind kind) {
   return kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move || kind == InputEvent::Kind::Up;
-}
-
-template <class T>
-bool Whole(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool Number(const std::string& text, float& out) {
-  if (text.empty()) return false;
-  size_t used = 0;
-  try {
-    out = std::stof(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size() && std::isfinite(out);
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -76,7 +60,7 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
     if (w.empty() || w[0][0] == '#') continue;
     if (!versioned) {
       int version = 0;
-      if (w.size() != 2 || w[0] != "merge-duel-input" || !Whole(w[1], version))
+      if (w.size() != 2 || w[0] != "merge-duel-input" || !engine::ParseWhole(w[1], version))
         return fail("not an input recording (it starts with \"merge-duel-input VERSION\")");
       if (version != kInputRecordingVersion)
         return fail("recording version " + w[1] + ", this game reads version " +
@@ -86,7 +70,8 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
     }
     if (recording.frames) return fail("nothing may follow the end line");
     if (w[0] == "seed") {
-      if (w.size() != 2 || !Whole(w[1], recording.seed)) return fail("seed needs a whole number");
+      if (w.size() != 2 || !engine::ParseWhole(w[1], recording.seed))
+        return fail("seed needs a whole number");
       seeded = true;
     } else if (w[0] == "ads") {
       const auto behaviour = w.size() == 2 ? engine::ParseAdBehaviour(w[1]) : std::nullopt;
@@ -96,12 +81,12 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
       if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("ads-close-themselves needs 0 or 1");
       recording.adsCloseThemselves = w[1] == "1";
     } else if (w[0] == "screen") {
-      if (w.size() != 3 || !Number(w[1], screen.x) || !Number(w[2], screen.y) || screen.x < 1 ||
-          screen.y < 1 || screen.x > kLargestScreen || screen.y > kLargestScreen)
+      if (w.size() != 3 || !engine::ParseFinite(w[1], screen.x) || !engine::ParseFinite(w[2], screen.y) ||
+          screen.x < 1 || screen.y < 1 || screen.x > kLargestScreen || screen.y > kLargestScreen)
         return fail("screen needs a width and a height in pixels");
     } else {
       long frame = 0;
-      if (!Whole(w[0], frame) || frame < 0) return fail("unknown line \"" + line + "\"");
+      if (!engine::ParseWhole(w[0], frame) || frame < 0) return fail("unknown line \"" + line + "\"");
       if (frame < lastFrame) return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame));
       lastFrame = frame;
       if (w.size() == 2 && w[1] == "end") {
@@ -116,7 +101,8 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
       if (!known) return fail("unknown event \"" + (w.size() >= 2 ? w[1] : std::string()) + "\"");
       if (IsPointer(event.kind)) {
         if (screen.x < 1) return fail("a pointer event before the screen line");
-        if (w.size() != 4 || !Number(w[2], event.position.x) || !Number(w[3], event.position.y))
+        if (w.size() != 4 || !engine::ParseFinite(w[2], event.position.x) ||
+            !engine::ParseFinite(w[3], event.position.y))
           return fail("a pointer event needs x and y");
         event.screen = screen;
       } else if (w.size() != 2) {

@@ -8,11 +8,7 @@ namespace md {
 
 // Exit codes of `merge-duel save check` (the other save commands end 0, 1 on failure, 2 on bad use).
 namespace save_exit {
-constexpr int kGood = 0;
-constexpr int kRepairable = 1;
-constexpr int kUsage = 2;
-constexpr int kBroken = 3;
-constexpr int kMissing = 4;
+enum Code : int { kGood = 0, kRepairable = 1, kUsage = 2, kBroken = 3, kMissing = 4 };
 }  // namespace save_exit
 
 // `merge-duel save check|show|restore ...` (`args` after "save"). `contentFolder` holds the new

@@ -3,27 +3,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/parse_number.h"
+
 namespace md::simulate {
 namespace {
 
 constexpr int kMaxCareers = 10000, kMaxJobs = 1024;
 constexpr double kMaxHours = 1000;
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
-}
-
 bool ParsePositive(const std::string& text, double& out) {
-  size_t used = 0;
-  try {
-    out = std::stod(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size() && std::isfinite(out) && out > 0;
+  return engine::ParseFinite(text, out) && out > 0;
 }
 
 }  // namespace
@@ -39,17 +28,17 @@ SimulateParse ParseSimulateOptions(const std::vector<std::string>& args) {
       continue;
     }
     if (arg == "--careers") {
-      if (!hasValue || !ParseNumber(v, options.careers) || options.careers < 1 ||
+      if (!hasValue || !engine::ParseWhole(v, options.careers) || options.careers < 1 ||
           options.careers > kMaxCareers)
         return {std::nullopt, "--careers needs a whole number from 1 to 10000"};
     } else if (arg == "--hours") {
       if (!hasValue || !ParsePositive(v, options.hours) || options.hours > kMaxHours)
         return {std::nullopt, "--hours needs a number above 0, at most 1000"};
     } else if (arg == "--jobs") {
-      if (!hasValue || !ParseNumber(v, options.jobs) || options.jobs < 1 || options.jobs > kMaxJobs)
+      if (!hasValue || !engine::ParseWhole(v, options.jobs) || options.jobs < 1 || options.jobs > kMaxJobs)
         return {std::nullopt, "--jobs needs a whole number from 1 to 1024"};
     } else if (arg == "--seed") {
-      if (!hasValue || !ParseNumber(v, options.seed))
+      if (!hasValue || !engine::ParseWhole(v, options.seed))
         return {std::nullopt, "--seed needs a whole number from 0 to 18446744073709551615"};
     } else if (arg == "--out") {
       if (!hasValue || v.empty()) return {std::nullopt, "--out needs a folder"};

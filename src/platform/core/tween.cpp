@@ -133,31 +133,26 @@ Tween& TweenManager::Value(GameObject* owner, float from, float to, float durati
   return tween;
 }
 
-Tween& TweenManager::Move(Transform& transform, Vector3 endWorld, float duration) {
+Tween& TweenManager::OfTransform(Transform& transform, Tween::Kind kind, Vector3 from, Vector3 to,
+                                 float duration) {
   Tween& tween = Make(&transform.gameObject(), &transform, duration);
-  tween.kind_ = Tween::Kind::Move;
+  tween.kind_ = kind;
   tween.target_ = &transform;
-  tween.from3_ = transform.Position();
-  tween.to3_ = endWorld;
+  tween.from3_ = from;
+  tween.to3_ = to;
   return tween;
+}
+
+Tween& TweenManager::Move(Transform& transform, Vector3 endWorld, float duration) {
+  return OfTransform(transform, Tween::Kind::Move, transform.Position(), endWorld, duration);
 }
 
 Tween& TweenManager::MoveLocal(Transform& transform, Vector3 endLocal, float duration) {
-  Tween& tween = Make(&transform.gameObject(), &transform, duration);
-  tween.kind_ = Tween::Kind::MoveLocal;
-  tween.target_ = &transform;
-  tween.from3_ = transform.localPosition;
-  tween.to3_ = endLocal;
-  return tween;
+  return OfTransform(transform, Tween::Kind::MoveLocal, transform.localPosition, endLocal, duration);
 }
 
 Tween& TweenManager::Scale(Transform& transform, Vector3 endScale, float duration) {
-  Tween& tween = Make(&transform.gameObject(), &transform, duration);
-  tween.kind_ = Tween::Kind::Scale;
-  tween.target_ = &transform;
-  tween.from3_ = transform.localScale;
-  tween.to3_ = endScale;
-  return tween;
+  return OfTransform(transform, Tween::Kind::Scale, transform.localScale, endScale, duration);
 }
 
 Tween& TweenManager::ColorTo(GameObject* owner, const void* key, Color from, Color to, float duration,

@@ -97,6 +97,8 @@ class TweenManager {
  private:
   static constexpr size_t kPrepared = 64;
   Tween& Make(GameObject* owner, const void* key, float duration);
+  // A tween of one of the transform's vectors, from `from` to `to`.
+  Tween& OfTransform(Transform& transform, Tween::Kind kind, Vector3 from, Vector3 to, float duration);
   void Finish(Tween& tween, bool runCallback);
 
   const Clock& clock_;
