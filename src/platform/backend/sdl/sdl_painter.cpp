@@ -80,13 +80,16 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
     : renderer_(renderer),
       contentFolder_(std::move(contentFolder)),
       log_(&log),
-      textures_(kTextureBudget,
-                [this](const std::string&, CachedTexture& entry) {
-                  if (entry.path.empty()) return;
-                  auto& sizes = sizes_[entry.path];
-                  std::erase(sizes, std::make_pair(entry.askedWidth, entry.askedHeight));
-                  if (sizes.empty()) sizes_.erase(entry.path);
-                }),
+      textures_(
+          kTextureBudget,
+          [this](const std::string&, CachedTexture& entry) {
+            if (static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4 >= kLargePicture)
+              trimDue_ = true;
+            if (entry.path.empty()) return;
+            auto& sizes = sizes_[entry.path];
+            std::erase(sizes, std::make_pair(entry.askedWidth, entry.askedHeight));
+            if (sizes.empty()) sizes_.erase(entry.path);
+          }),
       text_(renderer, log, textures_) {
 #ifdef MD_PRERENDERED_DIR
   // Only for the content the build made them from.
@@ -200,6 +203,9 @@ void SdlPainter::EndFrame() {
   FlushShapes();
   textures_.EndFrame();
   text_.EndFrame();
+  DropUnwantedLoads();
+  if (trimDue_) ReturnFreedMemory();
+  trimDue_ = false;
   ++frame_;
   if (frame_ % 60 != 0) return;
   std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
@@ -553,6 +559,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
   if (auto it = pending_.find(key); it != pending_.end()) {
+    asked_[key] = frame_;  // still wanted: not dropped on arrival
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       return NearSprite(path, width, height);
     SDL_Surface* surface = it->second.get();
@@ -565,14 +572,28 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   asked = frame_;
   if (!held && !exactSizes_)
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
-  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
   if (async_) {
-    pending_.emplace(
-        key, std::async(std::launch::async, Rasterise, full, svg, width, height, PrerenderedPath(path)));
+    StartLoad(key, path, svg, width, height);
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
+  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
   return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+}
+
+bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
+  // One size of a large picture at a time: each is megabytes while it is made.
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) {
+    const std::string sized = path + "@";
+    for (const auto& [other, future] : pending_)
+      if (other.starts_with(sized)) return false;
+  }
+  std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
+  pending_.emplace(
+      key, workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
+        return Rasterise(full, svg, width, height, prerendered);
+      }));
+  return true;
 }
 
 // A large picture (a background) keeps one size: the others were only borrowed while its size
@@ -584,6 +605,22 @@ void SdlPainter::DropLargeSizes(const std::string& path) {
   for (const auto& [w, h] : sizes)
     if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
       textures_.Erase(SpriteKey(path, w, h));
+}
+
+void SdlPainter::DropUnwantedLoads() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const auto ask = asked_.find(it->first);
+    const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
+    if (wanted || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    SDL_Surface* surface = it->second.get();
+    if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
+      trimDue_ = true;
+    SDL_FreeSurface(surface);
+    it = pending_.erase(it);
+  }
 }
 
 void SdlPainter::FinishLoads() {

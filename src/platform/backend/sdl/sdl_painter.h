@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/picture_workers.h"
 #include "platform/backend/sdl/sdl_text.h"
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
@@ -69,6 +70,10 @@ class SdlPainter : public Painter {
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
   void DropLargeSizes(const std::string& path);
+  // Frees pictures that arrived for sizes no longer drawn (the steps of a tween).
+  void DropUnwantedLoads();
+  // Queues a picture for the workers; false when it must wait (a large picture already on its way).
+  bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
   static void ReturnFreedMemory();
   // Where the build's raster of a picture would be; empty without one.
   std::string PrerenderedPath(const std::string& path) const;
@@ -102,8 +107,10 @@ class SdlPainter : public Painter {
   std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
   std::unordered_map<std::string, bool> missing_;
   std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
+  PictureWorkers workers_{2};
   bool async_ = false;
   bool exactSizes_ = false;
+  bool trimDue_ = false;  // a large picture was freed this frame
   bool picture_ = false;  // drawing into a picture: overwrite, do not blend
   ShapeLayer layer_;
   std::vector<uint32_t> layerPixels_;
