@@ -102,6 +102,9 @@ class SdlPainter : public Painter {
   std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
   std::unordered_map<std::string, bool> missing_;
   std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
+  // Lookup keys built in place, so a cached picture costs no allocation to find.
+  std::string spriteKey_, nearKey_, roundKey_;
+  std::vector<float> fanAngles_;  // a radial fill's angles
   bool async_ = false;
   bool exactSizes_ = false;
   bool picture_ = false;  // drawing into a picture: overwrite, do not blend

@@ -105,8 +105,9 @@ const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Co
   char colours[48];
   std::snprintf(colours, sizeof colours, "text:%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
                 color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
-  std::string key = colours + text;
-  if (const CachedTexture* found = textures_.Find(key)) return found;
+  key_.assign(colours);
+  key_.append(text);
+  if (const CachedTexture* found = textures_.Find(key_)) return found;
   TTF_Font* font = Font(size, 0);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
@@ -131,7 +132,7 @@ const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Co
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return &textures_.Insert(key, {texture, {}, width, height});
+  return &textures_.Insert(key_, {texture, {}, width, height});
 }
 
 void SdlText::Draw(const TextDraw& draw) {

@@ -63,6 +63,7 @@ class SdlText {
   // Each pixel size: the last frame a label asked for it. Sizes in use frame after frame are drawn
   // exactly; a size seen once (a label in a tween) goes to its step.
   std::unordered_map<int, uint64_t> asked_;
+  std::string key_;  // built in place for lookups, keeping its capacity
   uint64_t frame_ = 0;
   bool exactSizes_ = false;
 };
