@@ -119,8 +119,8 @@ void Character::MoveToOpponent(engine::Transform& target, float speed) {
   engine::Transform* self = &transform();
   engine::WeakObject aim(&target.gameObject());
   engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
-  if (engine().tweens.IsActive(dashTween)) {
-    // The dash before still runs on its own state: this one keeps a copy.
+  if (engine().tweens.IsActive(dashStateTween)) {
+    // A dash before still runs on the fighter's state: this one keeps a copy.
     dashTween = engine()
                     .tweens
                     .Create(&gameObject(), self, speed,
@@ -130,7 +130,7 @@ void Character::MoveToOpponent(engine::Transform& target, float speed) {
   }
   // Held by the fighter, so the tween's step is small enough to store without the heap.
   dash_ = {from, aim, end};
-  dashTween =
+  dashStateTween = dashTween =
       engine()
           .tweens
           .Create(&gameObject(), self, speed,

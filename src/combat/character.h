@@ -78,6 +78,7 @@ class Character : public engine::Component {
     engine::Vector3 end;
   };
   Dash dash_;
+  engine::TweenId dashStateTween = 0;  // the dash that runs on dash_
 
   void StopAttackLook();
   static void DashStep(engine::Transform& self, engine::Vector3 from, const engine::WeakObject& aim,
