@@ -37,12 +37,17 @@ struct Space {
   }
 };
 
+void FxShape::Awake() {
+  // Room for the outlines while the copy is built: its first showing comes in the middle of a fight.
+  points_.reserve(kOutlinePoints);
+  if (params.kind == Kind::Bolt) {
+    joints_.reserve(kOutlinePoints);
+    trunk_.reserve(kOutlinePoints);
+  }
+}
+
 void FxShape::OnEnable() {
   age = 0;
-  // Room for the outlines up front: a pooled copy's first showing comes in the middle of a fight.
-  points_.reserve(kOutlinePoints);
-  joints_.reserve(kOutlinePoints);
-  trunk_.reserve(kOutlinePoints);
   const Vector3 p = transform().Position();
   seed = std::bit_cast<uint32_t>(p.x) * 31u + std::bit_cast<uint32_t>(p.y) * 17u +
          static_cast<uint32_t>(engine().clock.frameCount) * 7u + static_cast<uint32_t>(params.kind);

@@ -104,6 +104,7 @@ class FxShape : public engine::WorldDrawable {
   ShapeParams params;
   float alpha = 1;
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   void Draw(engine::Painter& painter, const engine::WorldView& view) override;
