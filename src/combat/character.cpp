@@ -119,15 +119,30 @@ void Character::MoveToOpponent(engine::Transform& target, float speed) {
   engine::Transform* self = &transform();
   engine::WeakObject aim(&target.gameObject());
   engine::Vector3 end = target.Position() + target.Right() * kInFrontOfTarget;
-  dashTween = engine()
-                  .tweens
-                  .Create(&gameObject(), self, speed,
-                          [self, from, aim, end](float t) mutable {
-                            if (const engine::GameObject* o = aim.Get())
-                              end = o->transform.Position() + o->transform.Right() * kInFrontOfTarget;
-                            self->SetPosition(engine::Vector3::Lerp(from, end, t));
-                          })
-                  .id();
+  if (engine().tweens.IsActive(dashStateTween)) {
+    // A dash before still runs on the fighter's state: this one keeps a copy.
+    dashTween = engine()
+                    .tweens
+                    .Create(&gameObject(), self, speed,
+                            [self, from, aim, end](float t) mutable { DashStep(*self, from, aim, end, t); })
+                    .id();
+    return;
+  }
+  // Held by the fighter, so the tween's step is small enough to store without the heap.
+  dash_ = {from, aim, end};
+  dashStateTween = dashTween =
+      engine()
+          .tweens
+          .Create(&gameObject(), self, speed,
+                  [self, dash = &dash_](float t) { DashStep(*self, dash->from, dash->aim, dash->end, t); })
+          .id();
+}
+
+void Character::DashStep(engine::Transform& self, engine::Vector3 from, const engine::WeakObject& aim,
+                         engine::Vector3& end, float t) {
+  if (const engine::GameObject* o = aim.Get())
+    end = o->transform.Position() + o->transform.Right() * kInFrontOfTarget;
+  self.SetPosition(engine::Vector3::Lerp(from, end, t));
 }
 
 void Character::ChargePowerFx(bool Start, engine::Transform& target, float size) {

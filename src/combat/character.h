@@ -72,8 +72,17 @@ class Character : public engine::Component {
   HeathBar* heathBar = nullptr;
   bool isNotReciveDame = false;
   engine::TweenId dashTween = 0;
+  struct Dash {
+    engine::Vector3 from;
+    engine::WeakObject aim;
+    engine::Vector3 end;
+  };
+  Dash dash_;
+  engine::TweenId dashStateTween = 0;  // the dash that runs on dash_
 
   void StopAttackLook();
+  static void DashStep(engine::Transform& self, engine::Vector3 from, const engine::WeakObject& aim,
+                       engine::Vector3& end, float t);
 };
 
 // The player's fighter.

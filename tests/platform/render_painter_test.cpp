@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/core/log.h"
@@ -120,6 +122,52 @@ TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
   }
   EXPECT_LE(painter->textures().bytes(), SdlPainter::kTextureBudget);
   EXPECT_GE(painter->textures().texturesMade(), 40u) << "each size rasterised once held";
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures) {
+  const std::string path = "art/ui/slot.svg", label = "88";
+  SpriteDraw small, large;
+  small.path = large.path = &path;
+  small.rect = {0, 0, 100, 100};
+  large.rect = {0, 0, 160, 100};
+  TextDraw red, blue, redLarger, redOutlined, blueOutlined;
+  red.text = blue.text = redLarger.text = redOutlined.text = blueOutlined.text = &label;
+  red.rect = blue.rect = redLarger.rect = redOutlined.rect = blueOutlined.rect = {0, 0, 300, 200};
+  red.color = redLarger.color = redOutlined.color = blueOutlined.color = {1, 0, 0, 1};
+  blue.color = {0, 0, 1, 1};
+  redLarger.pixelSize = 64;
+  redOutlined.outline = blueOutlined.outline = true;
+  redOutlined.outlineColor = {0, 0, 0, 1};
+  blueOutlined.outlineColor = {0, 0, 1, 1};
+  painter->SetExactSizes(true);
+  const auto draw = [this](const auto& what) {
+    Begin();
+    if constexpr (std::is_same_v<std::decay_t<decltype(what)>, SpriteDraw>)
+      painter->DrawSprite(what);
+    else
+      painter->DrawText(what);
+    End();
+    return painter->textures().texturesMade();
+  };
+  struct Pair {
+    const char* name;
+    std::function<size_t()> first, second;
+  };
+  const Pair pairs[] = {
+      {"picture size", [&] { return draw(small); }, [&] { return draw(large); }},
+      {"label colour", [&] { return draw(red); }, [&] { return draw(blue); }},
+      {"label size", [&] { return draw(red); }, [&] { return draw(redLarger); }},
+      {"outline colour", [&] { return draw(redOutlined); }, [&] { return draw(blueOutlined); }},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    const size_t first = pair.first();
+    const size_t second = pair.second();
+    EXPECT_GT(second, first) << "the second is a picture of its own";
+    EXPECT_EQ(pair.first(), second) << "the first is found again";
+    EXPECT_EQ(pair.second(), second);
+  }
   EXPECT_FALSE(log.Contains("cannot"));
 }
 

@@ -56,7 +56,7 @@ void SceneRenderer::CollectWorld(GameObject& object) {
   for (const auto& c : object.components())
     if (auto* drawable = dynamic_cast<WorldDrawable*>(c.get());
         drawable && drawable->enabled() && drawable->visible)
-      world_.push_back(drawable);
+      world_.push_back({drawable, 0});
   for (const auto& child : object.children()) CollectWorld(*child);
 }
 
@@ -68,11 +68,15 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
   world_.clear();
   for (const auto& root : engine.roots())
     if (!root->GetComponent<Canvas>()) CollectWorld(*root);
-  std::stable_sort(world_.begin(), world_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-    return a->sortingOrder < b->sortingOrder;
+  // A stable order without stable_sort's buffer, which it would take from the heap every frame.
+  for (size_t i = 0; i < world_.size(); ++i) world_[i].place = i;
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.drawable->sortingOrder != b.drawable->sortingOrder)
+      return a.drawable->sortingOrder < b.drawable->sortingOrder;
+    return a.place < b.place;
   });
   WorldView view{camera, viewport, viewport.y / (2 * camera->orthographicSize)};
-  for (WorldDrawable* drawable : world_) drawable->Draw(painter, view);
+  for (const WorldItem& item : world_) item.drawable->Draw(painter, view);
 
   engine.ui().SyncCanvases();
   engine.ui().CollectDrawList(items_);

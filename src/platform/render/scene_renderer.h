@@ -24,7 +24,11 @@ class SceneRenderer {
   void CollectWorld(GameObject& object);
 
   std::vector<UIDrawItem> items_;
-  std::vector<WorldDrawable*> world_;
+  struct WorldItem {
+    WorldDrawable* drawable;
+    size_t place;  // hierarchy order, which breaks ties of sorting order
+  };
+  std::vector<WorldItem> world_;
 };
 
 }  // namespace engine

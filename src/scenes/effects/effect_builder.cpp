@@ -22,6 +22,10 @@ engine::Tween& FxPlay::Animate(float seconds, std::function<void(float)> apply) 
   return engine().tweens.Create(&gameObject(), this, seconds, std::move(apply));
 }
 
+engine::Tween& FxPlay::Animate(float seconds, const std::function<void(float)>* motion) {
+  return Animate(seconds, [motion](float p) { (*motion)(p); });
+}
+
 void FxPlay::End() {
   // A projectile in flight ends on impact.
   if (auto* flight = gameObject().GetComponent<ProjectileManager>(); flight && flight->IsActive()) return;
@@ -88,21 +92,21 @@ void Fx::Spin(GameObject* layer, float degreesPerSecond) {
 void Fx::Pulse(GameObject* layer, float amount, float period) {
   Transform* t = &layer->transform;
   const Vector3 base = t->localScale;
-  play->onShow.push_back([play = play, t, base, amount, period] {
+  const auto* motion =
+      &play->motions.emplace_back([t, base, amount](float p) { t->localScale = base * (1 + amount * p); });
+  play->onShow.push_back([play = play, t, base, period, motion] {
     t->localScale = base;
-    play->Animate(period / 2, [t, base, amount](float p) { t->localScale = base * (1 + amount * p); })
-        .SetEase(Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+    play->Animate(period / 2, motion).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
   });
 }
 
 void Fx::Tween(float seconds, float delay, Ease ease, std::function<void()> reset,
                std::function<void(float)> apply) {
-  play->onShow.push_back(
-      [play = play, seconds, delay, ease, reset = std::move(reset), apply = std::move(apply)] {
-        reset();
-        play->Animate(seconds, apply).SetEase(ease).SetDelay(delay);
-      });
+  const auto* motion = &play->motions.emplace_back(std::move(apply));
+  play->onShow.push_back([play = play, seconds, delay, ease, reset = std::move(reset), motion] {
+    reset();
+    play->Animate(seconds, motion).SetEase(ease).SetDelay(delay);
+  });
 }
 
 }  // namespace md::scenes::effects

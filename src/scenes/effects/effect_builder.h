@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -21,12 +22,17 @@ class FxPlay : public engine::Component {
   float lifetime = 1;
   bool endsItself = true;  // pooled copies are hidden by their pool instead
   std::vector<std::function<void()>> onShow;
+  // Motion steps too large for a tween to hold without the heap: kept here once (a deque, so they
+  // stay put), and each showing's tween calls them through a pointer.
+  std::deque<std::function<void(float)>> motions;
 
   void OnEnable() override;
   void OnDisable() override;
 
   // A tween that dies with the copy and restarts with each showing.
   engine::Tween& Animate(float seconds, std::function<void(float)> apply);
+  // The same for a step kept in `motions`.
+  engine::Tween& Animate(float seconds, const std::function<void(float)>* motion);
 
  private:
   void End();

@@ -37,6 +37,15 @@ struct Space {
   }
 };
 
+void FxShape::Awake() {
+  // Room for the outlines while the copy is built: its first showing comes in the middle of a fight.
+  points_.reserve(kOutlinePoints);
+  if (params.kind == Kind::Bolt) {
+    joints_.reserve(kOutlinePoints);
+    trunk_.reserve(kOutlinePoints);
+  }
+}
+
 void FxShape::OnEnable() {
   age = 0;
   const Vector3 p = transform().Position();
@@ -323,10 +332,8 @@ void FxShape::DrawPuffs(engine::Painter& painter, const Space& s) {
 void FxShape::DrawStream(engine::Painter& painter, const Space& s) {
   // Puffs leave the nozzle at `speed` and widen; emission stops after `life` seconds.
   const float travel = params.radius / params.speed;  // seconds from the nozzle to the far end
-  struct Puff {
-    float t, y, size;
-  };
-  std::vector<Puff> puffs;
+  std::vector<Puff>& puffs = puffs_;
+  puffs.clear();
   for (int i = 0; i < params.count; ++i) {
     const float t = std::fmod(age / travel + static_cast<float>(i) / static_cast<float>(params.count), 1.0f);
     const float born = age - t * travel;
@@ -408,7 +415,9 @@ void FxTrail::Update() {
   const float now = static_cast<float>(engine().clock.time);
   const Vector3 p = transform().Position();
   if (points_.empty() || Vector3::Distance(points_.back().p, p) > 0.03f) points_.push_back({p, now});
-  while (!points_.empty() && now - points_.front().time > seconds) points_.pop_front();
+  size_t old = 0;
+  while (old < points_.size() && now - points_[old].time > seconds) ++old;
+  points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
 void FxTrail::Draw(engine::Painter& painter, const engine::WorldView& view) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -105,6 +104,7 @@ class FxShape : public engine::WorldDrawable {
   ShapeParams params;
   float alpha = 1;
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   void Draw(engine::Painter& painter, const engine::WorldView& view) override;
@@ -112,8 +112,13 @@ class FxShape : public engine::WorldDrawable {
  private:
   float age = 0;
   uint32_t seed = 0;
+  static constexpr size_t kOutlinePoints = 64;
   std::vector<Vector2> points_;          // pixels of the outline being drawn
   std::vector<Vector2> joints_, trunk_;  // local points of a bolt
+  struct Puff {
+    float t, y, size;
+  };
+  std::vector<Puff> puffs_;  // a stream's puffs this frame, room kept
 
   Color Tint(Color c) const { return WithAlpha(c, alpha); }
   float H(uint32_t n) const { return Hash01(seed, n); }
@@ -145,7 +150,10 @@ class FxTrail : public engine::WorldDrawable {
   float width = 0.5f;     // world units at the head
   float seconds = 0.14f;  // how far back it reaches
 
-  void OnEnable() override { points_.clear(); }
+  void OnEnable() override {
+    points_.clear();
+    points_.reserve(kPoints);
+  }
   void Update() override;
   void Draw(engine::Painter& painter, const engine::WorldView& view) override;
 
@@ -154,7 +162,9 @@ class FxTrail : public engine::WorldDrawable {
     Vector3 p;
     float time;
   };
-  std::deque<Point> points_;
+  static constexpr size_t kPoints = 64;  // a streak's points at 60 frames a second, with room
+  // Oldest first; a vector (its room kept) rather than a deque, whose blocks come and go.
+  std::vector<Point> points_;
   std::vector<Vector2> pixels_;
 };
 

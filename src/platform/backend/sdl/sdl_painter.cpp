@@ -70,8 +70,18 @@ bool IsSvg(const std::string& path) {
   return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
 }
 
+// Writes "path@WxH" into `out`, whose capacity is kept from frame to frame.
+const std::string& SpriteKey(std::string& out, const std::string& path, int width, int height) {
+  char size[32];
+  const int n = std::snprintf(size, sizeof size, "@%dx%d", width, height);
+  out.assign(path);
+  out.append(size, static_cast<size_t>(n));
+  return out;
+}
+
 std::string SpriteKey(const std::string& path, int width, int height) {
-  return path + "@" + std::to_string(width) + "x" + std::to_string(height);
+  std::string key;
+  return SpriteKey(key, path, width, height);
 }
 
 }  // namespace
@@ -331,8 +341,11 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
 }
 
 const CachedTexture* SdlPainter::RoundedRectTexture(int radius) {
-  const std::string key = "rounded:" + std::to_string(radius);
-  if (const CachedTexture* found = textures_.Find(key)) return found;
+  char name[32];
+  std::snprintf(name, sizeof name, "rounded:%d", radius);
+  roundKey_.assign(name);
+  if (const CachedTexture* found = textures_.Find(roundKey_)) return found;
+  const std::string key = roundKey_;  // drawing the picture may look up others
   const int size = 2 * radius + 5;
   SDL_Texture* texture = BeginPicture(size, size);
   if (!texture) return nullptr;
@@ -549,13 +562,13 @@ const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, 
       best = &size;
     }
   }
-  return best ? textures_.Find(SpriteKey(path, best->first, best->second)) : nullptr;
+  return best ? textures_.Find(SpriteKey(nearKey_, path, best->first, best->second)) : nullptr;
 }
 
 const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
   const bool svg = IsSvg(path);
   // A PNG has one size of its own, whatever size it is drawn at.
-  const std::string key = svg ? SpriteKey(path, width, height) : path;
+  const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
   if (auto it = pending_.find(key); it != pending_.end()) {
@@ -692,7 +705,8 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       // A fan from the centre, clockwise from twelve o'clock, through the rectangle's edge.
       const Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
       const float hw = r.width / 2, hh = r.height / 2;
-      std::vector<float> angles;
+      std::vector<float>& angles = fanAngles_;  // room kept from frame to frame
+      angles.clear();
       const int steps = 48;
       for (int s = 0; s <= steps; ++s) angles.push_back(static_cast<float>(s) / steps * fill * 2 * kPi);
       const float cornerAngle = std::atan2(hw, hh);
@@ -763,9 +777,14 @@ void SdlPainter::EndPicture() {
 }
 
 const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int level) {
-  const std::string key =
-      (fill == RoundFill::Glow ? "glow:" + std::to_string(level) + ":" : "disc:") + std::to_string(radius);
-  if (const CachedTexture* found = textures_.Find(key)) return found;
+  char name[48];
+  if (fill == RoundFill::Glow)
+    std::snprintf(name, sizeof name, "glow:%d:%d", level, radius);
+  else
+    std::snprintf(name, sizeof name, "disc:%d", radius);
+  roundKey_.assign(name);
+  if (const CachedTexture* found = textures_.Find(roundKey_)) return found;
+  const std::string key = roundKey_;  // drawing the picture may look up others
   // Each layer's opacity, for layers adding up to this level's in the middle.
   const float top = static_cast<float>(level) / kGlowLevels;
   const float layer = 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);

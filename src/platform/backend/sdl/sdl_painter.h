@@ -108,6 +108,9 @@ class SdlPainter : public Painter {
   std::unordered_map<std::string, bool> missing_;
   std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
   PictureWorkers workers_{2};
+  // Lookup keys built in place, so a cached picture costs no allocation to find.
+  std::string spriteKey_, nearKey_, roundKey_;
+  std::vector<float> fanAngles_;  // a radial fill's angles
   bool async_ = false;
   bool exactSizes_ = false;
   bool trimDue_ = false;  // a large picture was freed this frame

@@ -9,11 +9,7 @@
 #include <filesystem>
 
 namespace engine {
-namespace {
-
-constexpr int kMaxPixelSize = 400;
-
-}  // namespace
+namespace {}  // namespace
 
 std::string SdlText::FindFont(int* faceIndex) {
   *faceIndex = 0;
@@ -69,7 +65,7 @@ void SdlText::Release() {
 }
 
 void SdlText::EndFrame() {
-  if (frame_ % 60 == 0) std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
+  // Nothing to trim: the sizes asked for keep one slot each.
 }
 
 int SdlText::SizeStep(int pixelSize) {
@@ -105,8 +101,9 @@ const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Co
   char colours[48];
   std::snprintf(colours, sizeof colours, "text:%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
                 color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
-  std::string key = colours + text;
-  if (const CachedTexture* found = textures_.Find(key)) return found;
+  key_.assign(colours);
+  key_.append(text);
+  if (const CachedTexture* found = textures_.Find(key_)) return found;
   TTF_Font* font = Font(size, 0);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
@@ -131,7 +128,7 @@ const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Co
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return &textures_.Insert(key, {texture, {}, width, height});
+  return &textures_.Insert(key_, {texture, {}, width, height});
 }
 
 void SdlText::Draw(const TextDraw& draw) {
@@ -144,7 +141,7 @@ void SdlText::Draw(const TextDraw& draw) {
   int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
   const auto outlineFor = [&](int s) { return draw.outline ? std::max(1, s / 14) : 0; };
   const auto stepFor = [this](int s) {
-    uint64_t& asked = asked_[s];
+    uint64_t& asked = asked_[static_cast<size_t>(s)];
     const bool held = asked + 1 >= frame_ && asked != 0;
     asked = std::max<uint64_t>(frame_, 1);
     return held || exactSizes_ ? s : SizeStep(s);

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
@@ -62,7 +62,10 @@ class SdlText {
   bool warned_ = false;
   // Each pixel size: the last frame a label asked for it. Sizes in use frame after frame are drawn
   // exactly; a size seen once (a label in a tween) goes to its step.
-  std::unordered_map<int, uint64_t> asked_;
+  // (One slot per size: an old frame reads as not held, as no entry would.)
+  static constexpr int kMaxPixelSize = 400;
+  std::array<uint64_t, kMaxPixelSize + 1> asked_{};
+  std::string key_;  // built in place for lookups, keeping its capacity
   uint64_t frame_ = 0;
   bool exactSizes_ = false;
 };
