@@ -1,0 +1,230 @@
+// The painter's pictures: rasterising (on the workers or at once), the build's prerendered rasters,
+// borrowing a cached size, and handing finished surfaces to the texture cache.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/backend/sdl/sdl_painter.h"
+#include "platform/backend/sdl/sprite_keys.h"
+
+namespace engine {
+namespace {
+
+using sprite_keys::IsSvg;
+using sprite_keys::SpriteKey;
+
+// A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
+// this close; one held at a size for two frames gets its own.
+constexpr float kNearSize = 1.25f;
+
+// Opaque: every pixel, but for the last row and column, which a picture rasterised to fit its
+// size may cover only in part (they show at least half).
+bool IsOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  if (SDL_LockSurface(surface) != 0) return false;
+  const Uint32 mask = surface->format->Amask, half = (mask >> 1) & mask;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      const Uint32 alpha = pixel & mask;
+      const bool edge = y == surface->h - 1 || x == surface->w - 1;
+      if (alpha != mask && !(edge && alpha > half)) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+}  // namespace
+
+// The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
+// at least the size asked for: scaled down to that size if larger. Null otherwise.
+SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int width, int height) {
+  std::error_code error;
+  const auto made = std::filesystem::last_write_time(png, error);
+  if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
+  SDL_Surface* surface = IMG_Load(png.c_str());
+  if (!surface) return nullptr;
+  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return surface;
+  // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
+  const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
+                             static_cast<float>(height) / static_cast<float>(surface->h));
+  SDL_Surface* scaled = nullptr;
+  if (fit < 1) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * fit)));
+    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (scaled && (SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
+                   SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0)) {
+      SDL_FreeSurface(scaled);
+      scaled = nullptr;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return scaled;
+}
+
+// Runs on worker threads too: touches nothing shared.
+SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
+                       const std::string& prerendered) {
+  if (svg && !prerendered.empty())
+    if (SDL_Surface* ready = Prerendered(prerendered, full, width, height)) return ready;
+  SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+  if (!file) return nullptr;
+  SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
+  SDL_RWclose(file);
+  return surface;
+}
+
+std::string SdlPainter::PrerenderedPath(const std::string& path) const {
+  return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
+}
+
+// A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
+// big blocks once it has seen them come and go (and each worker thread has its own pool).
+void SdlPainter::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
+                                             SDL_Surface* surface) {
+  if (!surface) {
+    log_->Error("cannot load picture " + contentFolder_ + "/" + path);
+    missing_[path] = true;
+    return nullptr;
+  }
+  const bool opaque = IsOpaque(surface);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int width = surface->w, height = surface->h;
+  SDL_FreeSurface(surface);
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
+  if (!texture) {
+    log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
+    missing_[path] = true;  // not retried every frame, like a picture that cannot load
+    return nullptr;
+  }
+  // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
+  // The size asked for names it; the picture itself may be smaller to keep its shape.
+  int askedWidth = width, askedHeight = height;
+  if (const size_t at = key.rfind('@'); at != std::string::npos)
+    std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
+  sizes_[path].emplace_back(askedWidth, askedHeight);
+  return &textures_.Insert(key, {texture, path, width, height, askedWidth, askedHeight});
+}
+
+const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return nullptr;
+  const auto ratio = [](int a, int b) {
+    return static_cast<float>(std::max(a, b)) / static_cast<float>(std::max(1, std::min(a, b)));
+  };
+  const std::pair<int, int>* best = nullptr;
+  float bestRatio = kNearSize;
+  for (const auto& size : it->second) {
+    const float r = std::max(ratio(size.first, width), ratio(size.second, height));
+    if (r <= bestRatio) {
+      bestRatio = r;
+      best = &size;
+    }
+  }
+  return best ? textures_.Find(SpriteKey(nearKey_, path, best->first, best->second)) : nullptr;
+}
+
+const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
+  const bool svg = IsSvg(path);
+  // A PNG has one size of its own, whatever size it is drawn at.
+  const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  if (missing_.count(path)) return nullptr;
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    asked_[key] = frame_;  // still wanted: not dropped on arrival
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return NearSprite(path, width, height);
+    SDL_Surface* surface = it->second.get();
+    pending_.erase(it);
+    DropLargeSizes(path);
+    return MakeTexture(key, path, surface);
+  }
+  uint64_t& asked = asked_[key];
+  const bool held = asked + 1 == frame_;
+  asked = frame_;
+  if (!held && !exactSizes_)
+    if (const CachedTexture* near = NearSprite(path, width, height)) return near;
+  if (async_) {
+    StartLoad(key, path, svg, width, height);
+    return NearSprite(path, width, height);
+  }
+  DropLargeSizes(path);
+  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
+  return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+}
+
+bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
+  // One size of a large picture at a time: each is megabytes while it is made.
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) {
+    const std::string sized = path + "@";
+    for (const auto& [other, future] : pending_)
+      if (other.starts_with(sized)) return false;
+  }
+  std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
+  pending_.emplace(
+      key, workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
+        return Rasterise(full, svg, width, height, prerendered);
+      }));
+  return true;
+}
+
+// A large picture (a background) keeps one size: the others were only borrowed while its size
+// changed, and holding them while the new one is made would double its memory.
+void SdlPainter::DropLargeSizes(const std::string& path) {
+  const auto it = sizes_.find(path);
+  if (it == sizes_.end()) return;
+  const std::vector<std::pair<int, int>> sizes = it->second;  // erasing edits the list
+  for (const auto& [w, h] : sizes)
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
+      textures_.Erase(SpriteKey(path, w, h));
+}
+
+void SdlPainter::DropUnwantedLoads() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const auto ask = asked_.find(it->first);
+    const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
+    if (wanted || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    SDL_Surface* surface = it->second.get();
+    if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
+      trimDue_ = true;
+    SDL_FreeSurface(surface);
+    it = pending_.erase(it);
+  }
+}
+
+void SdlPainter::FinishLoads() {
+  for (auto& [key, future] : pending_) {
+    const std::string path = key.substr(0, key.rfind('@'));
+    MakeTexture(key, path, future.get());
+  }
+  pending_.clear();
+}
+}  // namespace engine
