@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_game.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -30,23 +31,8 @@ engine::EngineConfig Config() {
   return config;
 }
 
-// Drawing every frame like a window does, into memory.
-std::unique_ptr<engine::SdlBackend> Offscreen(engine::Log& log) {
-  engine::SdlBackendOptions options;
-  options.offscreen = true;
-  options.software = true;
-  options.width = 1080;
-  options.height = 1920;
-  options.contentFolder = MD_SOURCE_CONTENT_DIR;
-  return engine::SdlBackend::Create(options, log, nullptr);
-}
-
-// Boots the lobby and runs until start-up has ended (bar full, play button shown).
-void PastStartUp(engine::Engine& game) {
-  md::scenes::RegisterScenes(game);
-  game.Boot(md::scenes::kLobbyScene);
-  for (int i = 0; i < 200; ++i) game.Frame(kStep);
-}
+using bench::Offscreen;
+using bench::PastStartUp;
 
 // From nothing to the first drawn lobby frame: window, renderer, engine, scene, art and text.
 void ColdStartToFirstFrame(benchmark::State& state) {
