@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +15,22 @@ namespace engine {
 struct PixelRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
+
+// Each number rounded to a whole pixel: sprites and labels are placed so, and a place that drifts
+// by a fraction of a pixel draws the same pixels.
+inline PixelRect WholePixels(const PixelRect& r) {
+  return {std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height)};
+}
+
+// A rounded rectangle on whole pixels: its body and its corners then meet without a seam or an
+// overlap (which shows as a line on translucent shapes).
+inline void SnapRoundedRect(PixelRect& rect, float& radius) {
+  const float left = std::round(rect.x), top = std::round(rect.y);
+  rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
+  radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
+  // A pixel row (and column) of body between opposite corners: fans that meet overlap by a row.
+  radius = std::max(0.0f, std::min(radius, std::floor((std::min(rect.width, rect.height) - 1) / 2)));
+}
 
 struct SpriteDraw {
   const std::string* path = nullptr;  // content path of an SVG or PNG
@@ -61,6 +79,13 @@ class Painter {
   // A circle or ellipse around `centre` with the half axes `axisX` and `axisY` (pixels).
   // This one fills polygons.
   virtual void FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color);
+
+  // How the draws since the last call went, for a caller that keeps pixels from frame to frame.
+  struct DrawNotes {
+    bool standIn = false;  // a stand-in showed (a picture still loading, another size of it): redraw later
+    bool scaled = false;   // a scaled or turned copy, which cannot be redrawn in part without a seam
+  };
+  virtual DrawNotes TakeDrawNotes() { return {}; }
 
  private:
   std::vector<Vector2> scratch_;

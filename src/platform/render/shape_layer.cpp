@@ -19,6 +19,16 @@ uint32_t Over(uint32_t dst, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
          mix(b, dst & 0xff);
 }
 
+// The same as Over for a whole premultiplied pixel, two channels a multiply: x / 255 rounded is
+// (t + (t >> 8)) >> 8 with t = x + 128, exactly, for every product of two bytes.
+uint32_t OverPacked(uint32_t dst, uint32_t src, uint32_t keep) {
+  const auto scale = [keep](uint32_t pair) {
+    const uint32_t t = pair * keep + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+  };
+  return src + (scale(dst & 0x00ff00ffu) | scale((dst >> 8) & 0x00ff00ffu) << 8);
+}
+
 }  // namespace
 
 void ShapeLayer::Attach(uint32_t* pixels, int pitch, PixelBox bounds) {
@@ -76,6 +86,10 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
   const int y1 = std::min(bounds_.y + bounds_.height, static_cast<int>(std::ceil(maxY + 1)) + 1);
   if (x0 >= x1 || y0 >= y1) return;
   const uint32_t r8 = Byte(color.r), g8 = Byte(color.g), b8 = Byte(color.b), a8 = Byte(color.a);
+  const uint32_t solid = 0xff000000u | r8 << 16 | g8 << 8 | b8;
+  const uint32_t premultiplied =
+      a8 << 24 | (r8 * a8 + 127) / 255 << 16 | (g8 * a8 + 127) / 255 << 8 | (b8 * a8 + 127) / 255;
+  const uint32_t keep = 255 - a8;
   int dirtyX0 = x1, dirtyX1 = x0, dirtyY0 = y1, dirtyY1 = y0;
   for (int y = y0; y < y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
@@ -106,7 +120,17 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
     const int to = std::min(x1 - 1, static_cast<int>(std::floor(outerHi - 0.5f)));
     if (from > to) continue;
     uint32_t* row = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
-    for (int x = from; x <= to; ++x) {
+    // Pixels whose centre lies inside every edge's soft band are wholly covered; only the fringe
+    // on either side needs its coverage worked out.
+    // (A row in the soft band of a level edge has none.)
+    int solidFrom = to + 1, solidTo = to;
+    if (innerLo <= innerHi) {
+      solidFrom = static_cast<int>(
+          std::ceil(std::clamp(innerLo - 0.5f, static_cast<float>(from), static_cast<float>(to + 1))));
+      solidTo = static_cast<int>(
+          std::floor(std::clamp(innerHi - 0.5f, static_cast<float>(from - 1), static_cast<float>(to))));
+    }
+    const auto fringe = [&](int x) {
       const float px = static_cast<float>(x) + 0.5f;
       float cover = 1;
       if (px < innerLo || px > innerHi) {
@@ -116,12 +140,23 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
         cover = std::clamp(grow + 0.5f - outside, 0.0f, 1.0f);
       }
       const uint32_t a = (a8 * Byte(cover) + 127) / 255;
-      if (a == 0) continue;
+      if (a == 0) return;
       if (a == 255) {
-        row[x] = 0xff000000u | r8 << 16 | g8 << 8 | b8;
+        row[x] = solid;
       } else {
         row[x] = Over(row[x], a, (r8 * a + 127) / 255, (g8 * a + 127) / 255, (b8 * a + 127) / 255);
       }
+    };
+    if (solidFrom > solidTo) {
+      for (int x = from; x <= to; ++x) fringe(x);
+    } else {
+      for (int x = from; x < solidFrom; ++x) fringe(x);
+      if (a8 == 255) {
+        std::fill(row + solidFrom, row + solidTo + 1, solid);
+      } else {
+        for (int x = solidFrom; x <= solidTo; ++x) row[x] = OverPacked(row[x], premultiplied, keep);
+      }
+      for (int x = solidTo + 1; x <= to; ++x) fringe(x);
     }
     dirtyX0 = std::min(dirtyX0, from);
     dirtyX1 = std::max(dirtyX1, to + 1);

@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/pixel_box.h"
 
 namespace engine {
-
-// Whole-pixel rectangle: [x, x + width) by [y, y + height).
-struct PixelBox {
-  int x = 0, y = 0, width = 0, height = 0;
-
-  bool Empty() const { return width <= 0 || height <= 0; }
-};
 
 // Convex shapes rasterised on the CPU into premultiplied 0xAARRGGBB pixels, each blended over the
 // ones before, their edges smoothed over a pixel. A run of shapes then reaches the screen as one picture

@@ -84,6 +84,8 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
   painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log);
   painter_->SetAsyncLoads(options_.asyncLoads);
+  if (options_.keepPixels && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
 }
 
@@ -223,7 +225,14 @@ void SdlBackend::Render(Engine& engine) {
   UpdateViewport();
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-  if (viewport_.w != outputW || viewport_.h != outputH) {  // black bars around the game
+  const bool resized = outputW != drawnOutputW_ || outputH != drawnOutputH_ ||
+                       viewport_.x != drawnViewport_.x || viewport_.y != drawnViewport_.y ||
+                       viewport_.w != drawnViewport_.w || viewport_.h != drawnViewport_.h;
+  drawnOutputW_ = outputW;
+  drawnOutputH_ = outputH;
+  drawnViewport_ = viewport_;
+  // Black bars around the game (kept, like the rest, when the pixels are).
+  if ((viewport_.w != outputW || viewport_.h != outputH) && (!retained_ || resized)) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -236,7 +245,15 @@ void SdlBackend::Render(Engine& engine) {
   if (complete) painter_->FinishLoads();
   painter_->SetExactSizes(complete);
   painter_->BeginFrame(size);
-  sceneRenderer_.Render(engine, *painter_, size);
+  if (retained_) {
+    // Exact sizes draw differently from the frames either side of them: those are drawn whole.
+    retained_->BeginFrame(size, resized || complete || exactFrame_);
+    sceneRenderer_.Render(engine, *retained_, size);
+    retained_->EndFrame();
+  } else {
+    sceneRenderer_.Render(engine, *painter_, size);
+  }
+  exactFrame_ = complete;
   painter_->EndFrame();
   for (const std::string& path : screenshots_) {
     std::string error;

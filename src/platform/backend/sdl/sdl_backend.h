@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/core/backend.h"
 #include "platform/core/log.h"
+#include "platform/render/retained_painter.h"
 #include "platform/render/scene_renderer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct SdlBackendOptions {
   bool drawEveryFrame = true;     // false: draw only frames that a screenshot asks for
   bool software = false;          // force the software renderer
   bool asyncLoads = true;         // rasterise pictures in the background (never for screenshots)
+  bool keepPixels = true;         // software drawing: redraw only what changed since the last frame
   std::string title = "Merge Duel";
   std::string contentFolder;
 };
@@ -80,8 +82,12 @@ class SdlBackend : public Backend {
   SdlBackendOptions options_;
   Log* log_;
   std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<RetainedPainter> retained_;  // software drawing, whose pixels stay between frames
   SceneRenderer sceneRenderer_;
   SDL_Rect viewport_{0, 0, 1, 1};
+  SDL_Rect drawnViewport_{0, 0, 0, 0};  // and the output's size: what the kept pixels were drawn for
+  int drawnOutputW_ = 0, drawnOutputH_ = 0;
+  bool exactFrame_ = false;  // the last frame drew every picture at its exact size (a screenshot)
   std::vector<PointerEvent> pending_;
   std::vector<std::string> screenshots_;
   std::map<std::string, std::string> screenshotErrors_;

@@ -119,7 +119,9 @@ void SdlPainter::ReleaseLayer() {
 bool SdlPainter::LayerReady() {
   if (picture_ || !layerTexture_) return false;
   if (layer_.attached()) return true;
-  const PixelBox all{0, 0, layerWidth_, layerHeight_};
+  // Shapes are rasterised only inside the clip: a redraw of part of the screen pays for that part.
+  PixelBox all{0, 0, layerWidth_, layerHeight_};
+  if (clipped_) all = Intersection(all, clip_);
   if (!layerInTexture_) {
     layer_.Attach(layerPixels_.data(), layerWidth_, all);
     return true;
@@ -185,13 +187,19 @@ void SdlPainter::Clear(Color color) {
 
 void SdlPainter::SetClip(const PixelRect* rect) {
   FlushShapes();
+  clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   const SDL_Rect clip{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
                       static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
+  clip_ = {clip.x, clip.y, clip.w, clip.h};
   SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+Painter::DrawNotes SdlPainter::TakeDrawNotes() {
+  return std::exchange(notes_, {});
 }
 
 void SdlPainter::Flush(SDL_Texture* texture) {
@@ -237,20 +245,6 @@ void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
   Flush(nullptr);
 }
 
-namespace {
-
-// Whole pixels: the body's rectangles and the corner fans then meet without a seam or an
-// overlap (which shows as a line on translucent shapes).
-void SnapRoundedRect(PixelRect& rect, float& radius) {
-  const float left = std::round(rect.x), top = std::round(rect.y);
-  rect = {left, top, std::round(rect.x + rect.width) - left, std::round(rect.y + rect.height) - top};
-  radius = std::round(std::clamp(radius, 0.0f, std::min(rect.width, rect.height) / 2));
-  // A pixel row (and column) of body between opposite corners: fans that meet overlap by a row.
-  radius = std::max(0.0f, std::min(radius, std::floor((std::min(rect.width, rect.height) - 1) / 2)));
-}
-
-}  // namespace
-
 // The body as plain rectangles and the corners from a picture of a small rectangle with the same
 // corners: its edges stretch along the sides.
 void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
@@ -277,7 +271,19 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   const auto copy = [&](int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh) {
     if (dw <= 0 || dh <= 0) return;
     const SDL_Rect src{sx, sy, sw, sh};
-    const SDL_FRect dst{dx, dy, dw, dh};
+    SDL_FRect dst{dx, dy, dw, dh};
+    // The edges are one pixel of the picture stretched along a side. Cut by the clip here: the
+    // renderer would resample a cut stretch and can lose that pixel altogether. (Corners are copied
+    // at their own size, which the renderer cuts exactly.)
+    if (clipped_ && !picture_) {
+      const float left = std::max(dst.x, static_cast<float>(clip_.x));
+      const float top = std::max(dst.y, static_cast<float>(clip_.y));
+      const float right = std::min(dst.x + dst.w, static_cast<float>(clip_.right()));
+      const float bottom = std::min(dst.y + dst.h, static_cast<float>(clip_.bottom()));
+      if (right <= left || bottom <= top) return;
+      if (sw == 1) dst.x = left, dst.w = right - left;
+      if (sh == 1) dst.y = top, dst.h = bottom - top;
+    }
     SDL_RenderCopyF(renderer_, corners->texture, &src, &dst);
   };
   const float left = x - 1, top = y - 1, right = x + w - r, bottom = y + h - r;
@@ -421,23 +427,32 @@ void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidt
 
 void SdlPainter::DrawText(const TextDraw& text) {
   FlushShapes();
-  text_.Draw(text);
+  TextDraw placed = text;
+  placed.rect = WholePixels(text.rect);
+  const DrawNotes notes = text_.Draw(placed);
+  notes_.standIn |= notes.standIn;
+  notes_.scaled |= notes.scaled;
 }
 
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
   FlushShapes();
-  if (!sprite.path || sprite.rect.width < 1 || sprite.rect.height < 1) return;
-  const int w = static_cast<int>(std::lround(sprite.rect.width));
-  const int h = static_cast<int>(std::lround(sprite.rect.height));
+  // Whole pixels, so that a place drifting by a fraction draws the same pixels.
+  const PixelRect r = WholePixels(sprite.rect);
+  if (!sprite.path || r.width < 1 || r.height < 1) return;
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
   const CachedTexture* cached = SpriteTexture(*sprite.path, w, h);
-  if (!cached) return;
+  if (!cached) {
+    if (!missing_.count(*sprite.path)) notes_.standIn = true;  // still on its way
+    return;
+  }
+  // Another size of it, borrowed until its own is made.
+  if (IsSvg(*sprite.path) && (cached->askedWidth != w || cached->askedHeight != h)) notes_.standIn = true;
   SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   const int tw = cached->width, th = cached->height;
   const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
-  const PixelRect& r = sprite.rect;
   const SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   switch (sprite.fillMethod) {
     case FillMethod::None: {
@@ -446,16 +461,18 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
         // Whole pixels at the texture's own size (within the pixel that fitting the picture's
         // shape may lose) take the unscaled copy. (A picture drawn at another shape than its own
         // rasterises to fit inside the rectangle, and is stretched.)
-        const SDL_Rect dst{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
+        const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), tw, th};
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
       }
+      notes_.scaled = true;
       const SDL_FRect dst{r.x, r.y, r.width, r.height};
       SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, sprite.angleDegrees, nullptr, flip);
       return;
     }
     case FillMethod::Horizontal: {
       if (fill <= 0) return;
+      notes_.scaled = true;
       const SDL_Rect src{0, 0, std::max(1, static_cast<int>(static_cast<float>(tw) * fill)), th};
       if (flip == SDL_FLIP_NONE) {
         const SDL_FRect dst{r.x, r.y, r.width * fill, r.height};
@@ -469,6 +486,7 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     }
     case FillMethod::Vertical: {
       if (fill <= 0) return;
+      notes_.scaled = true;
       const int shown = std::max(1, static_cast<int>(static_cast<float>(th) * fill));
       const SDL_Rect src{0, th - shown, tw, shown};
       const SDL_FRect dst{r.x, r.y + r.height * (1 - fill), r.width, r.height * fill};
@@ -477,6 +495,7 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     }
     case FillMethod::Radial360: {
       if (fill <= 0) return;
+      notes_.scaled = true;
       // A fan from the centre, clockwise from twelve o'clock, through the rectangle's edge.
       const Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
       const float hw = r.width / 2, hh = r.height / 2;
@@ -597,6 +616,7 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
   const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
   SDL_SetTextureColorMod(picture->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(picture->texture, ToSdl({1, 1, 1, alpha}).a);
+  notes_.scaled = true;
   const float size = static_cast<float>(picture->width), r = static_cast<float>(radius);
   const float w = size * rx / r, h = size * ry / r;
   const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};

@@ -47,6 +47,7 @@ class SdlPainter : public Painter {
   void DrawSprite(const SpriteDraw& sprite) override;
   void DrawText(const TextDraw& text) override;
   void FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) override;
+  DrawNotes TakeDrawNotes() override;
 
   const TextureCache& textures() const { return textures_; }
   // Rasterise new pictures on worker threads and draw them once ready (windows), or at once
@@ -122,6 +123,9 @@ class SdlPainter : public Painter {
   bool layerInTexture_ = false;  // drawn straight into the texture's memory (software renderer)
   bool layerLocked_ = false;
   PixelBox cleared_;  // the last run's pixels, to clear before the next
+  bool clipped_ = false;
+  PixelBox clip_;
+  DrawNotes notes_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Vector2> outline_;

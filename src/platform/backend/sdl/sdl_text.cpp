@@ -45,10 +45,12 @@ std::string SdlText::FindFont(int* faceIndex) {
 
 SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
     : renderer_(renderer), log_(&log), textures_(textures) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // Counted: every painter's text holds the library open until it is gone.
+  if (TTF_Init() != 0) {
     log_->Error(std::string("text: ") + TTF_GetError());
     return;
   }
+  opened_ = true;
   fontPath_ = FindFont(&faceIndex_);
   if (fontPath_.empty())
     log_->Error("text: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set MD_FONT)");
@@ -56,7 +58,7 @@ SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
 
 SdlText::~SdlText() {
   Release();
-  if (TTF_WasInit()) TTF_Quit();
+  if (opened_) TTF_Quit();
 }
 
 void SdlText::Release() {
@@ -96,14 +98,19 @@ TTF_Font* SdlText::Font(int size, int outline) {
   return fontSize_ == size ? font_ : nullptr;
 }
 
-const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Color color, int outline,
-                                       SDL_Color outlineColor) {
+const CachedTexture* SdlText::Cached(const std::string& text, int size, SDL_Color color, int outline,
+                                     SDL_Color outlineColor) {
   char colours[48];
   std::snprintf(colours, sizeof colours, "text:%d:%02x%02x%02x:%d:%02x%02x%02x%02x:", size, color.r, color.g,
                 color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a);
   key_.assign(colours);
   key_.append(text);
-  if (const CachedTexture* found = textures_.Find(key_)) return found;
+  return textures_.Find(key_);
+}
+
+const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Color color, int outline,
+                                       SDL_Color outlineColor) {
+  if (const CachedTexture* found = Cached(text, size, color, outline, outlineColor)) return found;
   TTF_Font* font = Font(size, 0);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
@@ -131,8 +138,8 @@ const CachedTexture* SdlText::Rendered(const std::string& text, int size, SDL_Co
   return &textures_.Insert(key_, {texture, {}, width, height});
 }
 
-void SdlText::Draw(const TextDraw& draw) {
-  if (!ready() || !draw.text || draw.text->empty()) return;
+Painter::DrawNotes SdlText::Draw(const TextDraw& draw) {
+  if (!ready() || !draw.text || draw.text->empty()) return {};
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   const SDL_Color color{byte(draw.color.r), byte(draw.color.g), byte(draw.color.b), 255};
   const SDL_Color outlineColor{byte(draw.outlineColor.r), byte(draw.outlineColor.g),
@@ -140,15 +147,18 @@ void SdlText::Draw(const TextDraw& draw) {
                                byte(draw.color.a > 0 ? draw.outlineColor.a / draw.color.a : 0)};
   int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
   const auto outlineFor = [&](int s) { return draw.outline ? std::max(1, s / 14) : 0; };
-  const auto stepFor = [this](int s) {
+  const auto stepFor = [&](int s) {
     uint64_t& asked = asked_[static_cast<size_t>(s)];
     const bool held = asked + 1 >= frame_ && asked != 0;
     asked = std::max<uint64_t>(frame_, 1);
-    return held || exactSizes_ ? s : SizeStep(s);
+    if (held || exactSizes_) return s;
+    // Its own size is made already (a label drawn again after a pause): nothing to borrow.
+    if (Cached(*draw.text, s, color, outlineFor(s), outlineColor)) return s;
+    return SizeStep(s);
   };
   int step = stepFor(size);
   const CachedTexture* label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
-  if (!label) return;
+  if (!label) return {};
   // Too wide for its box: render smaller rather than spill over.
   const float fit = static_cast<float>(size) / static_cast<float>(step);
   if (draw.rect.width > 0 && static_cast<float>(label->width) * fit > draw.rect.width * 1.02f) {
@@ -156,7 +166,7 @@ void SdlText::Draw(const TextDraw& draw) {
                                         (static_cast<float>(label->width) * fit)));
     step = stepFor(size);
     label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
-    if (!label) return;
+    if (!label) return {};
   }
   // Drawn at the size asked for, from the step's texture.
   const float scale = static_cast<float>(size) / static_cast<float>(step);
@@ -171,9 +181,11 @@ void SdlText::Draw(const TextDraw& draw) {
     const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label->width,
                        label->height};
     SDL_RenderCopy(renderer_, label->texture, nullptr, &dst);
-    return;
+    return {};
   }
   const SDL_FRect dst{x, y, w, h};
   SDL_RenderCopyF(renderer_, label->texture, nullptr, &dst);
+  // From a nearby size's label: its own follows once the size holds for another frame.
+  return {.standIn = !exactSizes_, .scaled = true};
 }
 }  // namespace engine

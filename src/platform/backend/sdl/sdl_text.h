@@ -27,7 +27,8 @@ class SdlText {
 
   bool ready() const { return !fontPath_.empty(); }
   const std::string& fontPath() const { return fontPath_; }
-  void Draw(const TextDraw& text);
+  // Notes a label drawn scaled from a nearby size.
+  Painter::DrawNotes Draw(const TextDraw& text);
   // Lets go of the face (before the texture cache goes).
   void Release();
   // A new frame; `exactSizes`: every label at exactly its size (screenshots).
@@ -49,6 +50,9 @@ class SdlText {
   TTF_Font* Font(int size, int outline);
   // The label as one texture in its own colours (outline underneath), so drawing it is a single
   // plain blend; only the overall opacity is applied at draw time.
+  // The label's texture when made already (nothing is made).
+  const CachedTexture* Cached(const std::string& text, int size, SDL_Color color, int outline,
+                              SDL_Color outlineColor);
   const CachedTexture* Rendered(const std::string& text, int size, SDL_Color color, int outline,
                                 SDL_Color outlineColor);
 
@@ -60,6 +64,7 @@ class SdlText {
   TTF_Font* font_ = nullptr;
   int fontSize_ = 0, fontOutline_ = 0;
   bool warned_ = false;
+  bool opened_ = false;  // this one holds the font library open
   // Each pixel size: the last frame a label asked for it. Sizes in use frame after frame are drawn
   // exactly; a size seen once (a label in a tween) goes to its step.
   // (One slot per size: an old frame reads as not held, as no entry would.)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <algorithm>
+
+namespace engine {
+
+// Whole-pixel rectangle: [x, x + width) by [y, y + height).
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  int right() const { return x + width; }
+  int bottom() const { return y + height; }
+  long Area() const { return Empty() ? 0 : static_cast<long>(width) * height; }
+  bool operator==(const PixelBox&) const = default;
+};
+
+inline PixelBox Intersection(PixelBox a, PixelBox b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// The smallest box holding both (an empty one adds nothing).
+inline PixelBox Union(PixelBox a, PixelBox b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+inline bool Overlap(PixelBox a, PixelBox b) {
+  return !Intersection(a, b).Empty();
+}
+
+inline bool Contains(PixelBox outer, PixelBox inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+         inner.bottom() <= outer.bottom();
+}
+
+}  // namespace engine
