@@ -50,6 +50,7 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
   if (std::fabs(area) < 1e-6f) return;
   const float outward = area > 0 ? 1.0f : -1.0f;  // y points down
   std::vector<Plane>& planes = planes_;
+  std::vector<const Plane*>& near = near_;
   planes.clear();
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (size_t i = 0; i < n; ++i) {
@@ -130,13 +131,21 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
       solidTo = static_cast<int>(
           std::floor(std::clamp(innerHi - 0.5f, static_cast<float>(from - 1), static_cast<float>(to))));
     }
+    // The soft edges that reach into this row's pixels: an edge inside whose soft band the whole
+    // row lies cannot be the nearest outside one (a circle has dozens of edges, a pixel two).
+    near.clear();
+    const float left = static_cast<float>(from) + 0.5f, right = static_cast<float>(to) + 0.5f;
+    for (const Plane& p : planes) {
+      if (p.hard) continue;
+      const float inner = grow - 0.5f, base = p.ny * py - p.c;
+      if (std::max(p.nx * left, p.nx * right) + base > inner - 1e-3f) near.push_back(&p);
+    }
     const auto fringe = [&](int x) {
       const float px = static_cast<float>(x) + 0.5f;
       float cover = 1;
       if (px < innerLo || px > innerHi) {
         float outside = -1e30f;
-        for (const Plane& p : planes)
-          if (!p.hard) outside = std::max(outside, p.nx * px + p.ny * py - p.c);
+        for (const Plane* p : near) outside = std::max(outside, p->nx * px + p->ny * py - p->c);
         cover = std::clamp(grow + 0.5f - outside, 0.0f, 1.0f);
       }
       const uint32_t a = (a8 * Byte(cover) + 127) / 255;
@@ -208,14 +217,20 @@ void ShapeLayer::StrokePolyline(std::span<const Vector2> points, float startWidt
 PixelBox ShapeLayer::Take() {
   const PixelBox box = dirty_;
   dirty_ = {};
+  if (straight_.empty()) {  // v * 255 / a rounded, for every alpha and channel
+    straight_.resize(256 * 256);
+    for (uint32_t a = 1; a < 256; ++a)
+      for (uint32_t v = 0; v < 256; ++v)
+        straight_[a * 256 + v] = static_cast<uint8_t>(std::min(255u, (v * 255 + a / 2) / a));
+  }
   for (int y = box.y; y < box.y + box.height; ++y) {
     uint32_t* row = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
     for (int x = box.x; x < box.x + box.width; ++x) {
       const uint32_t p = row[x], a = p >> 24;
       if (a == 0 || a == 255) continue;
-      const auto straight = [a](uint32_t v) { return std::min(255u, (v * 255 + a / 2) / a); };
-      row[x] =
-          a << 24 | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 | straight(p & 0xff);
+      const uint8_t* straight = straight_.data() + a * 256;
+      row[x] = a << 24 | uint32_t{straight[(p >> 16) & 0xff]} << 16 |
+               uint32_t{straight[(p >> 8) & 0xff]} << 8 | straight[p & 0xff];
     }
   }
   return box;

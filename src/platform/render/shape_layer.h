@@ -48,6 +48,8 @@ class ShapeLayer {
   PixelBox bounds_;
   PixelBox dirty_;
   std::vector<Plane> planes_;  // reused from shape to shape
+  std::vector<const Plane*> near_;
+  std::vector<uint8_t> straight_;  // un-premultiplying, by alpha and channel
 };
 
 }  // namespace engine
