@@ -28,6 +28,8 @@ struct Canvas {
                                              SDL_PIXELFORMAT_RGB888);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer) painter = std::make_unique<engine::SdlPainter>(renderer, MD_SOURCE_CONTENT_DIR, log);
+    // Shapes and fills straight into the pixels, as the game's software drawing does.
+    if (painter) painter->SetDirectTarget(surface, {0, 0, surface->w, surface->h});
   }
   ~Canvas() {
     painter.reset();

@@ -80,12 +80,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
                        const SdlBackendOptions& options, Log& log)
     : window_(window), surface_(surface), renderer_(renderer), options_(options), log_(&log) {
-  SDL_RendererInfo info;
+  SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
   painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log);
   painter_->SetAsyncLoads(options_.asyncLoads);
-  if (options_.keepPixels && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
-    retained_ = std::make_unique<RetainedPainter>(*painter_);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (options_.keepPixels && software_) retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
 }
 
@@ -244,6 +244,7 @@ void SdlBackend::Render(Engine& engine) {
   if (complete) painter_->SetAsyncLoads(false);
   if (complete) painter_->FinishLoads();
   painter_->SetExactSizes(complete);
+  if (software_) painter_->SetDirectTarget(window_ ? SDL_GetWindowSurface(window_) : surface_, viewport_);
   painter_->BeginFrame(size);
   if (retained_) {
     // Exact sizes draw differently from the frames either side of them: those are drawn whole.

@@ -70,9 +70,27 @@ SdlPainter::~SdlPainter() {
   textures_.Clear();
 }
 
+void SdlPainter::SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport) {
+  direct_ = nullptr;
+  if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return;
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return;
+  if (viewport.x < 0 || viewport.y < 0 || viewport.x + viewport.w > surface->w ||
+      viewport.y + viewport.h > surface->h)
+    return;
+  directPitch_ = surface->pitch / 4;
+  direct_ = static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(viewport.y) * directPitch_ +
+            viewport.x;
+  directSize_ = {0, 0, viewport.w, viewport.h};
+}
+
 void SdlPainter::BeginFrame(Vector2 viewportSize) {
   viewport_ = viewportSize;
-  EnsureLayer();
+  if (direct_) {
+    if (layerTexture_) ReleaseLayer();  // shapes go straight onto the screen
+  } else {
+    EnsureLayer();
+  }
   text_.BeginFrame(frame_ + 1, exactSizes_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -117,8 +135,16 @@ void SdlPainter::ReleaseLayer() {
 }
 
 bool SdlPainter::LayerReady() {
-  if (picture_ || !layerTexture_) return false;
+  if (picture_) return false;
   if (layer_.attached()) return true;
+  if (direct_) {
+    // Over is associative: shapes blended one by one onto the opaque screen look as a run of
+    // them composed first and blended once would.
+    SDL_RenderFlush(renderer_);
+    layer_.Attach(direct_, directPitch_, clipped_ ? Intersection(directSize_, clip_) : directSize_);
+    return true;
+  }
+  if (!layerTexture_) return false;
   // Shapes are rasterised only inside the clip: a redraw of part of the screen pays for that part.
   PixelBox all{0, 0, layerWidth_, layerHeight_};
   if (clipped_) all = Intersection(all, clip_);
@@ -139,6 +165,10 @@ bool SdlPainter::LayerReady() {
 
 void SdlPainter::FlushShapes() {
   if (!layer_.attached()) return;
+  if (direct_) {  // drawn already
+    layer_.Detach();
+    return;
+  }
   if (layer_.dirty().Empty()) {
     if (layerLocked_) SDL_UnlockTexture(layerTexture_);
     layerLocked_ = false;
@@ -161,6 +191,35 @@ void SdlPainter::FlushShapes() {
     layer_.Detach();
   }
   SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
+}
+
+void SdlPainter::FillDirect(PixelBox box, SDL_Color c) {
+  box = Intersection(box, clipped_ ? Intersection(directSize_, clip_) : directSize_);
+  if (box.Empty() || c.a == 0) return;
+  SDL_RenderFlush(renderer_);
+  const uint32_t solid = 0xff000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  if (c.a == 255) {
+    for (int y = box.y; y < box.bottom(); ++y) {
+      uint32_t* row = direct_ + static_cast<ptrdiff_t>(y) * directPitch_;
+      std::fill(row + box.x, row + box.right(), solid);
+    }
+    return;
+  }
+  // The renderer's blend, (src * a + dst * (255 - a)) / 255 rounded, two channels a multiply:
+  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128.
+  const uint32_t a = c.a, keep = 255 - a;
+  const uint32_t srcPairs = (uint32_t{c.r} << 16 | c.b) * a + 0x00800080u;
+  const uint32_t srcGreen = uint32_t{c.g} * a + 0x80u;
+  const auto divide = [](uint32_t t) { return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
+  for (int y = box.y; y < box.bottom(); ++y) {
+    uint32_t* row = direct_ + static_cast<ptrdiff_t>(y) * directPitch_;
+    for (int x = box.x; x < box.right(); ++x) {
+      const uint32_t d = row[x];
+      const uint32_t pairs = divide((d & 0x00ff00ffu) * keep + srcPairs);
+      const uint32_t green = divide(((d >> 8) & 0xffu) * keep + srcGreen);
+      row[x] = 0xff000000u | pairs | green << 8;
+    }
+  }
 }
 
 void SdlPainter::EndFrame() {
@@ -258,11 +317,17 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   }
   const SDL_Color c = ToSdl(color);
   const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FRect body{x + r, y + r, w - 2 * r, h - 2 * r};
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-  SDL_RenderFillRectF(renderer_, &body);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (direct_ && !picture_) {
+    FillDirect({static_cast<int>(body.x), static_cast<int>(body.y), static_cast<int>(body.w),
+                static_cast<int>(body.h)},
+               c);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+    SDL_RenderFillRectF(renderer_, &body);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
   SDL_SetTextureColorMod(corners->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(corners->texture, c.a);
   // The picture: the rounded rectangle (2r + 3) square at (1, 1), its soft edge around it.

@@ -33,6 +33,9 @@ class SdlPainter : public Painter {
   SdlPainter(const SdlPainter&) = delete;
   SdlPainter& operator=(const SdlPainter&) = delete;
 
+  // The surface a software renderer draws into and where the viewport lies on it: shapes and
+  // fills are then drawn straight into its pixels. Null: everything goes through the renderer.
+  void SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport);
   // The pixel area drawn into this frame.
   void BeginFrame(Vector2 viewportSize);
   void EndFrame();
@@ -94,6 +97,8 @@ class SdlPainter : public Painter {
   // Draws what the layer holds, below whatever comes next.
   void FlushShapes();
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
+  // A rectangle of one colour blended straight into the screen's pixels.
+  void FillDirect(PixelBox box, SDL_Color color);
   void Flush(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -125,6 +130,9 @@ class SdlPainter : public Painter {
   PixelBox cleared_;  // the last run's pixels, to clear before the next
   bool clipped_ = false;
   PixelBox clip_;
+  uint32_t* direct_ = nullptr;  // the viewport's first pixel on the software renderer's surface
+  int directPitch_ = 0;
+  PixelBox directSize_;
   DrawNotes notes_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
