@@ -39,6 +39,17 @@ int RoundPictureSize(int radius) {
   return 2 * (radius + 2);
 }
 
+float DiscOpacity(float distance, float radius) {
+  return Disc(distance, radius);
+}
+
+float GlowOpacity(float distance, float radius, float layer) {
+  float through = 1;  // what shows of the ground through every layer above it
+  for (int k = 0; k < kGlowLayers; ++k)
+    through *= 1 - layer * Disc(distance, radius * (1 - static_cast<float>(k) / kGlowLayers));
+  return 1 - through;
+}
+
 SDL_Surface* MakeDiscPicture(int radius) {
   const float r = static_cast<float>(radius);
   return Make(radius, [r](float d) { return Disc(d, r); });
@@ -46,12 +57,7 @@ SDL_Surface* MakeDiscPicture(int radius) {
 
 SDL_Surface* MakeGlowPicture(int radius, float layer) {
   const float r = static_cast<float>(radius);
-  return Make(radius, [r, layer](float d) {
-    float through = 1;  // what shows of the ground through every layer above it
-    for (int k = 0; k < kGlowLayers; ++k)
-      through *= 1 - layer * Disc(d, r * (1 - static_cast<float>(k) / kGlowLayers));
-    return 1 - through;
-  });
+  return Make(radius, [r, layer](float d) { return GlowOpacity(d, r, layer); });
 }
 
 }  // namespace engine

@@ -11,5 +11,8 @@ int RoundPictureSize(int radius);
 SDL_Surface* MakeDiscPicture(int radius);
 // Twelve stacked discs of even steps in radius, each of opacity `layer`: a glow.
 SDL_Surface* MakeGlowPicture(int radius, float layer);
+// Their opacity `distance` pixels from the centre (shapes drawn straight into pixels use these).
+float DiscOpacity(float distance, float radius);
+float GlowOpacity(float distance, float radius, float layer);
 
 }  // namespace engine

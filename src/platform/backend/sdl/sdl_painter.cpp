@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/round_pictures.h"
 #include "platform/backend/sdl/sprite_keys.h"
+#include "platform/render/pixel_fills.h"
 #include "platform/storage/storage.h"
 
 namespace engine {
@@ -193,33 +194,30 @@ void SdlPainter::FlushShapes() {
   SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
 }
 
-void SdlPainter::FillDirect(PixelBox box, SDL_Color c) {
-  box = Intersection(box, clipped_ ? Intersection(directSize_, clip_) : directSize_);
-  if (box.Empty() || c.a == 0) return;
-  SDL_RenderFlush(renderer_);
-  const uint32_t solid = 0xff000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-  if (c.a == 255) {
-    for (int y = box.y; y < box.bottom(); ++y) {
-      uint32_t* row = direct_ + static_cast<ptrdiff_t>(y) * directPitch_;
-      std::fill(row + box.x, row + box.right(), solid);
-    }
+// Straight into the screen: the outline with the same soft pixel outside it as the corner picture.
+void SdlPainter::RoundedRectDirect(PixelRect rect, float radius, Color color) {
+  const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
+  if (r < 0.5f) {  // square corners: a box
+    const SDL_Color c = ToSdl(color);
+    SDL_RenderFlush(renderer_);
+    pixel_fills::BlendBox(
+        direct_, directPitch_,
+        Intersection({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)},
+                     clipped_ ? Intersection(directSize_, clip_) : directSize_),
+        c.r, c.g, c.b, c.a);
     return;
   }
-  // The renderer's blend, (src * a + dst * (255 - a)) / 255 rounded, two channels a multiply:
-  // x / 255 rounded is (t + (t >> 8)) >> 8 with t = x + 128.
-  const uint32_t a = c.a, keep = 255 - a;
-  const uint32_t srcPairs = (uint32_t{c.r} << 16 | c.b) * a + 0x00800080u;
-  const uint32_t srcGreen = uint32_t{c.g} * a + 0x80u;
-  const auto divide = [](uint32_t t) { return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
-  for (int y = box.y; y < box.bottom(); ++y) {
-    uint32_t* row = direct_ + static_cast<ptrdiff_t>(y) * directPitch_;
-    for (int x = box.x; x < box.right(); ++x) {
-      const uint32_t d = row[x];
-      const uint32_t pairs = divide((d & 0x00ff00ffu) * keep + srcPairs);
-      const uint32_t green = divide(((d >> 8) & 0xffu) * keep + srcGreen);
-      row[x] = 0xff000000u | pairs | green << 8;
+  const int steps = std::clamp(static_cast<int>(r / 3), 3, 16);
+  const Vector2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  outline_.clear();
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
+    for (int k = 0; k <= steps; ++k) {
+      const float a = start + static_cast<float>(k) / static_cast<float>(steps) * kPi / 2;
+      outline_.push_back(centres[corner] + Vector2{std::cos(a), std::sin(a)} * r);
     }
   }
+  if (LayerReady()) layer_.FillConvex(outline_, color, {}, kFeather / 2);
 }
 
 void SdlPainter::EndFrame() {
@@ -310,6 +308,10 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   FlushShapes();
   SnapRoundedRect(rect, radius);
   if (rect.width < 1 || rect.height < 1) return;
+  if (direct_ && !picture_) {
+    RoundedRectDirect(rect, radius, color);
+    return;
+  }
   const CachedTexture* corners = RoundedRectTexture(static_cast<int>(radius));
   if (!corners) {
     FillRoundedRectShapes(rect, radius, color);
@@ -318,16 +320,10 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   const SDL_Color c = ToSdl(color);
   const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
   const SDL_FRect body{x + r, y + r, w - 2 * r, h - 2 * r};
-  if (direct_ && !picture_) {
-    FillDirect({static_cast<int>(body.x), static_cast<int>(body.y), static_cast<int>(body.w),
-                static_cast<int>(body.h)},
-               c);
-  } else {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-    SDL_RenderFillRectF(renderer_, &body);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  }
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectF(renderer_, &body);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(corners->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(corners->texture, c.a);
   // The picture: the rounded rectangle (2r + 3) square at (1, 1), its soft edge around it.
@@ -609,6 +605,12 @@ float Degrees(float radians) {
   return radians * 180 / kPi;
 }
 
+// Each of a glow's layers' opacity, for layers adding up to this level's in the middle.
+float GlowLayer(int level) {
+  const float top = static_cast<float>(level) / kGlowLevels;
+  return 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);
+}
+
 }  // namespace
 
 SDL_Texture* SdlPainter::BeginPicture(int width, int height) {
@@ -644,9 +646,7 @@ const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int le
   roundKey_.assign(name);
   if (const CachedTexture* found = textures_.Find(roundKey_)) return found;
   const std::string key = roundKey_;  // drawing the picture may look up others
-  // Each layer's opacity, for layers adding up to this level's in the middle.
-  const float top = static_cast<float>(level) / kGlowLevels;
-  const float layer = 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);
+  const float layer = GlowLayer(level);
   SDL_Surface* surface = fill == RoundFill::Glow ? MakeGlowPicture(radius, layer) : MakeDiscPicture(radius);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -666,19 +666,34 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
     Painter::FillRound(centre, axisX, axisY, fill, color);
     return;
   }
-  const int radius = RoundStep(std::max(rx, ry));
   const int level =
       fill == RoundFill::Glow
           ? std::clamp(static_cast<int>(std::ceil(color.a * kGlowLevels - 1e-4f)), 1, kGlowLevels)
           : kGlowLevels;
-  const CachedTexture* picture = RoundTexture(fill, radius, level);
   FlushShapes();
+  const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
+  if (direct_ && !picture_) {
+    // Straight into the screen, each pixel's opacity from its distance: no scaled copy.
+    const float longer = std::max(rx, ry), layer = GlowLayer(level);
+    profile_.resize(static_cast<size_t>(std::ceil((longer + 2) * pixel_fills::kProfileSteps)) + 2);
+    for (size_t i = 0; i < profile_.size(); ++i) {
+      const float d = static_cast<float>(i) / pixel_fills::kProfileSteps;
+      const float opacity = fill == RoundFill::Glow ? GlowOpacity(d, longer, layer) : DiscOpacity(d, longer);
+      profile_[i] = static_cast<uint8_t>(std::lround(std::clamp(opacity * alpha, 0.0f, 1.0f) * 255));
+    }
+    SDL_RenderFlush(renderer_);
+    const SDL_Color c = ToSdl(color);
+    pixel_fills::BlendRound(direct_, directPitch_, clipped_ ? Intersection(directSize_, clip_) : directSize_,
+                            centre, axisX, axisY, profile_, c.r, c.g, c.b);
+    return;
+  }
+  const int radius = RoundStep(std::max(rx, ry));
+  const CachedTexture* picture = RoundTexture(fill, radius, level);
   if (!picture) {
     Painter::FillRound(centre, axisX, axisY, fill, color);
     return;
   }
   const SDL_Color c = ToSdl(color);
-  const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
   SDL_SetTextureColorMod(picture->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(picture->texture, ToSdl({1, 1, 1, alpha}).a);
   notes_.scaled = true;

@@ -97,8 +97,7 @@ class SdlPainter : public Painter {
   // Draws what the layer holds, below whatever comes next.
   void FlushShapes();
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
-  // A rectangle of one colour blended straight into the screen's pixels.
-  void FillDirect(PixelBox box, SDL_Color color);
+  void RoundedRectDirect(PixelRect rect, float radius, Color color);
   void Flush(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -117,6 +116,7 @@ class SdlPainter : public Painter {
   // Lookup keys built in place, so a cached picture costs no allocation to find.
   std::string spriteKey_, nearKey_, roundKey_;
   std::vector<float> fanAngles_;  // a radial fill's angles
+  std::vector<uint8_t> profile_;  // a round fill's opacity by distance
   bool async_ = false;
   bool exactSizes_ = false;
   bool trimDue_ = false;  // a large picture was freed this frame
