@@ -110,6 +110,12 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     return nullptr;
   }
   const bool opaque = IsOpaque(surface);
+  // An opaque picture in the screen's own format is copied row by row, without converting pixels.
+  if (opaque && surface->format->format != SDL_PIXELFORMAT_RGB888)
+    if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+      SDL_FreeSurface(surface);
+      surface = plain;
+    }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
