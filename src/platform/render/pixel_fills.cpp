@@ -37,34 +37,44 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
 }
 
 void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
-                const std::vector<uint8_t>& profile, uint8_t r, uint8_t g, uint8_t b) {
+                const RoundProfile& profile, uint8_t r, uint8_t g, uint8_t b) {
   const float rx = axisX.Length(), ry = axisY.Length();
-  if (rx <= 0 || ry <= 0 || profile.empty()) return;
+  if (rx <= 0 || ry <= 0 || profile.alpha.size() < 2) return;
   const float longer = std::max(rx, ry);
-  const float reach = static_cast<float>(profile.size()) / kProfileSteps + 1;
-  // Unit axes scaled so that a step along either reaches the edge at `longer`.
+  const float reachSquared = static_cast<float>(profile.alpha.size() - 1) * profile.step;
+  const float reach = std::sqrt(reachSquared);
+  // u, v: a pixel's place along either axis, scaled so that both reach the edge at `longer`.
   const Vector2 ux = axisX * (longer / (rx * rx)), uy = axisY * (longer / (ry * ry));
-  const float extentX = std::hypot(axisX.x, axisY.x) * reach / longer;
-  const float extentY = std::hypot(axisX.y, axisY.y) * reach / longer;
+  const float extentX = std::hypot(axisX.x, axisY.x) * reach / longer + 1;
+  const float extentY = std::hypot(axisX.y, axisY.y) * reach / longer + 1;
   const PixelBox box = Intersection(
       bounds,
       {static_cast<int>(std::floor(centre.x - extentX)), static_cast<int>(std::floor(centre.y - extentY)),
        static_cast<int>(std::ceil(2 * extentX)) + 2, static_cast<int>(std::ceil(2 * extentY)) + 2});
   if (box.Empty()) return;
   const uint32_t pairs = uint32_t{r} << 16 | b, green = g;
-  const float last = static_cast<float>(profile.size() - 1);
+  const float perStep = 1 / profile.step;
+  const size_t last = profile.alpha.size() - 1;
+  // Along a row u and v change by these per pixel, and the squared distance is a quadratic.
+  const float du = ux.x, dv = uy.x, a2 = du * du + dv * dv;
   for (int y = box.y; y < box.bottom(); ++y) {
-    uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
     const float qy = static_cast<float>(y) + 0.5f - centre.y;
-    for (int x = box.x; x < box.right(); ++x) {
-      const float qx = static_cast<float>(x) + 0.5f - centre.x;
-      const float u = qx * ux.x + qy * ux.y, v = qx * uy.x + qy * uy.y;
-      const float at = std::sqrt(u * u + v * v) * kProfileSteps;
+    const float u0 = qy * ux.y, v0 = qy * uy.y;
+    // The row's pixels within reach: where (u0 + du q)^2 + (v0 + dv q)^2 <= reach^2.
+    const float half = u0 * du + v0 * dv, c = u0 * u0 + v0 * v0 - reachSquared;
+    const float discriminant = half * half - a2 * c;
+    if (discriminant < 0 || a2 <= 0) continue;
+    const float root = std::sqrt(discriminant);
+    const float q0 = (-half - root) / a2, q1 = (-half + root) / a2;
+    const int from = std::max(box.x, static_cast<int>(std::floor(centre.x + q0 - 0.5f)));
+    const int to = std::min(box.right() - 1, static_cast<int>(std::ceil(centre.x + q1 - 0.5f)));
+    uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    const float qx = static_cast<float>(from) + 0.5f - centre.x;
+    float u = u0 + qx * du, v = v0 + qx * dv;
+    for (int x = from; x <= to; ++x, u += du, v += dv) {
+      const auto at = static_cast<size_t>((u * u + v * v) * perStep);
       if (at >= last) continue;
-      const auto i = static_cast<size_t>(at);
-      const float t = at - static_cast<float>(i);
-      const auto alpha = static_cast<uint32_t>(static_cast<float>(profile[i]) * (1 - t) +
-                                               static_cast<float>(profile[i + 1]) * t + 0.5f);
+      const uint32_t alpha = profile.alpha[at];
       if (alpha != 0) row[x] = Blend(row[x], pairs, green, alpha);
     }
   }

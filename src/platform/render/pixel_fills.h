@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,12 +16,28 @@ namespace pixel_fills {
 // One colour over a box: (colour * alpha + pixel * (255 - alpha)) / 255, rounded.
 void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
 
-// A round shape: its opacity by distance from the centre, in pixels along the longer axis, is
-// `profile[i]` (0..255) at distance i / kProfileSteps, and 0 beyond the table. The axes must be
-// square to each other.
-constexpr int kProfileSteps = 4;
+// A round shape's opacity (0..255) by its squared distance from the centre, in pixels along the
+// longer axis: alpha[i] at i * step (squared pixels); 0 past the end.
+struct RoundProfile {
+  std::vector<uint8_t> alpha;
+  float step = 1;
+
+  // `opacity(distance)` in 0..1 out to `reach` pixels, fine enough near the edge to pass for
+  // smooth (an eighth of a pixel at `reach`).
+  template <class Opacity>
+  void Make(float reach, Opacity opacity) {
+    step = std::max(reach / 8, 1e-3f);
+    alpha.resize(static_cast<size_t>(reach * reach / step) + 2);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+      const float value = opacity(std::sqrt(static_cast<float>(i) * step));
+      alpha[i] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+    }
+  }
+};
+
+// A round shape whose axes are square to each other, of `profile`'s opacity.
 void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
-                const std::vector<uint8_t>& profile, uint8_t r, uint8_t g, uint8_t b);
+                const RoundProfile& profile, uint8_t r, uint8_t g, uint8_t b);
 
 }  // namespace pixel_fills
 }  // namespace engine

@@ -675,12 +675,10 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
   if (direct_ && !picture_) {
     // Straight into the screen, each pixel's opacity from its distance: no scaled copy.
     const float longer = std::max(rx, ry), layer = GlowLayer(level);
-    profile_.resize(static_cast<size_t>(std::ceil((longer + 2) * pixel_fills::kProfileSteps)) + 2);
-    for (size_t i = 0; i < profile_.size(); ++i) {
-      const float d = static_cast<float>(i) / pixel_fills::kProfileSteps;
-      const float opacity = fill == RoundFill::Glow ? GlowOpacity(d, longer, layer) : DiscOpacity(d, longer);
-      profile_[i] = static_cast<uint8_t>(std::lround(std::clamp(opacity * alpha, 0.0f, 1.0f) * 255));
-    }
+    if (fill == RoundFill::Glow)
+      profile_.Make(longer + 1, [&](float d) { return GlowOpacity(d, longer, layer) * alpha; });
+    else
+      profile_.Make(longer + 1, [&](float d) { return DiscOpacity(d, longer) * alpha; });
     SDL_RenderFlush(renderer_);
     const SDL_Color c = ToSdl(color);
     pixel_fills::BlendRound(direct_, directPitch_, clipped_ ? Intersection(directSize_, clip_) : directSize_,

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
+#include "platform/render/pixel_fills.h"
 #include "platform/render/shape_layer.h"
 
 namespace engine {
@@ -115,8 +116,8 @@ class SdlPainter : public Painter {
   PictureWorkers workers_{2};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
   std::string spriteKey_, nearKey_, roundKey_;
-  std::vector<float> fanAngles_;  // a radial fill's angles
-  std::vector<uint8_t> profile_;  // a round fill's opacity by distance
+  std::vector<float> fanAngles_;       // a radial fill's angles
+  pixel_fills::RoundProfile profile_;  // a round fill's opacity by distance
   bool async_ = false;
   bool exactSizes_ = false;
   bool trimDue_ = false;  // a large picture was freed this frame
