@@ -81,6 +81,19 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
     const float cx = (p.c * q.ny - p.ny * q.c) / det, cy = (p.nx * q.c - p.c * q.nx) / det;
     planes.push_back({bx / length, by / length, (bx * cx + by * cy) / length, false});
   }
+  // Each edge limits a row's pixels from one side (or, level, takes the row in or out): sorted
+  // so, a row's limits are found without a branch or a division per edge.
+  level_.clear();
+  right_.clear();
+  left_.clear();
+  for (const Plane& p : planes) {
+    const Limit limit{p.ny, p.c, p.hard ? 0.0f : grow + 0.5f, p.hard ? 0.0f : grow - 0.5f,
+                      std::fabs(p.nx) < 1e-9f ? 0.0f : 1 / p.nx};
+    if (std::fabs(p.nx) < 1e-9f)
+      level_.push_back(limit);
+    else
+      (p.nx > 0 ? right_ : left_).push_back(limit);
+  }
   const int x0 = std::max(bounds_.x, static_cast<int>(std::floor(minX - 1)));
   const int x1 = std::min(bounds_.x + bounds_.width, static_cast<int>(std::ceil(maxX + 1)) + 1);
   const int y0 = std::max(bounds_.y, static_cast<int>(std::floor(minY - 1)));
@@ -96,26 +109,22 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
     const float py = static_cast<float>(y) + 0.5f;
     float outerLo = -1e30f, outerHi = 1e30f, innerLo = -1e30f, innerHi = 1e30f;
     bool empty = false;
-    for (const Plane& p : planes) {
+    for (const Limit& p : level_) {  // level edges: the whole row is in or out
       const float base = p.ny * py - p.c;
-      const auto limit = [&](float bound, float& lo, float& hi) {
-        if (std::fabs(p.nx) < 1e-9f) {
-          if (base > bound) lo = 1e30f;
-          return;
-        }
-        const float at = (bound - base) / p.nx;
-        if (p.nx > 0)
-          hi = std::min(hi, at);
-        else
-          lo = std::max(lo, at);
-      };
-      limit(p.hard ? 0.0f : grow + 0.5f, outerLo, outerHi);
-      limit(p.hard ? 0.0f : grow - 0.5f, innerLo, innerHi);
-      if (outerLo > outerHi) {
-        empty = true;
-        break;
-      }
+      empty |= base > p.outer;
+      if (base > p.inner) innerLo = 1e30f;
     }
+    for (const Limit& p : right_) {
+      const float base = p.ny * py - p.c;
+      outerHi = std::min(outerHi, (p.outer - base) * p.perNx);
+      innerHi = std::min(innerHi, (p.inner - base) * p.perNx);
+    }
+    for (const Limit& p : left_) {
+      const float base = p.ny * py - p.c;
+      outerLo = std::max(outerLo, (p.outer - base) * p.perNx);
+      innerLo = std::max(innerLo, (p.inner - base) * p.perNx);
+    }
+    empty |= outerLo > outerHi;
     if (empty) continue;
     const int from = std::max(x0, static_cast<int>(std::ceil(outerLo - 0.5f)));
     const int to = std::min(x1 - 1, static_cast<int>(std::floor(outerHi - 0.5f)));

@@ -48,6 +48,11 @@ class ShapeLayer {
   PixelBox bounds_;
   PixelBox dirty_;
   std::vector<Plane> planes_;  // reused from shape to shape
+  // An edge as it limits a row: where d = nx * x + ny * y - c reaches `outer` (and `inner`).
+  struct Limit {
+    float ny, c, outer, inner, perNx;
+  };
+  std::vector<Limit> level_, right_, left_;
   std::vector<const Plane*> near_;
   std::vector<uint8_t> straight_;  // un-premultiplying, by alpha and channel
 };
