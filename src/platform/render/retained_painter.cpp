@@ -10,9 +10,10 @@ namespace {
 
 // Past this share of the screen changed, the whole frame is drawn in one go.
 constexpr double kWholeFrameShare = 0.7;
-// Changed places closer than this (pixels) are drawn as one rectangle: each rectangle plays every
-// draw that touches it again, which costs more than a few pixels between two of them.
+// Changed places closer than this (pixels) are drawn as one rectangle, if that adds at most a
+// share of their area: each rectangle plays every draw that touches it again.
 constexpr int kJoinGap = 24;
+constexpr double kJoinGrowth = 1.3;
 // A draw may touch this far outside its outline (soft edges, rounding to whole pixels).
 constexpr float kMargin = 2;
 
@@ -296,11 +297,18 @@ void RetainedPainter::MergeRects() {
     joined = false;
     for (size_t i = 0; i < rects_.size(); ++i)
       for (size_t j = i + 1; j < rects_.size();) {
-        if (!Near(rects_[i], rects_[j])) {
+        // Overlapping ones must join (their overlap would be drawn twice); near ones join while
+        // that adds little area.
+        const PixelBox both = Union(rects_[i], rects_[j]);
+        const bool join = Overlap(rects_[i], rects_[j]) ||
+                          (Near(rects_[i], rects_[j]) &&
+                           static_cast<double>(both.Area()) <=
+                               kJoinGrowth * static_cast<double>(rects_[i].Area() + rects_[j].Area()));
+        if (!join) {
           ++j;
           continue;
         }
-        rects_[i] = Intersection(Union(rects_[i], rects_[j]), screen_);
+        rects_[i] = Intersection(both, screen_);
         rects_[j] = rects_.back();
         rects_.pop_back();
         joined = true;
