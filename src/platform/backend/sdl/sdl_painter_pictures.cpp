@@ -49,6 +49,16 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// An opaque picture in the screen's own format, which a software copy moves row by row without
+// converting pixels (made here, on the worker, rather than when the picture reaches the screen).
+SDL_Surface* Plain(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888 || !IsOpaque(surface)) return surface;
+  SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+  if (!plain) return surface;
+  SDL_FreeSurface(surface);
+  return plain;
+}
+
 }  // namespace
 
 // The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
@@ -59,7 +69,7 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
   if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
   SDL_Surface* surface = IMG_Load(png.c_str());
   if (!surface) return nullptr;
-  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return surface;
+  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return Plain(surface);
   // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
   const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
                              static_cast<float>(height) / static_cast<float>(surface->h));
@@ -75,7 +85,7 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
     }
   }
   SDL_FreeSurface(surface);
-  return scaled;
+  return Plain(scaled);
 }
 
 // Runs on worker threads too: touches nothing shared.
@@ -87,7 +97,7 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
   SDL_RWclose(file);
-  return surface;
+  return Plain(surface);
 }
 
 std::string SdlPainter::PrerenderedPath(const std::string& path) const {
@@ -110,12 +120,6 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     return nullptr;
   }
   const bool opaque = IsOpaque(surface);
-  // An opaque picture in the screen's own format is copied row by row, without converting pixels.
-  if (opaque && surface->format->format != SDL_PIXELFORMAT_RGB888)
-    if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = plain;
-    }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
