@@ -79,7 +79,7 @@ class SdlPainter : public Painter {
   void DropUnwantedLoads();
   // Queues a picture for the workers; false when it must wait (a large picture already on its way).
   bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
-  static void ReturnFreedMemory();
+  void ReturnFreedMemory();
   // Where the build's raster of a picture would be; empty without one.
   std::string PrerenderedPath(const std::string& path) const;
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);

@@ -105,10 +105,14 @@ std::string SdlPainter::PrerenderedPath(const std::string& path) const {
 }
 
 // A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
-// big blocks once it has seen them come and go (and each worker thread has its own pool).
+// big blocks once it has seen them come and go (and each worker thread has its own pool). Handing
+// them back takes milliseconds, so a worker does it.
 void SdlPainter::ReturnFreedMemory() {
 #if defined(__GLIBC__)
-  malloc_trim(0);
+  workers_.Run([] {
+    malloc_trim(0);
+    return static_cast<SDL_Surface*>(nullptr);
+  });
 #endif
 }
 
