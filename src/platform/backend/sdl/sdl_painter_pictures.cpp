@@ -49,14 +49,26 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
-// An opaque picture in the screen's own format, which a software copy moves row by row without
-// converting pixels (made here, on the worker, rather than when the picture reaches the screen).
-SDL_Surface* Plain(SDL_Surface* surface) {
-  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGB888 || !IsOpaque(surface)) return surface;
-  SDL_Surface* plain = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
-  if (!plain) return surface;
-  SDL_FreeSurface(surface);
-  return plain;
+// Marks an opaque picture by turning its blending off (worked out here, on the worker, rather than
+// when the picture reaches the screen; a picture without alpha is marked so already).
+SDL_Surface* MarkOpaque(SDL_Surface* surface) {
+  if (surface && surface->format->Amask && IsOpaque(surface))
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  return surface;
+}
+
+// The texture of a picture; an opaque one in the screen's own format, which a software copy moves
+// row by row without converting pixels (opaque ARGB pixels are those bytes already).
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
+  const SDL_PixelFormat& f = *surface->format;
+  if (opaque && f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu &&
+      !SDL_MUSTLOCK(surface)) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
   if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
   SDL_Surface* surface = IMG_Load(png.c_str());
   if (!surface) return nullptr;
-  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return Plain(surface);
+  if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return MarkOpaque(surface);
   // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
   const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
                              static_cast<float>(height) / static_cast<float>(surface->h));
@@ -85,7 +97,7 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
     }
   }
   SDL_FreeSurface(surface);
-  return Plain(scaled);
+  return MarkOpaque(scaled);
 }
 
 // Runs on worker threads too: touches nothing shared.
@@ -97,7 +109,7 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
   SDL_RWclose(file);
-  return Plain(surface);
+  return MarkOpaque(surface);
 }
 
 std::string SdlPainter::PrerenderedPath(const std::string& path) const {
@@ -123,8 +135,9 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     missing_[path] = true;
     return nullptr;
   }
-  const bool opaque = IsOpaque(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  const bool opaque = SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
+  SDL_Texture* texture = TextureOf(renderer_, surface, opaque);
   const int width = surface->w, height = surface->h;
   SDL_FreeSurface(surface);
   if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
