@@ -225,12 +225,17 @@ void SdlBackend::Render(Engine& engine) {
   UpdateViewport();
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  // The surface a software renderer draws into (a window's may be made anew, with other pixels).
+  SDL_Surface* target = software_ ? (window_ ? SDL_GetWindowSurface(window_) : surface_) : nullptr;
+  const void* targetPixels = target ? target->pixels : nullptr;
   const bool resized = outputW != drawnOutputW_ || outputH != drawnOutputH_ ||
                        viewport_.x != drawnViewport_.x || viewport_.y != drawnViewport_.y ||
-                       viewport_.w != drawnViewport_.w || viewport_.h != drawnViewport_.h;
+                       viewport_.w != drawnViewport_.w || viewport_.h != drawnViewport_.h ||
+                       targetPixels != drawnPixels_;
   drawnOutputW_ = outputW;
   drawnOutputH_ = outputH;
   drawnViewport_ = viewport_;
+  drawnPixels_ = targetPixels;
   // Black bars around the game (kept, like the rest, when the pixels are).
   if ((viewport_.w != outputW || viewport_.h != outputH) && (!retained_ || resized)) {
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -244,7 +249,7 @@ void SdlBackend::Render(Engine& engine) {
   if (complete) painter_->SetAsyncLoads(false);
   if (complete) painter_->FinishLoads();
   painter_->SetExactSizes(complete);
-  if (software_) painter_->SetDirectTarget(window_ ? SDL_GetWindowSurface(window_) : surface_, viewport_);
+  if (software_) painter_->SetDirectTarget(target, viewport_);
   painter_->BeginFrame(size);
   if (retained_) {
     // Exact sizes draw differently from the frames either side of them: those are drawn whole.

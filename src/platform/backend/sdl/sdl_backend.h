@@ -87,6 +87,7 @@ class SdlBackend : public Backend {
   SDL_Rect viewport_{0, 0, 1, 1};
   SDL_Rect drawnViewport_{0, 0, 0, 0};  // and the output's size: what the kept pixels were drawn for
   int drawnOutputW_ = 0, drawnOutputH_ = 0;
+  const void* drawnPixels_ = nullptr;
   bool exactFrame_ = false;
   bool software_ = false;  // SDL's software renderer, drawing into a surface we can reach  // the last frame
                            // drew every picture at its exact size (a screenshot)
