@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -78,11 +80,66 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
   return scaled;
 }
 
+namespace {
+
+// The SVG's text with its root element showing only `box` of its user space, at that size: the
+// rasteriser then makes pixels for that part alone.
+std::string ShowingOnly(std::string svg, const sprite_keys::ViewBox& box) {
+  size_t root = svg.find("<svg");
+  while (root != std::string::npos && root + 4 < svg.size() &&
+         !std::isspace(static_cast<unsigned char>(svg[root + 4])))
+    root = svg.find("<svg", root + 4);
+  if (root == std::string::npos) return svg;
+  size_t end = svg.find('>', root);
+  if (end == std::string::npos) return svg;
+  if (svg[end - 1] == '/') --end;
+  // The root's own size and view give way to the part's.
+  for (const std::string_view name : {"width", "height", "viewBox"}) {
+    for (size_t at = root; (at = svg.find(name, at + 1)) != std::string::npos && at < end;) {
+      size_t value = at + name.size();
+      while (value < end && std::isspace(static_cast<unsigned char>(svg[value]))) ++value;
+      if (!std::isspace(static_cast<unsigned char>(svg[at - 1])) || value >= end || svg[value] != '=')
+        continue;
+      ++value;
+      while (value < end && std::isspace(static_cast<unsigned char>(svg[value]))) ++value;
+      if (value >= end || (svg[value] != '"' && svg[value] != '\'')) continue;
+      const size_t close = svg.find(svg[value], value + 1);
+      if (close == std::string::npos || close >= end) continue;
+      svg.erase(at, close + 1 - at);
+      end -= close + 1 - at;
+      at -= 1;
+    }
+  }
+  char part[160];
+  std::snprintf(part, sizeof part, " width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"", box.width,
+                box.height, box.x, box.y, box.width, box.height);
+  svg.insert(end, part);
+  return svg;
+}
+
+SDL_Surface* RasteriseSvgPart(const std::string& file, const sprite_keys::ViewBox& box, int width,
+                              int height) {
+  size_t size = 0;
+  void* data = SDL_LoadFile(file.c_str(), &size);
+  if (!data) return nullptr;
+  const std::string text = ShowingOnly(std::string(static_cast<const char*>(data), size), box);
+  SDL_free(data);
+  SDL_RWops* memory = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!memory) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(memory, width, height);
+  SDL_RWclose(memory);
+  return surface;
+}
+
+}  // namespace
+
 // Runs on worker threads too: touches nothing shared.
 SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
                        const std::string& prerendered) {
   if (svg && !prerendered.empty())
     if (SDL_Surface* ready = Prerendered(prerendered, full, width, height)) return ready;
+  if (sprite_keys::ViewBox box; svg && sprite_keys::FragmentViewBox(full, box))
+    return RasteriseSvgPart(std::string(sprite_keys::FilePart(full)), box, width, height);
   SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
@@ -91,7 +148,9 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
 }
 
 std::string SdlPainter::PrerenderedPath(const std::string& path) const {
-  return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
+  // The build rasterises whole pictures only.
+  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return {};
+  return prerenderedFolder_ + "/" + path + ".png";
 }
 
 // A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
