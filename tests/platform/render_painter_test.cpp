@@ -175,6 +175,21 @@ TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures)
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
+TEST(PictureSizesTest, APathKeepsItsEntrySoTexturesMayNameIt) {
+  PictureSizes sizes;
+  std::string path = "art/ui/slot.svg";
+  sizes[path].emplace_back(100, 100);
+  const std::string_view kept = sizes.Kept(path);
+  path.assign("art/ui/other.svg");  // the caller's string changes; the kept name does not
+  EXPECT_EQ(kept, "art/ui/slot.svg");
+  ASSERT_NE(sizes.Find(kept), nullptr);
+  EXPECT_EQ(sizes.Find(kept)->size(), 1u);
+  sizes.erase(kept);
+  EXPECT_EQ(sizes.Find("art/ui/slot.svg"), nullptr) << "no sizes left";
+  EXPECT_EQ(sizes.Kept("art/ui/slot.svg").data(), kept.data()) << "the entry stays";
+  EXPECT_TRUE(sizes["art/ui/slot.svg"].empty());
+}
+
 TEST(SpriteKeysTest, APathMayNameTheViewOfAPartOfAnSvg) {
   struct Case {
     const char* path;

@@ -51,6 +51,15 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// A size of `path` is being rasterised.
+template <class Pending>
+bool Loading(const Pending& pending, const std::string& path) {
+  for (const auto& [key, future] : pending)
+    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 // The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
@@ -147,10 +156,19 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   return surface;
 }
 
-std::string SdlPainter::PrerenderedPath(const std::string& path) const {
-  // The build rasterises whole pictures only.
+std::string SdlPainter::PrerenderedPath(const std::string& path) {
+  // The build rasterises whole pictures only, and only a few: the others are known not to have one
+  // after the first look.
   if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return {};
-  return prerenderedFolder_ + "/" + path + ".png";
+  const bool* known = hasPrerendered_.Find(path);
+  if (known && !*known) return {};
+  std::string png = prerenderedFolder_ + "/" + path + ".png";
+  if (!known) {
+    std::error_code error;
+    hasPrerendered_[path] = std::filesystem::exists(png, error);
+    if (!hasPrerendered_[path]) return {};
+  }
+  return png;
 }
 
 // A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
@@ -187,18 +205,18 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
   if (const size_t at = key.rfind('@'); at != std::string::npos)
     std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
   sizes_[path].emplace_back(askedWidth, askedHeight);
-  return &textures_.Insert(key, {texture, path, width, height, askedWidth, askedHeight});
+  return &textures_.Insert(key, {texture, sizes_.Kept(path), width, height, askedWidth, askedHeight});
 }
 
 const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
-  const auto it = sizes_.find(path);
-  if (it == sizes_.end()) return nullptr;
+  const PictureSizes::Sizes* sizes = sizes_.Find(path);
+  if (!sizes) return nullptr;
   const auto ratio = [](int a, int b) {
     return static_cast<float>(std::max(a, b)) / static_cast<float>(std::max(1, std::min(a, b)));
   };
   const std::pair<int, int>* best = nullptr;
   float bestRatio = kNearSize;
-  for (const auto& size : it->second) {
+  for (const auto& size : *sizes) {
     const float r = std::max(ratio(size.first, width), ratio(size.second, height));
     if (r <= bestRatio) {
       bestRatio = r;
@@ -214,12 +232,12 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
-  if (auto it = pending_.find(key); it != pending_.end()) {
+  if (std::future<SDL_Surface*>* load = pending_.Find(key)) {
     asked_[key] = frame_;  // still wanted: not dropped on arrival
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (load->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       return NearSprite(path, width, height);
-    SDL_Surface* surface = it->second.get();
-    pending_.erase(it);
+    SDL_Surface* surface = load->get();
+    pending_.Erase(key);
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
@@ -229,7 +247,9 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   if (!held && !exactSizes_)
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
   if (async_) {
-    StartLoad(key, path, svg, width, height);
+    // A size that changes every frame (a tween) waits for the load of this picture on its way:
+    // the steps it would start are gone before they arrive.
+    if (held || !Loading(pending_, path)) StartLoad(key, path, svg, width, height);
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
@@ -239,44 +259,39 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
 
 bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
   // One size of a large picture at a time: each is megabytes while it is made.
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) {
-    const std::string sized = path + "@";
-    for (const auto& [other, future] : pending_)
-      if (other.starts_with(sized)) return false;
-  }
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture &&
+      Loading(pending_, path))
+    return false;
   std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  pending_.emplace(
-      key, workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
+  pending_[key] =
+      workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
         return Rasterise(full, svg, width, height, prerendered);
-      }));
+      });
   return true;
 }
 
 // A large picture (a background) keeps one size: the others were only borrowed while its size
 // changed, and holding them while the new one is made would double its memory.
 void SdlPainter::DropLargeSizes(const std::string& path) {
-  const auto it = sizes_.find(path);
-  if (it == sizes_.end()) return;
-  const std::vector<std::pair<int, int>> sizes = it->second;  // erasing edits the list
-  for (const auto& [w, h] : sizes)
-    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
-      textures_.Erase(SpriteKey(path, w, h));
+  const PictureSizes::Sizes* sizes = sizes_.Find(path);
+  if (!sizes) return;
+  largeSizes_.clear();
+  for (const auto& [w, h] : *sizes)  // erasing edits that list
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture) largeSizes_.emplace_back(w, h);
+  for (const auto& [w, h] : largeSizes_) textures_.Erase(SpriteKey(nearKey_, path, w, h));
 }
 
 void SdlPainter::DropUnwantedLoads() {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    const auto ask = asked_.find(it->first);
+  pending_.EraseIf([this](const std::string& key, std::future<SDL_Surface*>& load) {
+    const auto ask = asked_.find(key);
     const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
-    if (wanted || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      ++it;
-      continue;
-    }
-    SDL_Surface* surface = it->second.get();
+    if (wanted || load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    SDL_Surface* surface = load.get();
     if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
       trimDue_ = true;
     SDL_FreeSurface(surface);
-    it = pending_.erase(it);
-  }
+    return true;
+  });
 }
 
 void SdlPainter::FinishLoads() {
@@ -284,6 +299,6 @@ void SdlPainter::FinishLoads() {
     const std::string path = key.substr(0, key.rfind('@'));
     MakeTexture(key, path, future.get());
   }
-  pending_.clear();
+  pending_.EraseIf([](const std::string&, std::future<SDL_Surface*>&) { return true; });
 }
 }  // namespace engine

@@ -27,9 +27,11 @@ TextureCache::TextureCache(size_t budgetBytes, Release onRelease)
         SDL_DestroyTexture(entry.texture);
       }) {
   KeepPixelsOutOfTheHeap();
+  // Room for a busy screen's labels, pictures and glows, so that a fight makes none.
+  cache_.Reserve(kEntriesAtOnce);
 }
 
-CachedTexture& TextureCache::Insert(const std::string& key, CachedTexture texture) {
+CachedTexture& TextureCache::Insert(std::string_view key, CachedTexture texture) {
   ++made_;
   const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
   return cache_.Insert(key, std::move(texture), bytes);
