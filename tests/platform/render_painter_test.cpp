@@ -175,6 +175,24 @@ TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures)
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
+TEST_F(SdlPainterTest, APictureFarLargerThanTheScreenIsRasterisedSmallerAndScaledUp) {
+  painter->SetExactSizes(true);
+  const std::string path = "art/battle/stage_background.svg";  // opaque all over
+  SpriteDraw sprite;
+  sprite.path = &path;
+  sprite.rect = {0, 0, 1080, 1920};  // far more than a large picture on this small screen
+  painter->DrawSprite(sprite);
+  End();
+  EXPECT_LE(painter->textures().bytes(), SdlPainter::kLargePicture);
+  EXPECT_GT(painter->textures().bytes(), SdlPainter::kLargePicture * 9 / 10);
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1}, std::pair{kWidth / 2, 10}}) {
+    const SDL_Color c = At(x, y);
+    EXPECT_GT(c.r + c.g + c.b, 0) << "covered at " << x << "," << y;
+  }
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
 TEST(PictureSizesTest, APathKeepsItsEntrySoTexturesMayNameIt) {
   PictureSizes sizes;
   std::string path = "art/ui/slot.svg";

@@ -69,6 +69,8 @@ class SdlPainter : public Painter {
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  // Scales the size of a large picture down to at most a few screens' worth of pixels.
+  void FitScreens(int& width, int& height) const;
   void DropLargeSizes(const std::string& path);
   // Frees pictures that arrived for sizes no longer drawn (the steps of a tween).
   void DropUnwantedLoads();

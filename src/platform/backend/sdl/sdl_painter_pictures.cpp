@@ -51,6 +51,11 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// A large picture drawn over more than this many screens (a background under a close-up) is
+// rasterised at this area and drawn scaled up: no more of it than a screen ever shows, and its
+// pixels would otherwise grow with the square of the zoom.
+constexpr double kMostScreens = 2;
+
 // A size of `path` is being rasterised.
 template <class Pending>
 bool Loading(const Pending& pending, const std::string& path) {
@@ -208,6 +213,17 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
   return &textures_.Insert(key, {texture, sizes_.Kept(path), width, height, askedWidth, askedHeight});
 }
 
+void SdlPainter::FitScreens(int& width, int& height) const {
+  const double most =
+      std::max(kMostScreens * static_cast<double>(viewport_.x) * static_cast<double>(viewport_.y),
+               static_cast<double>(kLargePicture / 4));
+  const double area = static_cast<double>(width) * static_cast<double>(height);
+  if (!(most > 0) || area <= most) return;
+  const double scale = std::sqrt(most / area);
+  width = std::max(1, static_cast<int>(static_cast<double>(width) * scale));
+  height = std::max(1, static_cast<int>(static_cast<double>(height) * scale));
+}
+
 const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
   const PictureSizes::Sizes* sizes = sizes_.Find(path);
   if (!sizes) return nullptr;
@@ -228,6 +244,7 @@ const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, 
 
 const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
   const bool svg = IsSvg(path);
+  if (svg) FitScreens(width, height);
   // A PNG has one size of its own, whatever size it is drawn at.
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
