@@ -6,7 +6,7 @@
 namespace md {
 
 void BackgoundControler::Awake() {
-  background = gameObject().GetComponent<engine::SpriteRenderer>();
+  background = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
 void BackgoundControler::OnTurnOffLight() {

@@ -15,7 +15,7 @@ class BackgoundControler : public engine::Component {
   static constexpr float kTurnOffSeconds = 1;
   static constexpr float kTurnOnSeconds = 0.5f;
 
-  engine::SpriteRenderer* background = nullptr;  // on the same object, found at creation
+  engine::SpriteRenderer* background = nullptr;  // on the same object or a child, found at creation
   engine::Color newColor{0.35f, 0.3f, 0.5f, 1};  // the darkened tint
 
   void Awake() override;

@@ -36,19 +36,23 @@ bool CenterOf(const Character* fighter, engine::Vector3& out) {
 
 // The drift of a fight pushed far to one side, or a close-up after a tight framing, would bring the
 // picture's edge into view: it grows and slides only as far as it takes to cover the view again.
+// The picture drawn may sit off the placement's centre (a part of the art, on a child).
 void CoverView(const engine::Camera& camera, BackgoundControler& stage) {
   const engine::SpriteRenderer* art = stage.background;
   engine::Transform& placement = stage.transform();
   const engine::Transform* parent = placement.parent();
   if (!art || !parent || !(art->size.x > 0) || !(art->size.y > 0)) return;
+  const engine::Vector3 offset =
+      &art->transform() == &placement ? engine::Vector3{} : art->transform().localPosition;
   const engine::Vector3 view = parent->InverseTransformPoint(camera.ViewCenter());
   const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
   const float scale =
       std::max({placement.localScale.x, 2 * halfWidth / art->size.x, 2 * halfHeight / art->size.y});
   placement.localScale = {scale, scale, placement.localScale.z};
   const float slackX = scale * art->size.x / 2 - halfWidth, slackY = scale * art->size.y / 2 - halfHeight;
-  placement.localPosition.x = std::clamp(placement.localPosition.x, view.x - slackX, view.x + slackX);
-  placement.localPosition.y = std::clamp(placement.localPosition.y, view.y - slackY, view.y + slackY);
+  const float x = view.x - scale * offset.x, y = view.y - scale * offset.y;
+  placement.localPosition.x = std::clamp(placement.localPosition.x, x - slackX, x + slackX);
+  placement.localPosition.y = std::clamp(placement.localPosition.y, y - slackY, y + slackY);
 }
 
 }  // namespace

@@ -29,6 +29,18 @@ constexpr float kStageOverView = 1.53f;
 constexpr engine::Vector2 kStageSize{kStageOverView * 2 * kStageFullSize * 9 / 16,
                                      kStageOverView * 2 * kStageFullSize};
 constexpr float kFramingStageScale = kFramingSize / kStageFullSize;
+// Of the stage art's 1080 x 1920 units, views show only the part from here to the right and bottom
+// edges (played fights reach about 150 units from the left and 400 from the top; the rare close-up
+// beyond, right after a tight framing, grows the picture a little to stay covered): the scene draws,
+// and so rasterises, only this part.
+constexpr int kStageArtWidth = 1080, kStageArtHeight = 1920;
+constexpr int kStageShownLeft = 120, kStageShownTop = 380;
+constexpr engine::Vector2 kStageShownSize{
+    kStageSize.x * static_cast<float>(kStageArtWidth - kStageShownLeft) / kStageArtWidth,
+    kStageSize.y* static_cast<float>(kStageArtHeight - kStageShownTop) / kStageArtHeight};
+// Where the shown part's centre sits from the whole picture's (y up).
+constexpr engine::Vector2 kStageShownOffset{(kStageSize.x - kStageShownSize.x) / 2,
+                                            -(kStageSize.y - kStageShownSize.y) / 2};
 // The fighters grow on screen as the camera closes in and their feet move down the art. At the
 // framing size they stand this far down it, a little behind the floor line, so that they stay on the
 // tiles over the zooms of a fight.

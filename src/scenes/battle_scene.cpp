@@ -1,5 +1,7 @@
 #include "scenes/battle_scene.h"
 
+#include <string>
+
 #include "app/hub_services.h"
 #include "battle/battle_wiring.h"
 #include "battle/game_manager.h"
@@ -107,15 +109,22 @@ void BuildBattleScene(engine::Engine& engine) {
   game->cameraControler->visibleTop = battle::kHealthBarsBottom;
 
   // The stage follows the camera, which sets the background's own scale and x every framing frame;
-  // its parent holds the height.
+  // its parent holds the height. The background stands for the whole picture (centred on it); its
+  // child draws the part that ever shows.
   GameObject* stage = engine.CreateObject("stage", cameraObject);
   stage->transform.localPosition = {0, battle::kStageHeight, 0};
   GameObject* backdrop = engine.CreateObject("background", stage);
   backdrop->transform.localPosition = {-battle::kCameraPosition.x / 5, 0, 20};
   backdrop->transform.localScale = {battle::kFramingStageScale, battle::kFramingStageScale, 1};
-  auto* background = backdrop->AddComponent<engine::SpriteRenderer>();
-  background->sprite = "art/battle/stage_background.svg";
-  background->size = battle::kStageSize;
+  GameObject* shown = engine.CreateObject("shownPart", backdrop);
+  shown->transform.localPosition = {battle::kStageShownOffset.x, battle::kStageShownOffset.y, 0};
+  auto* background = shown->AddComponent<engine::SpriteRenderer>();
+  background->sprite = "art/battle/stage_background.svg#svgView(viewBox(" +
+                       std::to_string(battle::kStageShownLeft) + "," +
+                       std::to_string(battle::kStageShownTop) + "," +
+                       std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
+                       std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
+  background->size = battle::kStageShownSize;
   background->sortingOrder = -100;
   game->backgoundControler = backdrop->AddComponent<BackgoundControler>();
   game->backgoundControler->newColor = {0.42f, 0.36f, 0.58f, 1};  // dusk: the charge's glow stands out

@@ -309,9 +309,13 @@ class BattleLayoutTest : public ::testing::Test {
       const Vector3 center = fighter->bones()->GetBone(SkillBoneType::Center)->transform.Position();
       EXPECT_GT(OnCanvas(engine, feet).y, boardTop) << when;
       EXPECT_LT(OnCanvas(engine, center).y, barsBottom) << when;
-      const float down = (artTopRight.y - feet.y) / (artTopRight.y - artBottomLeft.y);
-      EXPECT_GT(down, 1092.0f / 1920) << when;
-      EXPECT_LT(down, 1332.0f / 1920) << when;
+      // The drawn part starts kStageShownTop rows down the picture and runs to its bottom.
+      namespace battle = scenes::battle;
+      const float shownRows = battle::kStageArtHeight - battle::kStageShownTop;
+      const float row =
+          battle::kStageShownTop + (artTopRight.y - feet.y) / (artTopRight.y - artBottomLeft.y) * shownRows;
+      EXPECT_GT(row, 1092.0f) << when;
+      EXPECT_LT(row, 1332.0f) << when;
     }
   }
   GameHarness game{1};

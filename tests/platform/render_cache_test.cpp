@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/lru_cache.h"
@@ -52,6 +53,58 @@ TEST_F(LruCacheTest, ReplacingOrClearingReleasesEachValueOnce) {
   EXPECT_EQ(released.size(), 3u);
   EXPECT_EQ(cache.count(), 0u);
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST_F(LruCacheTest, ValuesThatGoLeaveTheirNodesForTheNextOnes) {
+  cache.Reserve(2);
+  EXPECT_EQ(cache.spareNodes(), 2u);
+  cache.Insert("a", 1, 60);
+  cache.Insert("b", 2, 60);
+  EXPECT_EQ(cache.spareNodes(), 0u);
+  cache.EndFrame();
+  cache.EndFrame();  // over the budget, nothing used: the older goes
+  EXPECT_EQ(released, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(cache.spareNodes(), 1u);
+  cache.Erase("b");
+  EXPECT_EQ(released, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(cache.spareNodes(), 2u);
+  EXPECT_EQ(cache.count(), 0u);
+  // The kept nodes carry the new names and values, and the old ones are gone for good.
+  const std::string longName(100, 'x');
+  cache.Insert(longName, 3, 10);
+  cache.Insert("c", 4, 10);
+  EXPECT_EQ(cache.spareNodes(), 0u);
+  EXPECT_EQ(cache.Find("a"), nullptr);
+  EXPECT_EQ(cache.Find("b"), nullptr);
+  ASSERT_NE(cache.Find(longName), nullptr);
+  EXPECT_EQ(*cache.Find(longName), 3);
+  EXPECT_EQ(*cache.Find("c"), 4);
+  cache.Erase("c");
+  EXPECT_EQ(cache.spareNodes(), 1u);
+  EXPECT_EQ(released.back(), "c");
+  EXPECT_EQ(cache.bytes(), 10u);
+}
+
+TEST(NameTableTest, RemovedNamesLeaveTheirNodesAndNothingBehind) {
+  NameTable<int> table;
+  table.Reserve(3);
+  table["one"] = 1;
+  table["two"] = 2;
+  table["three"] = 3;
+  table.EraseIf([](const std::string&, int& value) { return value % 2 == 1; });
+  EXPECT_EQ(table.size(), 1u);
+  EXPECT_EQ(table.Find("one"), nullptr);
+  EXPECT_EQ(table.Find("three"), nullptr);
+  ASSERT_NE(table.Find(std::string_view("two")), nullptr);
+  EXPECT_EQ(*table.Find("two"), 2);
+  // A reused node starts from a default value.
+  EXPECT_EQ(table["four"], 0);
+  EXPECT_EQ(table["five"], 0);
+  EXPECT_TRUE(table.Erase("two"));
+  EXPECT_FALSE(table.Erase("two"));
+  int sum = 0;
+  for (const auto& [name, value] : table) sum += value + static_cast<int>(name.size());
+  EXPECT_EQ(sum, 8);  // "four" and "five", both 0
 }
 
 }  // namespace

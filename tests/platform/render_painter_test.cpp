@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_painter.h"
+#include "platform/backend/sdl/sprite_keys.h"
 #include "platform/core/log.h"
 
 namespace engine::testing {
@@ -168,6 +172,102 @@ TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures)
     EXPECT_EQ(pair.first(), second) << "the first is found again";
     EXPECT_EQ(pair.second(), second);
   }
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+TEST_F(SdlPainterTest, APictureFarLargerThanTheScreenIsRasterisedSmallerAndScaledUp) {
+  painter->SetExactSizes(true);
+  const std::string path = "art/battle/stage_background.svg";  // opaque all over
+  SpriteDraw sprite;
+  sprite.path = &path;
+  sprite.rect = {0, 0, 1080, 1920};  // far more than a large picture on this small screen
+  painter->DrawSprite(sprite);
+  End();
+  EXPECT_LE(painter->textures().bytes(), SdlPainter::kLargePicture);
+  EXPECT_GT(painter->textures().bytes(), SdlPainter::kLargePicture * 9 / 10);
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1}, std::pair{kWidth / 2, 10}}) {
+    const SDL_Color c = At(x, y);
+    EXPECT_GT(c.r + c.g + c.b, 0) << "covered at " << x << "," << y;
+  }
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+TEST(PictureSizesTest, APathKeepsItsEntrySoTexturesMayNameIt) {
+  PictureSizes sizes;
+  std::string path = "art/ui/slot.svg";
+  sizes[path].emplace_back(100, 100);
+  const std::string_view kept = sizes.Kept(path);
+  path.assign("art/ui/other.svg");  // the caller's string changes; the kept name does not
+  EXPECT_EQ(kept, "art/ui/slot.svg");
+  ASSERT_NE(sizes.Find(kept), nullptr);
+  EXPECT_EQ(sizes.Find(kept)->size(), 1u);
+  sizes.erase(kept);
+  EXPECT_EQ(sizes.Find("art/ui/slot.svg"), nullptr) << "no sizes left";
+  EXPECT_EQ(sizes.Kept("art/ui/slot.svg").data(), kept.data()) << "the entry stays";
+  EXPECT_TRUE(sizes["art/ui/slot.svg"].empty());
+}
+
+TEST(SpriteKeysTest, APathMayNameTheViewOfAPartOfAnSvg) {
+  struct Case {
+    const char* path;
+    bool part;
+    sprite_keys::ViewBox box;
+  };
+  const Case cases[] = {
+      {"art/a.svg#svgView(viewBox(160,420,920,1500))", true, {160, 420, 920, 1500}},
+      {"art/a.svg#svgView(viewBox(0.5 1 2.25 3))", true, {0.5, 1, 2.25, 3}},
+      {"art/a.svg#svgView(viewBox(1, 2, 3, 4))", true, {1, 2, 3, 4}},
+      {"art/a.svg", false, {}},
+      {"art/a.png#svgView(viewBox(1,2,3,4))", false, {}},
+      {"art/a.svg#svgView(viewBox(1,2,3))", false, {}},
+      {"art/a.svg#svgView(viewBox(1,2,0,4))", false, {}},
+      {"art/a.svg#svgView(viewBox(1,2,3,4)", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    sprite_keys::ViewBox box;
+    EXPECT_EQ(sprite_keys::FragmentViewBox(c.path, box), c.part);
+    EXPECT_TRUE(sprite_keys::IsSvg(c.path) == std::string_view(c.path).starts_with("art/a.svg"));
+    if (!c.part) continue;
+    EXPECT_EQ(box.x, c.box.x);
+    EXPECT_EQ(box.y, c.box.y);
+    EXPECT_EQ(box.width, c.box.width);
+    EXPECT_EQ(box.height, c.box.height);
+  }
+}
+
+TEST_F(SdlPainterTest, APartOfAPictureLooksLikeThatPartOfTheWhole) {
+  painter->SetExactSizes(true);
+  const std::string whole = "art/battle/stage_background.svg";
+  const std::string part = whole + "#svgView(viewBox(540,960,540,960))";  // the lower right quarter
+  SpriteDraw sprite;
+  sprite.path = &whole;
+  sprite.rect = {0, 0, 108, 192};  // a tenth
+  painter->DrawSprite(sprite);
+  End();
+  std::vector<SDL_Color> expected;
+  for (int y = 96; y < 192; ++y)
+    for (int x = 54; x < 108; ++x) expected.push_back(At(x, y));
+  Begin();
+  sprite.path = &part;
+  sprite.rect = {0, 0, 54, 96};
+  painter->DrawSprite(sprite);
+  End();
+  // The same pixels, but for the smoothing of a few edges (the shapes sit elsewhere in the
+  // rasteriser's own coordinates).
+  int worst = 0, differing = 0;
+  size_t i = 0;
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 54; ++x, ++i) {
+      const SDL_Color a = At(x, y), b = expected[i];
+      const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, difference);
+      differing += difference > 2;
+    }
+  EXPECT_LE(worst, 16);
+  EXPECT_LE(differing, 54 * 96 / 100);
+  EXPECT_EQ(At(60, 50).r, 0) << "only the part is drawn, at its own size";
   EXPECT_FALSE(log.Contains("cannot"));
 }
 

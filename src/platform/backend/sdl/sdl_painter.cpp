@@ -506,8 +506,12 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     if (!missing_.count(*sprite.path)) notes_.standIn = true;  // still on its way
     return;
   }
-  // Another size of it, borrowed until its own is made.
-  if (IsSvg(*sprite.path) && (cached->askedWidth != w || cached->askedHeight != h)) notes_.standIn = true;
+  // Another size of it, borrowed until its own is made (a large one's own may be smaller).
+  if (IsSvg(*sprite.path)) {
+    int ownWidth = w, ownHeight = h;
+    FitScreens(ownWidth, ownHeight);
+    if (cached->askedWidth != ownWidth || cached->askedHeight != ownHeight) notes_.standIn = true;
+  }
   SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

@@ -74,6 +74,8 @@ class SdlPainter : public Painter {
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  // Scales the size of a large picture down to at most a few screens' worth of pixels.
+  void FitScreens(int& width, int& height) const;
   void DropLargeSizes(const std::string& path);
   // Frees pictures that arrived for sizes no longer drawn (the steps of a tween).
   void DropUnwantedLoads();
@@ -81,7 +83,7 @@ class SdlPainter : public Painter {
   bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
   void ReturnFreedMemory();
   // Where the build's raster of a picture would be; empty without one.
-  std::string PrerenderedPath(const std::string& path) const;
+  std::string PrerenderedPath(const std::string& path);
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
   const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
   const CachedTexture* RoundedRectTexture(int radius);
@@ -108,11 +110,12 @@ class SdlPainter : public Painter {
   TextureCache textures_;
   SdlText text_;
   Vector2 viewport_;
-  // The sizes each picture is cached at, to borrow one near the size asked for.
-  std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizes_;
+  PictureSizes sizes_;
+  PictureSizes::Sizes largeSizes_;                   // DropLargeSizes' list, kept from call to call
   std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
   std::unordered_map<std::string, bool> missing_;
-  std::unordered_map<std::string, std::future<SDL_Surface*>> pending_;
+  NameTable<std::future<SDL_Surface*>> pending_;
+  NameTable<bool> hasPrerendered_;  // by picture: the build made a raster of it
   PictureWorkers workers_{2};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
   std::string spriteKey_, nearKey_, roundKey_;

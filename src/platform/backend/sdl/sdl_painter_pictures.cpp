@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -71,6 +73,20 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque
   return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
+// A large picture drawn over more than this many screens (a background under a close-up) is
+// rasterised at this area and drawn scaled up: no more of it than a screen ever shows, and its
+// pixels would otherwise grow with the square of the zoom.
+constexpr double kMostScreens = 2;
+
+// A size of `path` is being rasterised.
+template <class Pending>
+bool Loading(const Pending& pending, const std::string& path) {
+  for (const auto& [key, future] : pending)
+    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 // The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
@@ -100,11 +116,66 @@ SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int wid
   return MarkOpaque(scaled);
 }
 
+namespace {
+
+// The SVG's text with its root element showing only `box` of its user space, at that size: the
+// rasteriser then makes pixels for that part alone.
+std::string ShowingOnly(std::string svg, const sprite_keys::ViewBox& box) {
+  size_t root = svg.find("<svg");
+  while (root != std::string::npos && root + 4 < svg.size() &&
+         !std::isspace(static_cast<unsigned char>(svg[root + 4])))
+    root = svg.find("<svg", root + 4);
+  if (root == std::string::npos) return svg;
+  size_t end = svg.find('>', root);
+  if (end == std::string::npos) return svg;
+  if (svg[end - 1] == '/') --end;
+  // The root's own size and view give way to the part's.
+  for (const std::string_view name : {"width", "height", "viewBox"}) {
+    for (size_t at = root; (at = svg.find(name, at + 1)) != std::string::npos && at < end;) {
+      size_t value = at + name.size();
+      while (value < end && std::isspace(static_cast<unsigned char>(svg[value]))) ++value;
+      if (!std::isspace(static_cast<unsigned char>(svg[at - 1])) || value >= end || svg[value] != '=')
+        continue;
+      ++value;
+      while (value < end && std::isspace(static_cast<unsigned char>(svg[value]))) ++value;
+      if (value >= end || (svg[value] != '"' && svg[value] != '\'')) continue;
+      const size_t close = svg.find(svg[value], value + 1);
+      if (close == std::string::npos || close >= end) continue;
+      svg.erase(at, close + 1 - at);
+      end -= close + 1 - at;
+      at -= 1;
+    }
+  }
+  char part[160];
+  std::snprintf(part, sizeof part, " width=\"%g\" height=\"%g\" viewBox=\"%g %g %g %g\"", box.width,
+                box.height, box.x, box.y, box.width, box.height);
+  svg.insert(end, part);
+  return svg;
+}
+
+SDL_Surface* RasteriseSvgPart(const std::string& file, const sprite_keys::ViewBox& box, int width,
+                              int height) {
+  size_t size = 0;
+  void* data = SDL_LoadFile(file.c_str(), &size);
+  if (!data) return nullptr;
+  const std::string text = ShowingOnly(std::string(static_cast<const char*>(data), size), box);
+  SDL_free(data);
+  SDL_RWops* memory = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!memory) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(memory, width, height);
+  SDL_RWclose(memory);
+  return surface;
+}
+
+}  // namespace
+
 // Runs on worker threads too: touches nothing shared.
 SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
                        const std::string& prerendered) {
   if (svg && !prerendered.empty())
     if (SDL_Surface* ready = Prerendered(prerendered, full, width, height)) return ready;
+  if (sprite_keys::ViewBox box; svg && sprite_keys::FragmentViewBox(full, box))
+    return RasteriseSvgPart(std::string(sprite_keys::FilePart(full)), box, width, height);
   SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
   if (!file) return nullptr;
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(file, width, height) : IMG_Load_RW(file, 0);
@@ -112,8 +183,19 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   return MarkOpaque(surface);
 }
 
-std::string SdlPainter::PrerenderedPath(const std::string& path) const {
-  return prerenderedFolder_.empty() ? std::string() : prerenderedFolder_ + "/" + path + ".png";
+std::string SdlPainter::PrerenderedPath(const std::string& path) {
+  // The build rasterises whole pictures only, and only a few: the others are known not to have one
+  // after the first look.
+  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return {};
+  const bool* known = hasPrerendered_.Find(path);
+  if (known && !*known) return {};
+  std::string png = prerenderedFolder_ + "/" + path + ".png";
+  if (!known) {
+    std::error_code error;
+    hasPrerendered_[path] = std::filesystem::exists(png, error);
+    if (!hasPrerendered_[path]) return {};
+  }
+  return png;
 }
 
 // A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
@@ -155,18 +237,29 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
   if (const size_t at = key.rfind('@'); at != std::string::npos)
     std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
   sizes_[path].emplace_back(askedWidth, askedHeight);
-  return &textures_.Insert(key, {texture, path, width, height, askedWidth, askedHeight});
+  return &textures_.Insert(key, {texture, sizes_.Kept(path), width, height, askedWidth, askedHeight});
+}
+
+void SdlPainter::FitScreens(int& width, int& height) const {
+  const double most =
+      std::max(kMostScreens * static_cast<double>(viewport_.x) * static_cast<double>(viewport_.y),
+               static_cast<double>(kLargePicture / 4));
+  const double area = static_cast<double>(width) * static_cast<double>(height);
+  if (!(most > 0) || area <= most) return;
+  const double scale = std::sqrt(most / area);
+  width = std::max(1, static_cast<int>(static_cast<double>(width) * scale));
+  height = std::max(1, static_cast<int>(static_cast<double>(height) * scale));
 }
 
 const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, int height) {
-  const auto it = sizes_.find(path);
-  if (it == sizes_.end()) return nullptr;
+  const PictureSizes::Sizes* sizes = sizes_.Find(path);
+  if (!sizes) return nullptr;
   const auto ratio = [](int a, int b) {
     return static_cast<float>(std::max(a, b)) / static_cast<float>(std::max(1, std::min(a, b)));
   };
   const std::pair<int, int>* best = nullptr;
   float bestRatio = kNearSize;
-  for (const auto& size : it->second) {
+  for (const auto& size : *sizes) {
     const float r = std::max(ratio(size.first, width), ratio(size.second, height));
     if (r <= bestRatio) {
       bestRatio = r;
@@ -178,16 +271,17 @@ const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, 
 
 const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
   const bool svg = IsSvg(path);
+  if (svg) FitScreens(width, height);
   // A PNG has one size of its own, whatever size it is drawn at.
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
-  if (auto it = pending_.find(key); it != pending_.end()) {
+  if (std::future<SDL_Surface*>* load = pending_.Find(key)) {
     asked_[key] = frame_;  // still wanted: not dropped on arrival
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (load->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       return NearSprite(path, width, height);
-    SDL_Surface* surface = it->second.get();
-    pending_.erase(it);
+    SDL_Surface* surface = load->get();
+    pending_.Erase(key);
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
@@ -197,7 +291,9 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   if (!held && !exactSizes_)
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
   if (async_) {
-    StartLoad(key, path, svg, width, height);
+    // A size that changes every frame (a tween) waits for the load of this picture on its way:
+    // the steps it would start are gone before they arrive.
+    if (held || !Loading(pending_, path)) StartLoad(key, path, svg, width, height);
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
@@ -207,44 +303,39 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
 
 bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
   // One size of a large picture at a time: each is megabytes while it is made.
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) {
-    const std::string sized = path + "@";
-    for (const auto& [other, future] : pending_)
-      if (other.starts_with(sized)) return false;
-  }
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture &&
+      Loading(pending_, path))
+    return false;
   std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  pending_.emplace(
-      key, workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
+  pending_[key] =
+      workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
         return Rasterise(full, svg, width, height, prerendered);
-      }));
+      });
   return true;
 }
 
 // A large picture (a background) keeps one size: the others were only borrowed while its size
 // changed, and holding them while the new one is made would double its memory.
 void SdlPainter::DropLargeSizes(const std::string& path) {
-  const auto it = sizes_.find(path);
-  if (it == sizes_.end()) return;
-  const std::vector<std::pair<int, int>> sizes = it->second;  // erasing edits the list
-  for (const auto& [w, h] : sizes)
-    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture)
-      textures_.Erase(SpriteKey(path, w, h));
+  const PictureSizes::Sizes* sizes = sizes_.Find(path);
+  if (!sizes) return;
+  largeSizes_.clear();
+  for (const auto& [w, h] : *sizes)  // erasing edits that list
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargePicture) largeSizes_.emplace_back(w, h);
+  for (const auto& [w, h] : largeSizes_) textures_.Erase(SpriteKey(nearKey_, path, w, h));
 }
 
 void SdlPainter::DropUnwantedLoads() {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    const auto ask = asked_.find(it->first);
+  pending_.EraseIf([this](const std::string& key, std::future<SDL_Surface*>& load) {
+    const auto ask = asked_.find(key);
     const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
-    if (wanted || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      ++it;
-      continue;
-    }
-    SDL_Surface* surface = it->second.get();
+    if (wanted || load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    SDL_Surface* surface = load.get();
     if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
       trimDue_ = true;
     SDL_FreeSurface(surface);
-    it = pending_.erase(it);
-  }
+    return true;
+  });
 }
 
 void SdlPainter::FinishLoads() {
@@ -252,6 +343,6 @@ void SdlPainter::FinishLoads() {
     const std::string path = key.substr(0, key.rfind('@'));
     MakeTexture(key, path, future.get());
   }
-  pending_.clear();
+  pending_.EraseIf([](const std::string&, std::future<SDL_Surface*>&) { return true; });
 }
 }  // namespace engine

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/render/lru_cache.h"
 
@@ -12,22 +16,53 @@ namespace engine {
 // A texture the painter made, with what it needs to know when drawing it again.
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
-  std::string path;  // sprites: the picture's content path
+  std::string_view path;  // sprites: the picture's content path, as kept by PictureSizes
   int width = 0, height = 0;
   int askedWidth = 0, askedHeight = 0;  // sprites: the size drawn, which names them
+};
+
+// The sizes each picture is cached at, by content path, to borrow one near the size asked for. A
+// path once seen keeps its entry and the room of its list: textures name their picture by a view of
+// the kept path, and a picture coming back at other sizes costs no allocation. Shaped like the map it
+// stands for.
+class PictureSizes {
+ public:
+  using Sizes = std::vector<std::pair<int, int>>;
+
+  Sizes& operator[](std::string_view path) { return Entry(path).second; }
+  // Forgets the sizes of `path`; its entry stays.
+  void erase(std::string_view path) {
+    if (const auto it = table_.find(path); it != table_.end()) it->second.clear();
+  }
+  // Null when none.
+  const Sizes* Find(std::string_view path) const {
+    const auto it = table_.find(path);
+    return it == table_.end() || it->second.empty() ? nullptr : &it->second;
+  }
+  // The path as kept here, valid as long as the table.
+  std::string_view Kept(std::string_view path) { return Entry(path).first; }
+
+ private:
+  std::pair<const std::string, Sizes>& Entry(std::string_view path) {
+    if (const auto it = table_.find(path); it != table_.end()) return *it;
+    return *table_.emplace(std::string(path), Sizes{}).first;
+  }
+
+  std::unordered_map<std::string, Sizes, NameHash, std::equal_to<>> table_;
 };
 
 // Every texture the painter keeps (pictures, labels, round shapes, corners), in one budget of bytes.
 class TextureCache {
  public:
   using Release = LruCache<CachedTexture>::Release;
+  static constexpr size_t kEntriesAtOnce = 256;
 
   explicit TextureCache(size_t budgetBytes, Release onRelease = {});
 
-  CachedTexture* Find(const std::string& key) { return cache_.Find(key); }
+  CachedTexture* Find(std::string_view key) { return cache_.Find(key); }
   // Takes the texture; its size in bytes counts against the budget.
-  CachedTexture& Insert(const std::string& key, CachedTexture texture);
-  void Erase(const std::string& key) { cache_.Erase(key); }
+  CachedTexture& Insert(std::string_view key, CachedTexture texture);
+  void Erase(std::string_view key) { cache_.Erase(key); }
   void EndFrame() { cache_.EndFrame(); }
   void Clear() { cache_.Clear(); }
 
