@@ -27,12 +27,16 @@ using sprite_keys::SpriteKey;
 // this close; one held at a size for two frames gets its own.
 constexpr float kNearSize = 1.25f;
 
-// Opaque: every pixel, but for the last row and column, which a picture rasterised to fit its
-// size may cover only in part (they show at least half).
+// Opaque: no pixel shows less than half, and only a few (a picture rasterised to fit its size
+// covers its last row and column in part; seams where the art's shapes meet) show less than all.
+// Drawn without blending, those show their own colour in full.
+constexpr double kMostPartlyCovered = 0.01;
 bool IsOpaque(SDL_Surface* surface) {
   if (!surface->format->Amask) return true;
   if (SDL_LockSurface(surface) != 0) return false;
   const Uint32 mask = surface->format->Amask, half = (mask >> 1) & mask;
+  const auto most = static_cast<long>(kMostPartlyCovered * surface->w * surface->h);
+  long partly = 0;
   bool opaque = true;
   for (int y = 0; y < surface->h && opaque; ++y) {
     const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -40,8 +44,8 @@ bool IsOpaque(SDL_Surface* surface) {
       Uint32 pixel = 0;
       std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
       const Uint32 alpha = pixel & mask;
-      const bool edge = y == surface->h - 1 || x == surface->w - 1;
-      if (alpha != mask && !(edge && alpha > half)) {
+      if (alpha == mask) continue;
+      if (alpha <= half || ++partly > most) {
         opaque = false;
         break;
       }
@@ -164,7 +168,7 @@ SDL_Surface* RasteriseSvgPart(const std::string& file, const sprite_keys::ViewBo
   if (!memory) return nullptr;
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(memory, width, height);
   SDL_RWclose(memory);
-  return surface;
+  return MarkOpaque(surface);
 }
 
 }  // namespace
