@@ -55,11 +55,30 @@ bool IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+// Names a surface whose bytes MarkOpaque put in the screen's order (its format still says not).
+void* ScreenOrder() {
+  static const char tag = 0;
+  return const_cast<char*>(&tag);
+}
+
 // Marks an opaque picture by turning its blending off (worked out here, on the worker, rather than
 // when the picture reaches the screen; a picture without alpha is marked so already).
 SDL_Surface* MarkOpaque(SDL_Surface* surface) {
-  if (surface && surface->format->Amask && IsOpaque(surface))
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  if (!surface || !surface->format->Amask || !IsOpaque(surface)) return surface;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  // The rasteriser writes red first; the screen wants blue first. Swapped in place here, the
+  // bytes go to the screen's format as they are.
+  const SDL_PixelFormat& f = *surface->format;
+  if (f.BytesPerPixel == 4 && f.Rmask == 0xffu && f.Gmask == 0xff00u && f.Bmask == 0xff0000u &&
+      SDL_LockSurface(surface) == 0) {
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x)
+        row[x] = (row[x] & 0xff00ff00u) | (row[x] & 0xffu) << 16 | (row[x] >> 16 & 0xffu);
+    }
+    SDL_UnlockSurface(surface);
+    surface->userdata = ScreenOrder();
+  }
   return surface;
 }
 
@@ -67,13 +86,16 @@ SDL_Surface* MarkOpaque(SDL_Surface* surface) {
 // row by row without converting pixels (opaque ARGB pixels are those bytes already).
 SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
   const SDL_PixelFormat& f = *surface->format;
-  if (opaque && f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu &&
-      !SDL_MUSTLOCK(surface)) {
+  const bool screenOrder =
+      surface->userdata == ScreenOrder() ||
+      (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
+  if (opaque && screenOrder && !SDL_MUSTLOCK(surface)) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
     if (texture) SDL_DestroyTexture(texture);
   }
+  if (surface->userdata == ScreenOrder()) return nullptr;  // its bytes no longer match its format
   return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
