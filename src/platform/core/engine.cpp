@@ -137,6 +137,10 @@ void Engine::SetMainCamera(Camera* camera) {
 
 void Engine::ComponentAttached(Component* component) {
   component->startOrder_ = nextStartOrder_++;
+  // The update list has room for every component that could join it, taken as they are made (a
+  // frame that creates objects), not when a later steady frame rebuilds the list.
+  if (component->hasUpdate_ && ++updatingComponents_ > updateList_.capacity())
+    updateList_.reserve(2 * updatingComponents_);
   StartMayBeDue(component);
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(component);
@@ -292,6 +296,7 @@ void Engine::ForgetQueued(GameObject& object) {
     GameObject* o = stack.back();
     stack.pop_back();
     for (const auto& c : o->components_) {
+      if (c->hasUpdate_ && !c->dying_) --updatingComponents_;
       c->dying_ = true;
       if (c->startCandidate_) ++candidates;
       if (!c->awoken_) ++unawoken;

@@ -158,6 +158,7 @@ class Engine {
   uint64_t startsReached_ = 0;  // during a Start pass: orders below this have been judged
   uint64_t nextStartOrder_ = 0;
   std::vector<Component*> updateList_;  // hierarchy order; rebuilt only when marked dirty
+  size_t updatingComponents_ = 0;       // alive components that override Update
   bool updateListDirty_ = true;
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> scratch_;
