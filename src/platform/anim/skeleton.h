@@ -93,6 +93,8 @@ class Skeleton {
   std::shared_ptr<const SkeletonData> data_;
   int skin_ = -1;
   std::vector<BonePose> poses_;
+  std::vector<BonePose> setup_;
+  std::vector<int> parents_;
   std::vector<Affine2> world_;
   std::vector<int> slotAttachments_;
   std::vector<Color> slotTints_;

@@ -95,6 +95,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool activeInHierarchy_ = true;
   bool surviveLoads_ = false;
   bool destroyPending_ = false;
+  // Components that override Update, on this object and in its whole subtree: the update list
+  // walk passes over subtrees without any (most of a screen's elements).
+  uint32_t updaters_ = 0;
+  uint32_t updatersBelow_ = 0;
+  // Adds `count` to updatersBelow_ of this object and every ancestor (negative: takes away).
+  void CountUpdatersUp(int64_t count);
 };
 
 // A reference to an object that may die first; Get() is null once it has been destroyed.
