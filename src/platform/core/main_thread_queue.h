@@ -22,7 +22,8 @@ class MainThreadQueue {
   }
   void PostAt(const void* owner, double unscaledTime, std::function<void()> callback);
   // Drops what `owner` posted and has not run yet, also later callbacks of a drain in progress: a
-  // service that goes calls Forget(this), so its callbacks may point at it without a guard.
+  // service that goes calls Forget(this), so its callbacks may point at it without a guard. Called
+  // on the main thread, as Drain is.
   void Forget(const void* owner);
   // Runs what was posted before this call and is due by `now`; posts made while running wait for
   // the next frame.
