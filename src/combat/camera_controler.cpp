@@ -73,10 +73,10 @@ void CameraControler::Update() {
   const bool closeUp = followed != nullptr;
   engine::Vector3 target;
   float rate = kCloseUpRate, size = sizeValue;
+  engine::Vector3 player, opponent;  // the fighters' centres, when framing the fight
   if (closeUp) {
     target = followed->transform.Position();
   } else {
-    engine::Vector3 player, opponent;
     if (!game || !CenterOf(game->mainPlayer, player) || !CenterOf(game->mainOpponent, opponent)) return;
     target = (player + opponent) * 0.5f;
     rate = kFramingRate;
@@ -104,9 +104,6 @@ void CameraControler::Update() {
   if (!closeUp) {
     // The camera eases behind a push or the return from a close-up: it may lag, but never so far
     // that a fighter slips out at the screen's side.
-    engine::Vector3 player, opponent;
-    CenterOf(game->mainPlayer, player);
-    CenterOf(game->mainOpponent, opponent);
     const float viewX = position.x - camera->lensShift.x * 2 * halfWidth;
     const float low = std::max(player.x, opponent.x) + kBodyHalfWidth - halfWidth;
     const float high = std::min(player.x, opponent.x) - kBodyHalfWidth + halfWidth;

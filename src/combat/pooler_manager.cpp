@@ -20,7 +20,7 @@ void PoolerManager::Init() {
       engine().log.Error("pool " + key + " is listed twice; the first one serves");
       continue;
     }
-    std::deque<engine::WeakObject>& queue = poolDic[key];
+    engine::FifoQueue<engine::WeakObject>& queue = poolDic[key];
     if (!pool.prefabsPool) {
       engine().log.Error("pool " + key + " has no template");
       continue;
@@ -40,7 +40,7 @@ engine::GameObject* PoolerManager::SpawnFormPool(PoolType tag, engine::Vector3 p
   const std::string key = Name(tag);
   engine::GameObject* object = nullptr;
   if (auto it = poolDic.find(key); it != poolDic.end()) {
-    std::deque<engine::WeakObject>& queue = it->second;
+    engine::FifoQueue<engine::WeakObject>& queue = it->second;
     while (!object && !queue.empty()) {
       object = queue.front().Get();
       queue.pop_front();
@@ -58,7 +58,7 @@ engine::GameObject* PoolerManager::SpawnFormPool(PoolType tag, engine::Vector3 p
 
 void PoolerManager::ReturnPool(const std::string& tag, engine::GameObject* objectToDestroy) {
   if (!objectToDestroy || objectToDestroy->IsDestroyed()) return;
-  std::deque<engine::WeakObject>& queue = poolDic[tag];
+  engine::FifoQueue<engine::WeakObject>& queue = poolDic[tag];
   // Queued twice, one copy would be handed out for two impacts.
   const bool queued = std::any_of(queue.begin(), queue.end(), [objectToDestroy](const engine::WeakObject& o) {
     return o.Get() == objectToDestroy;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/enums.h"
 #include "platform/core/component.h"
+#include "platform/core/fifo_queue.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"
@@ -25,7 +25,7 @@ class PoolerManager : public engine::Component {
 
   std::vector<Pool> listPool;
   // Oldest returned first. Weak, so a copy destroyed from outside is skipped instead of shown.
-  std::map<std::string, std::deque<engine::WeakObject>> poolDic;
+  std::map<std::string, engine::FifoQueue<engine::WeakObject>> poolDic;
 
   // Builds every pool of `listPool`; a second call replaces the copies of the first.
   void Init();

@@ -311,11 +311,25 @@ void AdsManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& adInfo) {
-  const std::vector<engine::AnalyticsParameter> parameters = {
-      {"ad_platform", adPlatform},  {"ad_source", adInfo.networkName}, {"ad_unit_name", adUnitId},
-      {"ad_format", adInfo.format}, {"value", adInfo.revenue},         {"currency", std::string("USD")}};
-  engine().analytics().LogEvent("ad_max", parameters);
-  engine().analytics().LogEvent("ad_impression", parameters);
+  // The report's parameters are kept and refilled: their texts reuse their room, so a report made
+  // during a fight allocates nothing.
+  if (revenueParameters_.empty()) {
+    revenueParameters_ = {{"ad_platform", std::string()},
+                          {"ad_source", std::string()},
+                          {"ad_unit_name", std::string()},
+                          {"ad_format", std::string()},
+                          {"value", 0.0},
+                          {"currency", std::string("USD")}};
+    for (engine::AnalyticsParameter& parameter : revenueParameters_)
+      if (auto* text = std::get_if<std::string>(&parameter.value)) text->reserve(64);
+  }
+  revenueParameters_[0].value = adPlatform;
+  revenueParameters_[1].value = adInfo.networkName;
+  revenueParameters_[2].value = adUnitId;
+  revenueParameters_[3].value = adInfo.format;
+  revenueParameters_[4].value = adInfo.revenue;
+  engine().analytics().LogEvent("ad_max", revenueParameters_);
+  engine().analytics().LogEvent("ad_impression", revenueParameters_);
 }
 
 void AdsManager::LoadAndShowCMPFlow(std::function<void(bool, const std::string&)> OnCompleted) {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/analytics.h"
 #include "services/reward_id.h"
 
 namespace engine {
@@ -88,6 +90,7 @@ class AdsManager : public engine::Component {
   // The screen that asked for the reward; a reward whose screen has gone pays nothing.
   engine::WeakObject rewardTarget_;
   bool rewardPending_ = false;
+  std::vector<engine::AnalyticsParameter> revenueParameters_;
 };
 
 }  // namespace md

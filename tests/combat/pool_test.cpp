@@ -1,5 +1,4 @@
 #include <cmath>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +29,7 @@ class PoolTest : public ::testing::Test {
   }
   DatabaseControler& Hub() { return *DatabaseControler::instance; }
   PoolerManager& Pooler() { return *Hub().poolerManager; }
-  std::deque<engine::WeakObject>& Queue() { return Pooler().poolDic.at("MeleeFx"); }
+  engine::FifoQueue<engine::WeakObject>& Queue() { return Pooler().poolDic.at("MeleeFx"); }
   void ResizePool(int size) {
     Pooler().listPool.at(0).size = size;
     Pooler().Init();

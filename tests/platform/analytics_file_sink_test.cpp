@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -43,6 +44,43 @@ TEST(AnalyticsLineTest, KeepsParameterOrderAndOmitsEmptyParameters) {
     const std::string line = AnalyticsFileSink::FormatLine(2.5, c.name, c.parameters);
     EXPECT_EQ(line, c.expected);
     EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << "valid JSON and UTF-8";
+  }
+}
+
+// The line is put together by hand into a reused buffer; it must read exactly as the library writes it.
+TEST(AnalyticsLineTest, ReadsAsTheLibraryWritesIt) {
+  struct Case {
+    std::string name;
+    std::vector<AnalyticsParameter> parameters;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  // clang-format off
+  const Case cases[] = {
+      {"plain", {{"text", std::string("Lumen Exchange")}, {"value", 0.0}, {"minus zero", -0.0}}},
+      {"quote\"back\\slash", {{"tab\there", std::string("line\nbreak\x01\x1f\x7f")}}},
+      {"numbers", {{"a", 1e300}, {"b", 1e-7}, {"c", 12345678901234567.0}, {"d", 0.1}, {"e", 1e15}, {"f", 1e16}, {"g", -2.5e-5}}},
+      {"not finite", {{"nan", nan}, {"inf", inf}, {"-inf", -inf}}},
+      {"utf-8 \xc3\xa9 and bad \xe2\x82", {{"\xff", std::string("ok")}}},
+      {"repeated", {{"a", 1.0}, {"b", std::string("x")}, {"a", std::string("last")}}},
+  };
+  // clang-format on
+  for (const double time : {0.0, 2.5, 1234.0625}) {
+    for (const Case& c : cases) {
+      nlohmann::ordered_json expected;
+      expected["time"] = time;
+      expected["name"] = c.name;
+      if (!c.parameters.empty()) {
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        for (const AnalyticsParameter& p : c.parameters)
+          std::visit([&](const auto& value) { params[p.name] = value; }, p.value);
+        expected["params"] = params;
+      }
+      std::string line = "kept ";
+      AnalyticsFileSink::AppendLine(line, time, c.name, c.parameters);
+      EXPECT_EQ(line,
+                "kept " + expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+          << c.name;
+    }
   }
 }
 

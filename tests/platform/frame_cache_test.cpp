@@ -114,6 +114,76 @@ TEST_F(FrameCacheTest, UpdatesFollowChangesMadeBetweenAndDuringFrames) {
   EXPECT_TRUE(calls.empty());
 }
 
+// The update walk passes over subtrees without updating components; objects moved in or out of
+// them, or destroyed under them, keep the counts true.
+TEST_F(FrameCacheTest, UpdatesFoundInSubtreesWhereverTheyMove) {
+  GameObject* screen = engine_.CreateObject("screen");
+  GameObject* panel = engine_.CreateObject("panel", screen);
+  GameObject* item = engine_.CreateObject("item", panel);
+  GameObject* other = engine_.CreateObject("other");
+  Recorded(item, "item");
+  Step();
+  const auto updates = [&] {
+    calls.clear();
+    Step();
+    return calls;
+  };
+  EXPECT_EQ(updates(), (Calls{"item.Update"}));
+  item->SetParent(other);
+  engine_.Destroy(panel);
+  EXPECT_EQ(updates(), (Calls{"item.Update"}));
+  item->SetParent(screen);
+  EXPECT_EQ(updates(), (Calls{"item.Update"}));
+  GameObject* late = engine_.CreateObject("late", other);
+  Recorded(late, "late");
+  item->SetParent(late);
+  EXPECT_EQ(updates(), (Calls{"late.Start", "late.Update", "item.Update"}));
+  engine_.Destroy(late);
+  EXPECT_EQ(updates(), (Calls{"late.OnDisable", "late.OnDestroy", "item.OnDisable", "item.OnDestroy"}));
+  EXPECT_TRUE(updates().empty());
+}
+
+// The animation steps that run are judged once and kept until something changes; a step that
+// changes them mid-phase leaves the rest judged one by one, in their order.
+TEST_F(FrameCacheTest, AnimationStepsFollowChangesMadeBetweenAndDuringThePhase) {
+  GameObject* a = engine_.CreateObject("a");
+  GameObject* b = engine_.CreateObject("b");
+  GameObject* c = engine_.CreateObject("c");
+  Probe* pa = Recorded(a, "a");
+  Probe* pb = Recorded(b, "b");
+  Probe* pc = Recorded(c, "c");
+  std::function<void()> duringA;
+  engine_.AddActiveAnimationStep(pa, [&] {
+    calls.push_back("a.step");
+    if (duringA) duringA();
+  });
+  engine_.AddActiveAnimationStep(pb, [&] { calls.push_back("b.step"); });
+  engine_.AddActiveAnimationStep(pc, [&] { calls.push_back("c.step"); });
+  const auto steps = [&] {
+    calls.clear();
+    Step();
+    Calls ran;
+    for (const std::string& call : calls)
+      if (call.ends_with(".step")) ran.push_back(call);
+    return ran;
+  };
+  EXPECT_EQ(steps(), (Calls{"a.step", "b.step", "c.step"}));
+  b->SetActive(false);
+  EXPECT_EQ(steps(), (Calls{"a.step", "c.step"}));
+  duringA = [&] {
+    b->SetActive(true);
+    pc->SetEnabled(false);
+  };
+  EXPECT_EQ(steps(), (Calls{"a.step", "b.step"}));
+  duringA = [&] { engine_.RemoveAnimationStep(pb); };
+  EXPECT_EQ(steps(), (Calls{"a.step"}));
+  duringA = nullptr;
+  pc->SetEnabled(true);
+  EXPECT_EQ(steps(), (Calls{"a.step", "c.step"}));
+  engine_.RemoveAnimationStep(pa);
+  engine_.RemoveAnimationStep(pc);
+}
+
 TEST_F(FrameCacheTest, StartsKeepTheOrderOfAttachingWhateverReadiesThem) {
   GameObject* early = engine_.CreateObject("early");
   early->SetActive(false);

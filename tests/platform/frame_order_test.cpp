@@ -69,6 +69,23 @@ TEST_F(EngineTest, PostedCallbacksRunAtTheStartOfTheNextFrame) {
   EXPECT_EQ(calls, (Calls{"posted", "Update"}));
 }
 
+// A service that goes forgets its posts, so its callbacks need no guard of their own.
+TEST_F(EngineTest, ForgottenPostsNeverRun) {
+  Calls calls;
+  const int first = 0, second = 0;
+  engine_.mainThread.Post(&first, [&] { calls.push_back("first plain"); });
+  engine_.mainThread.PostAt(&first, 0, [&] { calls.push_back("first due"); });
+  engine_.mainThread.Post(&second, [&] {
+    calls.push_back("second forgets the first");
+    engine_.mainThread.Forget(&first);
+  });
+  engine_.mainThread.Post(&first, [&] { calls.push_back("first, after the forget"); });
+  engine_.mainThread.PostAt(&second, 0, [&] { calls.push_back("second due"); });
+  engine_.mainThread.PostAt(&first, 1, [&] { calls.push_back("first later"); });
+  for (int i = 0; i < 120; ++i) Step();
+  EXPECT_EQ(calls, (Calls{"first plain", "second forgets the first", "second due"}));
+}
+
 TEST(Clock, FirstFrameIsAtTimeZero) {
   Clock clock;
   clock.BeginFrame(0.5);

@@ -14,6 +14,56 @@ class RoutineTest : public EngineTest {
   Probe* owner;
 };
 
+// A component whose routines are member coroutines: their frames come from the engine's pool.
+class Blinker : public Component {
+ public:
+  int steps = 0;
+  const void* local = nullptr;  // where the last routine kept its local, inside its frame
+
+  Routine Blink(float seconds) {
+    int counter = 0;
+    local = &counter;
+    co_await WaitForSeconds{seconds};
+    ++counter;
+    steps += counter;
+  }
+};
+
+TEST(RoutineFramePoolTest, AFreedBlockServesTheNextOfItsSize) {
+  detail::FramePool pool;
+  void* small = pool.Take(100);
+  void* large = pool.Take(300);
+  pool.Give(small, 100);
+  pool.Give(large, 300);
+  void* again = pool.Take(90);
+  EXPECT_EQ(again, small) << "same step of 64 bytes";
+  void* fresh = pool.Take(100);
+  EXPECT_NE(fresh, small);
+  void* largeAgain = pool.Take(300);
+  EXPECT_EQ(largeAgain, large);
+  for (void* block : {again, fresh}) pool.Give(block, 100);
+  pool.Give(largeAgain, 300);  // the pool frees what it holds
+}
+
+TEST_F(RoutineTest, MemberRoutinesRunInPooledFramesThatAreReused) {
+  auto* blinker = engine_.CreateObject("blinker")->AddComponent<Blinker>();
+  blinker->StartRoutine(blinker->Blink(0.1f));
+  const void* first = blinker->local;
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(blinker->steps, 1);
+  blinker->StartRoutine(blinker->Blink(0.1f));
+  EXPECT_EQ(blinker->local, first) << "the ended routine's frame serves the next";
+  blinker->gameObject().SetActive(false);  // stopped mid-wait: its frame goes back too
+  blinker->gameObject().SetActive(true);
+  blinker->StartRoutine(blinker->Blink(0.1f));
+  EXPECT_EQ(blinker->local, first);
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(blinker->steps, 2);
+  engine_.Destroy(&blinker->gameObject());
+  blinker->StartRoutine(blinker->Blink(5));  // a destroyed object's routine never starts; the frame goes back
+  Step();
+}
+
 TEST_F(RoutineTest, FirstStepRunsAtOnce) {
   bool ran = false;
   owner->StartRoutine([](bool* flag) -> Routine {

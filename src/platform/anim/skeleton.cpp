@@ -1,6 +1,7 @@
 #include "platform/anim/skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/skeleton_draw.h"
@@ -57,6 +58,14 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   const size_t bones = data_->bones.size(), slots = data_->slots.size();
   poses_.resize(bones);
   world_.resize(bones);
+  turns_.resize(bones);
+  // The setup values and parents side by side, read every frame without the rest of the bone data.
+  setup_.reserve(bones);
+  parents_.reserve(bones);
+  for (const BoneData& bone : data_->bones) {
+    setup_.push_back({bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY});
+    parents_.push_back(bone.parent);
+  }
   slotAttachments_.resize(slots);
   slotTints_.resize(slots);
   slotChanged_.assign(slots, 0);
@@ -79,10 +88,7 @@ void Skeleton::SetToSetupPose() {
 }
 
 void Skeleton::SetBonesToSetupPose() {
-  for (size_t i = 0; i < poses_.size(); ++i) {
-    const BoneData& bone = data_->bones[i];
-    poses_[i] = {bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY};
-  }
+  std::copy(setup_.begin(), setup_.end(), poses_.begin());
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -109,9 +115,15 @@ void Skeleton::ResetChangedSlots() {
 void Skeleton::UpdateWorldTransforms() {
   for (size_t i = 0; i < poses_.size(); ++i) {
     const BonePose& p = poses_[i];
-    const float cos = std::cos(p.rotation * kDegrees), sin = std::sin(p.rotation * kDegrees);
+    // Many bones keep their angle from one frame to the next (setup, held or stepped keys): their
+    // cosine and sine are kept, keyed by the angle's bits, so they come out exactly the same.
+    Turn& turn = turns_[i];
+    const auto bits = std::bit_cast<uint32_t>(p.rotation);
+    if (!turn.valid || turn.rotationBits != bits)
+      turn = {bits, true, std::cos(p.rotation * kDegrees), std::sin(p.rotation * kDegrees)};
+    const float cos = turn.cos, sin = turn.sin;
     const Affine2 local{cos * p.scaleX, sin * p.scaleX, -sin * p.scaleY, cos * p.scaleY, p.x, p.y};
-    const int parent = data_->bones[i].parent;
+    const int parent = parents_[i];
     world_[i] = parent >= 0 ? world_[static_cast<size_t>(parent)] * local : local;
   }
 }

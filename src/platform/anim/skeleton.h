@@ -90,10 +90,20 @@ class Skeleton {
     changedSlots_.push_back(slot);
   }
 
+  // A bone's last angle and its cosine and sine.
+  struct Turn {
+    uint32_t rotationBits = 0;
+    bool valid = false;
+    float cos = 1, sin = 0;
+  };
+
   std::shared_ptr<const SkeletonData> data_;
   int skin_ = -1;
   std::vector<BonePose> poses_;
+  std::vector<BonePose> setup_;
+  std::vector<int> parents_;
   std::vector<Affine2> world_;
+  std::vector<Turn> turns_;
   std::vector<int> slotAttachments_;
   std::vector<Color> slotTints_;
   // Slots set since the last reset; sized once, so marking never allocates.

@@ -12,6 +12,7 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   if (hasUpdate_) engine().HierarchyChanged();
+  engine().EnabledChanged();
   if (!gameObject_->ActiveInHierarchy()) return;
   if (value)
     engine().Activate(this);

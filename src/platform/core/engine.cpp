@@ -137,6 +137,10 @@ void Engine::SetMainCamera(Camera* camera) {
 
 void Engine::ComponentAttached(Component* component) {
   component->startOrder_ = nextStartOrder_++;
+  // The update list has room for every component that could join it, taken as they are made (a
+  // frame that creates objects), not when a later steady frame rebuilds the list.
+  if (component->hasUpdate_ && ++updatingComponents_ > updateList_.capacity())
+    updateList_.reserve(2 * updatingComponents_);
   StartMayBeDue(component);
   if (buildDepth_ > 0) {
     awakeQueue_.push_back(component);
@@ -246,9 +250,10 @@ void Engine::RunUpdates() {
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
-      if (!o->activeSelf_ || o->destroyPending_) continue;
-      for (const auto& c : o->components_)
-        if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
+      if (!o->activeSelf_ || o->destroyPending_ || o->updatersBelow_ == 0) continue;
+      if (o->updaters_ > 0)
+        for (const auto& c : o->components_)
+          if (c->hasUpdate_ && c->started_ && c->enabled_) updateList_.push_back(c.get());
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
@@ -292,6 +297,7 @@ void Engine::ForgetQueued(GameObject& object) {
     GameObject* o = stack.back();
     stack.pop_back();
     for (const auto& c : o->components_) {
+      if (c->hasUpdate_ && !c->dying_) --updatingComponents_;
       c->dying_ = true;
       if (c->startCandidate_) ++candidates;
       if (!c->awoken_) ++unawoken;
@@ -316,6 +322,7 @@ void Engine::DestroyNow(GameObject* object) {
   if (it != siblings.end()) {
     std::shared_ptr<GameObject> keep = std::move(*it);
     siblings.erase(it);
+    if (object->parent_) object->parent_->CountUpdatersUp(-static_cast<int64_t>(object->updatersBelow_));
   }
 }
 
@@ -382,28 +389,62 @@ void Engine::ApplicationQuit() {
 void Engine::AddAnimationStep(const void* key, std::function<void()> step) {
   // Steps added while the phase runs join after it, so the list never moves under a running step.
   (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_).push_back({key, std::move(step)});
+  animationStepsDirty_ = true;
 }
 
 void Engine::AddActiveAnimationStep(const Component* owner, std::function<void()> step) {
   (runningAnimationSteps_ ? addedAnimationSteps_ : animationSteps_)
       .push_back({owner, std::move(step), owner});
+  animationStepsDirty_ = true;
 }
 
 void Engine::RemoveAnimationStep(const void* key) {
   for (auto& s : animationSteps_)
-    if (s.key == key) s.key = nullptr;  // swept after the phase
+    if (s.key == key) {
+      s.key = nullptr;  // swept after the phase
+      animationStepsRemoved_ = true;
+    }
   std::erase_if(addedAnimationSteps_, [key](const AnimationStep& s) { return s.key == key; });
-  if (!runningAnimationSteps_) std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
+  if (!runningAnimationSteps_) {
+    std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
+    animationStepsRemoved_ = false;
+  }
+  animationStepsDirty_ = true;
 }
 
 void Engine::RunAnimationSteps() {
+  const auto runs = [](const AnimationStep& s) {
+    return s.key && (!s.onlyWhileActive || s.onlyWhileActive->IsActiveAndEnabled());
+  };
   runningAnimationSteps_ = true;
-  for (auto& s : animationSteps_)
-    if (s.key && (!s.onlyWhileActive || s.onlyWhileActive->IsActiveAndEnabled())) s.step();
+  if (animationStepsDirty_) {
+    liveAnimationSteps_.clear();
+    for (size_t i = 0; i < animationSteps_.size(); ++i)
+      if (runs(animationSteps_[i])) liveAnimationSteps_.push_back(static_cast<uint32_t>(i));
+    animationStepsDirty_ = false;
+  }
+  // The steps judged live, each asked again as it comes; once a step changes what could run, the
+  // rest of the list is walked and judged one by one, as it always was.
+  size_t next = 0;
+  for (size_t k = 0; k < liveAnimationSteps_.size() && !animationStepsDirty_; ++k) {
+    const size_t i = liveAnimationSteps_[k];
+    next = i + 1;
+    if (AnimationStep& s = animationSteps_[i]; runs(s)) s.step();
+  }
+  if (animationStepsDirty_)
+    for (size_t i = next; i < animationSteps_.size(); ++i)
+      if (AnimationStep& s = animationSteps_[i]; runs(s)) s.step();
   runningAnimationSteps_ = false;
-  std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
-  for (auto& s : addedAnimationSteps_) animationSteps_.push_back(std::move(s));
-  addedAnimationSteps_.clear();
+  if (animationStepsRemoved_) {
+    std::erase_if(animationSteps_, [](const AnimationStep& s) { return !s.key; });
+    animationStepsRemoved_ = false;
+    animationStepsDirty_ = true;
+  }
+  if (!addedAnimationSteps_.empty()) {
+    for (auto& s : addedAnimationSteps_) animationSteps_.push_back(std::move(s));
+    addedAnimationSteps_.clear();
+    animationStepsDirty_ = true;
+  }
 }
 
 void Engine::Frame(double realSeconds) {

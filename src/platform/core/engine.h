@@ -124,7 +124,12 @@ class Engine {
 
   void ComponentAttached(Component* component);
   // The update list is rebuilt before the next Update phase (activity, order, enabled or started changed).
-  void HierarchyChanged() { updateListDirty_ = true; }
+  void HierarchyChanged() {
+    updateListDirty_ = true;
+    animationStepsDirty_ = true;
+  }
+  // An enabled flag changed: the animation steps that run are judged again.
+  void EnabledChanged() { animationStepsDirty_ = true; }
   // A component that has not started may have become startable: the next Start phase judges it.
   void StartMayBeDue(Component* component);
   void InsertCandidate(Component* component);
@@ -158,6 +163,7 @@ class Engine {
   uint64_t startsReached_ = 0;  // during a Start pass: orders below this have been judged
   uint64_t nextStartOrder_ = 0;
   std::vector<Component*> updateList_;  // hierarchy order; rebuilt only when marked dirty
+  size_t updatingComponents_ = 0;       // alive components that override Update
   bool updateListDirty_ = true;
   std::vector<GameObject*> destroyQueue_;
   std::vector<GameObject*> scratch_;
@@ -173,6 +179,11 @@ class Engine {
   };
   std::vector<AnimationStep> animationSteps_;
   std::vector<AnimationStep> addedAnimationSteps_;
+  // Which of animationSteps_ would run, judged again only after something that can change the
+  // answer (activity, enabled flags, the list itself); most of the steps belong to hidden screens.
+  std::vector<uint32_t> liveAnimationSteps_;
+  bool animationStepsDirty_ = true;
+  bool animationStepsRemoved_ = false;  // during the phase: some were marked for the sweep
   bool runningAnimationSteps_ = false;
   bool away_ = false;
   WeakObject mainCameraObject_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string objectName)
-    : name(std::move(objectName)), engine_(engine) {}
+    : engine_(engine), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
@@ -63,7 +63,10 @@ void GameObject::SetParent(GameObject* newParent) {
   if (it == oldSiblings.end()) return;
   std::shared_ptr<GameObject> self = std::move(*it);
   oldSiblings.erase(it);
+  const auto moved = static_cast<int64_t>(updatersBelow_);
+  if (parent_) parent_->CountUpdatersUp(-moved);
   parent_ = newParent;
+  if (parent_) parent_->CountUpdatersUp(moved);
   engine_.SiblingsOf(parent_).push_back(std::move(self));
   engine_.HierarchyChanged();  // the order of updates changed
   const bool now = ComputeActiveInHierarchy();
@@ -110,10 +113,19 @@ std::string GameObject::Path() const {
   return path;
 }
 
+void GameObject::CountUpdatersUp(int64_t count) {
+  for (GameObject* o = this; o; o = o->parent_)
+    o->updatersBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->updatersBelow_) + count);
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   raw->hasUpdate_ = hasUpdate;
+  if (hasUpdate) {
+    ++updaters_;
+    CountUpdatersUp(1);
+  }
   components_.push_back(std::move(component));
   for (Lookup& lookup : lookups_) lookup = {};
   engine_.ComponentAttached(raw);

@@ -18,15 +18,28 @@ class Engine;
 // A node of the scene tree: name, tag, active flag, transform and owned components.
 // Objects are created and destroyed through the Engine; destruction is deferred to the end of the frame.
 class GameObject : public std::enable_shared_from_this<GameObject> {
+  // What every frame reads (the way to the root, the activity flags, the transform) comes first and
+  // together, so a placement or activity check touches few cache lines; the names come after.
+  Engine& engine_;
+  GameObject* parent_ = nullptr;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool surviveLoads_ = false;
+  bool destroyPending_ = false;
+  // Components that override Update, on this object and in its whole subtree: the update list
+  // walk passes over subtrees without any (most of a screen's elements).
+  uint32_t updaters_ = 0;
+  uint32_t updatersBelow_ = 0;
+
  public:
   GameObject(Engine& engine, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
 
+  Transform transform{*this};
   std::string name;
   std::string tag;
-  Transform transform{*this};
 
   Engine& engine() const { return engine_; }
 
@@ -87,14 +100,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   static constexpr size_t kBuckets = 4, kWays = 2;
   mutable Lookup lookups_[kBuckets * kWays];
 
-  Engine& engine_;
-  GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool surviveLoads_ = false;
-  bool destroyPending_ = false;
+  // Adds `count` to updatersBelow_ of this object and every ancestor (negative: takes away).
+  void CountUpdatersUp(int64_t count);
 };
 
 // A reference to an object that may die first; Get() is null once it has been destroyed.

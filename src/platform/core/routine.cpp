@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/clock.h"
+#include "platform/core/engine.h"
 
 namespace engine {
 namespace {
 // Waits end within this much of their target, so that sums of frame steps land on the expected frame.
 constexpr double kTimeEpsilon = 1e-6;
+// Before each frame: the pool it came from (null: the heap), keeping the frame's own alignment.
+constexpr std::size_t kFrameHeader = alignof(std::max_align_t);
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -24,8 +27,50 @@ Routine::~Routine() {
 
 namespace detail {
 
-void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double seconds,
+FramePool* FramePoolOf(const Component& owner) {
+  return &owner.engine().routines.frames_;
+}
+
+void* AllocateFrame(std::size_t size, FramePool* pool) {
+  const std::size_t block = size + kFrameHeader;
+  void* memory = pool ? pool->Take(block) : ::operator new(block);
+  *static_cast<FramePool**>(memory) = pool;
+  return static_cast<char*>(memory) + kFrameHeader;
+}
+
+void FreeFrame(void* frame, std::size_t size) {
+  void* memory = static_cast<char*>(frame) - kFrameHeader;
+  FramePool* pool = *static_cast<FramePool**>(memory);
+  if (pool)
+    pool->Give(memory, size + kFrameHeader);
+  else
+    ::operator delete(memory);
+}
+
+FramePool::~FramePool() {
+  for (const std::vector<void*>& blocks : free_)
+    for (void* block : blocks) ::operator delete(block);
+}
+
+void* FramePool::Take(std::size_t blockSize) {
+  const std::size_t bucket = (blockSize + kStep - 1) / kStep;
+  if (bucket < free_.size() && !free_[bucket].empty()) {
+    void* block = free_[bucket].back();
+    free_[bucket].pop_back();
+    return block;
+  }
+  return ::operator new(bucket* kStep);
+}
+
+void FramePool::Give(void* block, std::size_t blockSize) {
+  const std::size_t bucket = (blockSize + kStep - 1) / kStep;
+  if (bucket >= free_.size()) free_.resize(bucket + 1);
+  free_[bucket].push_back(block);
+}
+
+void Suspend(std::coroutine_handle<> awaiting, WaitKind kind, double seconds,
              std::function<bool()> predicate) {
+  const Routine::Handle h = Routine::Of(awaiting);
   RoutineEntry* entry = h.promise().entry;
   RoutineScheduler& scheduler = *entry->scheduler;
   entry->leaf = h;
@@ -45,7 +90,13 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.valid()) return {};
-  auto entry = std::make_unique<detail::RoutineEntry>();
+  std::unique_ptr<detail::RoutineEntry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<detail::RoutineEntry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+  }
   entry->id = nextId_++;
   entry->scheduler = this;
   entry->root = routine.Release();
@@ -142,7 +193,18 @@ void RoutineScheduler::ResumeEndOfFrame() {
 void RoutineScheduler::Sweep() {
   auto dead = [](detail::RoutineEntry* e) { return !e->root; };
   std::erase_if(endOfFrame_, dead);
-  std::erase_if(entries_, [](const auto& e) { return !e->root; });
+  // Ended entries are kept for the next routines, in the order the rest keep.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]->root) {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+      continue;
+    }
+    *entries_[i] = detail::RoutineEntry{};
+    spare_.push_back(std::move(entries_[i]));
+  }
+  entries_.resize(kept);
 }
 
 }  // namespace engine

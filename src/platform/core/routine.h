@@ -1,9 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,12 @@ class RoutineScheduler;
 
 namespace detail {
 struct RoutineEntry;
-}
+class FramePool;
+// The pool of the engine `owner` belongs to.
+FramePool* FramePoolOf(const Component& owner);
+void* AllocateFrame(std::size_t size, FramePool* pool);
+void FreeFrame(void* frame, std::size_t size);
+}  // namespace detail
 
 // A timed sequence written as a C++20 coroutine:
 //   Routine Blink() { co_await WaitForSeconds{0.5f}; ...; co_await OtherRoutine(); }
@@ -30,8 +37,8 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-        auto next = h.promise().continuation;
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<> h) noexcept {
+        auto next = Of(h).promise().continuation;
         return next ? next : std::noop_coroutine();
       }
       void await_resume() noexcept {}
@@ -41,6 +48,9 @@ class [[nodiscard]] Routine {
     void unhandled_exception() { throw; }
   };
   using Handle = std::coroutine_handle<promise_type>;
+  // Every routine's promise is a promise_type (some add their own frame allocation, nothing
+  // else), so any routine's handle is one of these. Awaiters take the plain handle and convert.
+  static Handle Of(std::coroutine_handle<> h) { return Handle::from_address(h.address()); }
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -64,7 +74,8 @@ class [[nodiscard]] Routine {
 struct Routine::ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    const Handle parent = Routine::Of(awaiting);
     child.handle_.promise().entry = parent.promise().entry;
     child.handle_.promise().continuation = parent;
     return child.handle_;
@@ -84,6 +95,22 @@ struct RoutineHandle {
 
 namespace detail {
 
+// Freed routine frames by size, for reuse.
+class FramePool {
+ public:
+  FramePool() = default;
+  FramePool(const FramePool&) = delete;
+  FramePool& operator=(const FramePool&) = delete;
+  ~FramePool();
+
+  void* Take(std::size_t blockSize);
+  void Give(void* block, std::size_t blockSize);
+
+ private:
+  std::vector<std::vector<void*>> free_;  // by block size in steps of kStep
+  static constexpr std::size_t kStep = 64;
+};
+
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
 struct RoutineEntry {
@@ -101,8 +128,19 @@ struct RoutineEntry {
 };
 
 // Shared by the wait awaiters: records what the suspended routine waits for.
-void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double seconds,
-             std::function<bool()> predicate);
+void Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> predicate);
+
+// The promise of a component's routines (member coroutines): their frames come from the engine's
+// scheduler, which keeps freed frames for the next ones, so starting a routine in a steady frame
+// allocates nothing. Other coroutines take theirs from the heap.
+template <class... Args>
+struct PooledPromise : Routine::promise_type {
+  static void* operator new(std::size_t size, const Component& owner, const Args&...) {
+    return AllocateFrame(size, FramePoolOf(owner));
+  }
+  static void operator delete(void* frame, std::size_t size) { FreeFrame(frame, size); }
+};
+static_assert(sizeof(PooledPromise<>) == sizeof(Routine::promise_type), "adds nothing but allocation");
 
 }  // namespace detail
 
@@ -110,7 +148,9 @@ void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, doub
 struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::Seconds, seconds, {}); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    detail::Suspend(h, detail::WaitKind::Seconds, seconds, {});
+  }
   void await_resume() const noexcept {}
 };
 
@@ -118,7 +158,7 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
+  void await_suspend(std::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::RealSeconds, seconds, {});
   }
   void await_resume() const noexcept {}
@@ -127,14 +167,18 @@ struct WaitForSecondsRealtime {
 // Resumes in the next frame's routine phase.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::NextFrame, 0, {}); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    detail::Suspend(h, detail::WaitKind::NextFrame, 0, {});
+  }
   void await_resume() const noexcept {}
 };
 
 // Resumes after this frame has been drawn.
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::EndOfFrame, 0, {}); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    detail::Suspend(h, detail::WaitKind::EndOfFrame, 0, {});
+  }
   void await_resume() const noexcept {}
 };
 
@@ -142,7 +186,9 @@ struct WaitForEndOfFrame {
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
-  void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::Until, 0, predicate); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    detail::Suspend(h, detail::WaitKind::Until, 0, predicate);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -166,14 +212,16 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
  private:
-  friend void detail::Suspend(std::coroutine_handle<Routine::promise_type>, detail::WaitKind, double,
-                              std::function<bool()>);
+  friend void detail::Suspend(std::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
+  friend detail::FramePool* detail::FramePoolOf(const Component&);
   void Resume(detail::RoutineEntry& entry);
   void Kill(detail::RoutineEntry& entry);
   void Sweep();
 
   const Clock& clock_;
+  detail::FramePool frames_;  // before the entries: the frames they hold go back to it
   std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
+  std::vector<std::unique_ptr<detail::RoutineEntry>> spare_;  // ended entries, for reuse
   std::vector<detail::RoutineEntry*> endOfFrame_;
   std::vector<detail::RoutineEntry*> endOfFrameRunning_;
   uint64_t nextId_ = 1;
@@ -181,3 +229,13 @@ class RoutineScheduler {
 };
 
 }  // namespace engine
+
+// Member coroutines of components returning a Routine use the pooled promise. (A lambda's closure
+// is incomplete inside its own body: lambda coroutines keep the plain one.)
+template <class Owner, class... Args>
+requires requires {
+  sizeof(std::remove_cvref_t<Owner>);
+} && std::is_base_of_v<engine::Component, std::remove_cvref_t<Owner>>
+struct std::coroutine_traits<engine::Routine, Owner, Args...> {
+  using promise_type = engine::detail::PooledPromise<std::remove_cvref_t<Args>...>;
+};

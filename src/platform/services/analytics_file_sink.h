@@ -26,13 +26,17 @@ class AnalyticsFileSink : public AnalyticsClient {
   // One line of the file, without its line break.
   static std::string FormatLine(double time, const std::string& name,
                                 const std::vector<AnalyticsParameter>& parameters);
+  // The same line appended to `out`.
+  static void AppendLine(std::string& out, double time, const std::string& name,
+                         const std::vector<AnalyticsParameter>& parameters);
 
  private:
-  void Append(const std::string& line);
+  void Append(const std::string& record);
 
   Engine& engine_;
   std::FILE* file_ = nullptr;
   bool brokenLine_ = false;  // a failed write may have left half a line
+  std::string record_;       // the line being written, reused
 };
 
 }  // namespace engine

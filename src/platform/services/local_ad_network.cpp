@@ -1,6 +1,7 @@
 #include "platform/services/local_ad_network.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/services/ad_creatives.h"
@@ -20,6 +21,16 @@ bool WellFormedSdkKey(const std::string& key) {
 std::string Describe(const AdError& error) {
   return error.message + " (" + std::to_string(error.code) + ")";
 }
+
+// The error's code as text, for log lines put together without a heap string.
+struct CodeText {
+  explicit CodeText(int code) {
+    length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+  }
+  std::string_view view() const { return {digits, length}; }
+  char digits[16];
+  size_t length = 0;
+};
 
 // Mixed so that the network's draws never disturb (or follow) the game's own generator.
 uint64_t NetworkSeed(uint64_t gameSeed) {
@@ -44,17 +55,22 @@ LocalAdNetwork::LocalAdNetwork(Engine& engine, const LocalServiceSettings& setti
   overlay_.onConsent = [this](bool accepted) { FinishConsent(accepted); };
 }
 
+LocalAdNetwork::~LocalAdNetwork() {
+  engine_.mainThread.Forget(this);  // its notices go with it
+}
+
 void LocalAdNetwork::Post(std::function<void()> notice) {
-  engine_.mainThread.Post([alive = std::weak_ptr<int>(alive_), notice = std::move(notice)] {
-    if (!alive.expired()) notice();
-  });
+  engine_.mainThread.Post(this, std::move(notice));
 }
 
 void LocalAdNetwork::PostAfter(double seconds, std::function<void()> notice) {
-  engine_.mainThread.PostAt(engine_.clock.unscaledTime + seconds,
-                            [alive = std::weak_ptr<int>(alive_), notice = std::move(notice)] {
-                              if (!alive.expired()) notice();
-                            });
+  engine_.mainThread.PostAt(this, engine_.clock.unscaledTime + seconds, std::move(notice));
+}
+
+const std::string& LocalAdNetwork::Line(std::initializer_list<std::string_view> parts) {
+  line_.clear();
+  for (const std::string_view part : parts) line_ += part;
+  return line_;
 }
 
 AdUnitEvents& LocalAdNetwork::EventsOf(AdFormat format) {
@@ -96,31 +112,45 @@ AdInfo LocalAdNetwork::InfoOf(AdFormat format, const std::string& adUnitId) cons
 }
 
 void LocalAdNetwork::Load(AdFormat format, const std::string& adUnitId) {
-  const std::string name(AdFormatName(format));
   if (!initialized_) {
+    const std::string name(AdFormatName(format));
     const AdError error{ad_error::kNotInitialised, "SDK not initialised"};
     engine_.log.Info("ads: " + name + " load failed: " + Describe(error));
     Post([this, format, adUnitId, error] { EventsOf(format).loadFailed.Raise(adUnitId, error); });
     return;
   }
-  Unit& unit = UnitsOf(format)[adUnitId];
+  auto& entry = *UnitsOf(format).try_emplace(adUnitId).first;
+  Unit& unit = entry.second;
   if (unit.state != Unit::State::Empty) return;  // one advertisement per unit
   unit.state = Unit::State::Loading;
-  const AdLoadOutcome outcome = DrawLoad(random_, odds_, format);
-  PostAfter(outcome.latency, [this, format, adUnitId, outcome, name] {
-    Unit& loaded = UnitsOf(format)[adUnitId];
+  unit.format = format;
+  unit.outcome = DrawLoad(random_, odds_, format);
+  PostAfter(unit.outcome.latency, [this, slot = &entry] {
+    const std::string& id = slot->first;
+    Unit& loaded = slot->second;
+    const AdLoadOutcome& outcome = loaded.outcome;
+    const std::string_view formatName = AdFormatName(loaded.format);
     if (!outcome.filled) {
       loaded.state = Unit::State::Empty;
-      engine_.log.Info("ads: " + name + " load failed: " + Describe(outcome.error));
-      EventsOf(format).loadFailed.Raise(adUnitId, outcome.error);
+      const CodeText code(outcome.error.code);
+      engine_.log.Info(
+          Line({"ads: ", formatName, " load failed: ", outcome.error.message, " (", code.view(), ")"}));
+      // The handlers may ask again at once, which draws a new outcome: they hear a copy.
+      loaded.failure.code = outcome.error.code;
+      loaded.failure.message = outcome.error.message;
+      EventsOf(loaded.format).loadFailed.Raise(id, loaded.failure);
       return;
     }
     loaded.state = Unit::State::Ready;
-    loaded.info = {adUnitId, name, outcome.networkName, {}, outcome.revenue};
+    loaded.info.adUnitIdentifier = id;
+    loaded.info.format = formatName;
+    loaded.info.networkName = outcome.networkName;
+    loaded.info.placement.clear();
+    loaded.info.revenue = outcome.revenue;
     loaded.creative = outcome.creative;
-    engine_.log.Info("ads: " + name + " loaded from " + outcome.networkName);
-    const AdInfo info = loaded.info;  // handlers may show (and so consume) it
-    EventsOf(format).loaded.Raise(adUnitId, info);
+    engine_.log.Info(Line({"ads: ", formatName, " loaded from ", outcome.networkName}));
+    loaded.notice = loaded.info;  // handlers may show (and so consume) it
+    EventsOf(loaded.format).loaded.Raise(id, loaded.notice);
   });
 }
 
@@ -190,10 +220,11 @@ void LocalAdNetwork::Tick(float frameSeconds) {
     consentSeconds_ += seconds;
     if (consentSeconds_ >= kConsentAutoAcceptSeconds - kEpsilon) FinishConsent(true);
   }
-  for (auto& [adUnitId, state] : banners_) {
+  for (auto& entry : banners_) {
+    Banner& state = entry.second;
     if (!state.shown || state.loading) continue;
     state.shownSeconds += seconds;
-    if (state.shownSeconds >= kBannerRefreshSeconds - kEpsilon) LoadBanner(adUnitId, state);
+    if (state.shownSeconds >= kBannerRefreshSeconds - kEpsilon) LoadBanner(entry);
   }
 }
 
@@ -219,9 +250,9 @@ void LocalAdNetwork::Close() {
   Post([this, closed] { EventsOf(closed.format).hidden.Raise(closed.info.adUnitIdentifier, closed.info); });
 }
 
-LocalAdNetwork::Banner* LocalAdNetwork::FindBanner(const std::string& adUnitId, const char* call) {
+LocalAdNetwork::BannerEntry* LocalAdNetwork::FindBanner(const std::string& adUnitId, const char* call) {
   const auto it = banners_.find(adUnitId);
-  if (it != banners_.end()) return &it->second;
+  if (it != banners_.end()) return &*it;
   engine_.log.Info(std::string("ads: ") + call + " for unknown banner unit " + adUnitId);
   return nullptr;
 }
@@ -231,47 +262,52 @@ void LocalAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition po
     engine_.log.Info("ads: banner " + adUnitId + " created before initialisation; ignored");
     return;
   }
-  Banner& state = banners_[adUnitId];
+  BannerEntry& entry = *banners_.try_emplace(adUnitId).first;
+  Banner& state = entry.second;
   state.position = position;
-  if (state.shown && state.creative) DrawBanner(adUnitId, state);
+  if (state.shown && state.creative) DrawBanner(entry);
 }
 
 void LocalAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Color color) {
-  if (Banner* state = FindBanner(adUnitId, "SetBannerBackgroundColor")) {
-    state->background = color;
-    if (state->shown && state->creative) DrawBanner(adUnitId, *state);
+  if (BannerEntry* entry = FindBanner(adUnitId, "SetBannerBackgroundColor")) {
+    entry->second.background = color;
+    if (entry->second.shown && entry->second.creative) DrawBanner(*entry);
   }
 }
 
 void LocalAdNetwork::SetBannerWidth(const std::string& adUnitId, float width) {
-  if (Banner* state = FindBanner(adUnitId, "SetBannerWidth")) {
-    state->widthPoints = width;
-    if (state->shown && state->creative) DrawBanner(adUnitId, *state);
+  if (BannerEntry* entry = FindBanner(adUnitId, "SetBannerWidth")) {
+    entry->second.widthPoints = width;
+    if (entry->second.shown && entry->second.creative) DrawBanner(*entry);
   }
 }
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
-  Banner* state = FindBanner(adUnitId, "ShowBanner");
-  if (!state || state->shown) return;
-  state->shown = true;
-  if (state->creative)
-    DrawBanner(adUnitId, *state);
-  else if (!state->loading)
-    LoadBanner(adUnitId, *state);
+  BannerEntry* entry = FindBanner(adUnitId, "ShowBanner");
+  if (!entry || entry->second.shown) return;
+  Banner& state = entry->second;
+  state.shown = true;
+  if (state.creative)
+    DrawBanner(*entry);
+  else if (!state.loading)
+    LoadBanner(*entry);
 }
 
 void LocalAdNetwork::HideBanner(const std::string& adUnitId) {
-  Banner* state = FindBanner(adUnitId, "HideBanner");
-  if (!state) return;
-  state->shown = false;
+  BannerEntry* entry = FindBanner(adUnitId, "HideBanner");
+  if (!entry) return;
+  entry->second.shown = false;
   overlay_.HideBanner(adUnitId);
 }
 
-void LocalAdNetwork::LoadBanner(const std::string& adUnitId, Banner& state) {
+void LocalAdNetwork::LoadBanner(BannerEntry& entry) {
+  Banner& state = entry.second;
   state.loading = true;
-  const AdLoadOutcome outcome = DrawLoad(random_, odds_, AdFormat::Banner);
-  PostAfter(outcome.latency, [this, adUnitId, outcome] {
-    Banner& loaded = banners_[adUnitId];
+  state.outcome = DrawLoad(random_, odds_, AdFormat::Banner);
+  PostAfter(state.outcome.latency, [this, banner = &entry] {
+    const std::string& adUnitId = banner->first;
+    Banner& loaded = banner->second;
+    const AdLoadOutcome& outcome = loaded.outcome;
     loaded.loading = false;
     loaded.shownSeconds = 0;
     if (!outcome.filled) {
@@ -280,36 +316,44 @@ void LocalAdNetwork::LoadBanner(const std::string& adUnitId, Banner& state) {
         engine_.log.Info("ads: BANNER load failed: " + Describe(outcome.error) + "; retrying every " +
                          std::to_string(static_cast<int>(kBannerRefreshSeconds)) + " s");
       loaded.failureLogged = true;
-      banner.loadFailed.Raise(adUnitId, outcome.error);
+      // The handlers may ask again at once, which draws a new outcome: they hear a copy.
+      loaded.failure.code = outcome.error.code;
+      loaded.failure.message = outcome.error.message;
+      this->banner.loadFailed.Raise(adUnitId, loaded.failure);
       return;
     }
     const int count = static_cast<int>(AdCreatives().size());
     // A refresh rotates the creative.
     loaded.creative = loaded.creative && *loaded.creative == outcome.creative ? (outcome.creative + 1) % count
                                                                               : outcome.creative;
-    loaded.info = {
-        adUnitId, std::string(AdFormatName(AdFormat::Banner)), outcome.networkName, {}, outcome.revenue};
+    loaded.info.adUnitIdentifier = adUnitId;
+    loaded.info.format = AdFormatName(AdFormat::Banner);
+    loaded.info.networkName = outcome.networkName;
+    loaded.info.placement.clear();
+    loaded.info.revenue = outcome.revenue;
     loaded.paid = false;
-    const AdInfo info = loaded.info;
-    banner.loaded.Raise(adUnitId, info);
-    Banner& now = banners_[adUnitId];  // the handlers may have changed it
-    if (now.shown) DrawBanner(adUnitId, now);
+    loaded.notice = loaded.info;
+    this->banner.loaded.Raise(adUnitId, loaded.notice);
+    if (loaded.shown) DrawBanner(*banner);  // the handlers may have hidden it
   });
 }
 
-void LocalAdNetwork::DrawBanner(const std::string& adUnitId, Banner& state) {
+void LocalAdNetwork::DrawBanner(BannerEntry& entry) {
+  Banner& state = entry.second;
   AdOverlay::BannerLook look;
   look.size = {state.widthPoints * Canvas::kReferenceResolution.x / kScreenPoints,
                kBannerHeightPoints * Canvas::kReferenceResolution.x / kScreenPoints};
   look.position = state.position;
   look.background = state.background;
   look.creative = state.creative.value_or(0);
-  overlay_.ShowBanner(adUnitId, look);
+  overlay_.ShowBanner(entry.first, look);
   if (state.paid) return;
   state.paid = true;
-  const AdInfo info = state.info;
-  engine_.log.Info("ads: BANNER shown from " + info.networkName);
-  Post([this, info] { banner.revenuePaid.Raise(info.adUnitIdentifier, info); });
+  state.revenueNotice = state.info;
+  engine_.log.Info(Line({"ads: BANNER shown from ", state.info.networkName}));
+  Post([this, banner = &entry] {
+    this->banner.revenuePaid.Raise(banner->first, banner->second.revenueNotice);
+  });
 }
 
 void LocalAdNetwork::ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)> done) {

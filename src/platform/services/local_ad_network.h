@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/services/ad_network.h"
@@ -28,6 +31,7 @@ class LocalAdNetwork : public AdNetwork {
   LocalAdNetwork(Engine& engine, const LocalServiceSettings& settings);
   LocalAdNetwork(const LocalAdNetwork&) = delete;
   LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
+  ~LocalAdNetwork() override;
 
   void SetSdkKey(const std::string& key) override;
   void Initialize() override;
@@ -55,10 +59,16 @@ class LocalAdNetwork : public AdNetwork {
   void ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)> done) override;
 
  private:
+  // A notice's callback holds the network and its unit's entry (map nodes stay put) and nothing
+  // else, small enough to live inside the callback: the texts it reports are kept in the entry.
   struct Unit {
     enum class State { Empty, Loading, Ready } state = State::Empty;
+    AdFormat format = AdFormat::Interstitial;
     AdInfo info;
     int creative = 0;
+    AdLoadOutcome outcome;  // of the load under way
+    AdInfo notice;          // what the last notice reported, kept while its handlers run
+    AdError failure;
   };
   struct Banner {
     BannerPosition position = BannerPosition::BottomCenter;
@@ -71,6 +81,12 @@ class LocalAdNetwork : public AdNetwork {
     AdInfo info;                  // of the loaded creative
     bool paid = false;            // the loaded creative has made its impression
     double shownSeconds = 0;      // since the creative appeared or the last attempt
+    AdLoadOutcome outcome;        // of the load under way
+    AdInfo notice;                // what the last load notice reported, kept while its handlers run
+    AdError failure;
+    // The impression's report, posted to the next frame. A new creative, and so a new report, only
+    // comes from a load, and the loads answer after the plain posts of a frame: one slot suffices.
+    AdInfo revenueNotice;
   };
   struct Showing {
     AdFormat format;
@@ -84,6 +100,8 @@ class LocalAdNetwork : public AdNetwork {
   // Every notice reaches handlers through the main-thread queue; none outlives this network.
   void Post(std::function<void()> notice);
   void PostAfter(double seconds, std::function<void()> notice);
+  // The log line assembled in one reused buffer.
+  const std::string& Line(std::initializer_list<std::string_view> parts);
 
   AdUnitEvents& EventsOf(AdFormat format);
   std::map<std::string, Unit>& UnitsOf(AdFormat format) {
@@ -99,16 +117,16 @@ class LocalAdNetwork : public AdNetwork {
   void FinishCountdown();
   std::string CountdownText() const;
 
-  Banner* FindBanner(const std::string& adUnitId, const char* call);
-  void LoadBanner(const std::string& adUnitId, Banner& banner);
-  void DrawBanner(const std::string& adUnitId, Banner& banner);
+  using BannerEntry = std::pair<const std::string, Banner>;
+  BannerEntry* FindBanner(const std::string& adUnitId, const char* call);
+  void LoadBanner(BannerEntry& entry);
+  void DrawBanner(BannerEntry& entry);
   void FinishConsent(bool accepted);
 
   Engine& engine_;
   LocalServiceSettings settings_;
   AdOdds odds_;
   Random random_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool initializing_ = false, initialized_ = false;
   std::map<std::string, Unit> interstitials_, rewardeds_;
   std::map<std::string, Banner> banners_;
@@ -116,6 +134,7 @@ class LocalAdNetwork : public AdNetwork {
   bool consentShowing_ = false;
   std::function<void(const std::optional<ConsentError>&)> consentDone_;
   double consentSeconds_ = 0;
+  std::string line_;
   AdOverlay overlay_;  // last: its objects go before the state they call into
 };
 
