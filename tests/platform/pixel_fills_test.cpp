@@ -35,7 +35,7 @@ TEST(PixelFills, ARoundFollowsItsProfileAlongBothAxes) {
   // An ellipse 20 pixels across x and 10 down, in a box that cuts off its left end.
   pixel_fills::BlendRound(pixels.data(), kSize, {16, 0, kSize - 16, kSize}, {32, 32}, {20, 0}, {0, 10},
                           profile, 0, 255, 0);
-  const auto at = [&](int x, int y) { return Green(pixels[y * kSize + x]); };
+  const auto at = [&](int x, int y) { return Green(pixels[static_cast<size_t>(y * kSize + x)]); };
   EXPECT_EQ(at(32, 32), 255u);
   EXPECT_EQ(at(50, 32), 255u);
   EXPECT_EQ(at(53, 32), 0u);

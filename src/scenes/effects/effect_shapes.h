@@ -153,6 +153,7 @@ class FxTrail : public engine::WorldDrawable {
   void OnEnable() override {
     points_.clear();
     points_.reserve(kPoints);
+    pixels_.reserve(kPoints + 1);  // and the head
   }
   void Update() override;
   void Draw(engine::Painter& painter, const engine::WorldView& view) override;
