@@ -15,11 +15,13 @@ std::string JsonConverter::SavePath() const {
 void JsonConverter::SAVE_DATA() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (!hub) return;
-  Write(DatabaseJson::ToCompactJson(hub->Database));
+  DatabaseJson::ToCompactJson(hub->Database, text_);
+  Write(text_);
 }
 
 void JsonConverter::Write(const std::string& text) {
-  const std::string path = SavePath();
+  if (path_.empty()) path_ = SavePath();
+  const std::string& path = path_;
   // Battle start saves once per skin with nothing changed; the same bytes need not go to disk again
   // unless something else touched the file meanwhile.
   if (lastText_ && *lastText_ == text && lastStamp_ && engine::Storage::StampOf(path) == lastStamp_) return;

@@ -43,6 +43,8 @@ class JsonConverter : public engine::Component {
   bool installed_ = false;
   // The last text written and the file it became.
   std::optional<std::string> lastText_;
+  std::string text_;  // the save being written, its room kept
+  std::string path_;
   std::optional<engine::Storage::Stamp> lastStamp_;
 };
 

@@ -1,6 +1,7 @@
 #include "data/database_json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,9 @@ std::size_t Utf8Length(std::string_view s) {
 // Builds compact JSON; commas are placed by looking at what was written last.
 class Writer {
  public:
+  // Writes into `out` (emptied first), whose room is reused from save to save.
+  explicit Writer(std::string& out) : out_(out) { out_.clear(); }
+
   void Begin(char bracket) {
     Separate();
     out_ += bracket;
@@ -63,7 +67,11 @@ class Writer {
     out_ += key;
     out_ += "\":";
   }
-  void Int(std::int64_t value) { out_ += std::to_string(value); }
+  void Int(std::int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out_.append(digits, end);
+  }
   void Bool(bool value) { out_ += value ? "true" : "false"; }
   // A member whose value is an array of objects, each written by `writeOne(item)`.
   template <class Range, class WriteOne>
@@ -87,13 +95,12 @@ class Writer {
     Bool(value);
   }
   void String(std::string_view s);
-  std::string Take() { return std::move(out_); }
 
  private:
   void Separate() {
     if (!out_.empty() && out_.back() != '{' && out_.back() != '[' && out_.back() != ':') out_ += ',';
   }
-  std::string out_;
+  std::string& out_;
 };
 
 void Writer::String(std::string_view s) {
@@ -458,7 +465,13 @@ Json ParseText(std::string_view text) {
 }  // namespace
 
 std::string DatabaseJson::ToCompactJson(const Database& database) {
-  Writer w;
+  std::string out;
+  ToCompactJson(database, out);
+  return out;
+}
+
+void DatabaseJson::ToCompactJson(const Database& database, std::string& out) {
+  Writer w(out);
   w.Begin('{');
 
   const PlayerInfoData& info = database.PlayerInfoData;
@@ -509,7 +522,6 @@ std::string DatabaseJson::ToCompactJson(const Database& database) {
   w.End('}');
 
   w.End('}');
-  return w.Take();
 }
 
 DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& defaults, const SaveShape& shape) {

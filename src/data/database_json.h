@@ -35,6 +35,8 @@ struct DatabaseParse {
 class DatabaseJson {
  public:
   static std::string ToCompactJson(const Database& database);
+  // The same into `out`, whose room is reused (a save in the middle of a fight allocates nothing).
+  static void ToCompactJson(const Database& database, std::string& out);
   static DatabaseParse Parse(std::string_view text, const Database& defaults, const SaveShape& shape);
 };
 

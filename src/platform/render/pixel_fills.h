@@ -19,6 +19,7 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
 // A round shape's opacity (0..255) by its squared distance from the centre, in pixels along the
 // longer axis: alpha[i] at i * step (squared pixels); 0 past the end.
 struct RoundProfile {
+  static constexpr size_t kRoomForReach = 2048;  // pixels
   std::vector<uint8_t> alpha;
   float step = 1;
 
@@ -27,7 +28,10 @@ struct RoundProfile {
   template <class Opacity>
   void Make(float reach, Opacity opacity) {
     step = std::max(reach / 8, 1e-3f);
-    alpha.resize(static_cast<size_t>(reach * reach / step) + 2);
+    const size_t size = static_cast<size_t>(reach * reach / step) + 2;
+    // Room for rounds as large as a tall screen at once, so that a larger glow allocates nothing.
+    if (size > alpha.capacity()) alpha.reserve(std::max<size_t>(size, kRoomForReach * 8));
+    alpha.resize(size);
     for (size_t i = 0; i < alpha.size(); ++i) {
       const float value = opacity(std::sqrt(static_cast<float>(i) * step));
       alpha[i] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 #include <cerrno>
 #include <cstdio>
@@ -130,28 +131,37 @@ std::optional<Storage::Stamp> Storage::StampOf(const std::string& path) {
 }
 
 bool Storage::WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
-  const std::string temporary = path + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Names built on the stack: a save in the middle of a fight allocates nothing.
+  char temporaryName[PATH_MAX];
+  if (std::snprintf(temporaryName, sizeof temporaryName, "%s.tmp", path.c_str()) >=
+      static_cast<int>(sizeof temporaryName)) {
+    SetError(error, "cannot write " + path + ": the name is too long");
+    return false;
+  }
+  const std::string_view temporary = temporaryName;
+  const int fd = ::open(temporaryName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    SetError(error, Errno("cannot create", temporary));
+    SetError(error, Errno("cannot create", std::string(temporary)));
     return false;
   }
   const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-  const std::string writeError = written ? std::string() : Errno("cannot write", temporary);
+  const std::string writeError = written ? std::string() : Errno("cannot write", std::string(temporary));
   ::close(fd);
   if (!written) {
-    ::unlink(temporary.c_str());
+    ::unlink(temporaryName);
     SetError(error, writeError);
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporaryName, path.c_str()) != 0) {
     SetError(error, Errno("cannot replace", path));
-    ::unlink(temporary.c_str());
+    ::unlink(temporaryName);
     return false;
   }
-  // Make the rename itself durable.
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Make the rename itself durable: the folder is the name up to its last slash.
+  char folder[PATH_MAX] = ".";
+  if (const size_t slash = path.rfind('/'); slash != std::string::npos)
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash == 0 ? 1 : slash), path.c_str());
+  const int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
