@@ -87,12 +87,14 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
   right_.clear();
   left_.clear();
   for (const Plane& p : planes) {
-    const Limit limit{p.ny, p.c, p.hard ? 0.0f : grow + 0.5f, p.hard ? 0.0f : grow - 0.5f,
-                      std::fabs(p.nx) < 1e-9f ? 0.0f : 1 / p.nx};
-    if (std::fabs(p.nx) < 1e-9f)
-      level_.push_back(limit);
-    else
-      (p.nx > 0 ? right_ : left_).push_back(limit);
+    const float outer = p.hard ? 0.0f : grow + 0.5f, inner = p.hard ? 0.0f : grow - 0.5f;
+    if (std::fabs(p.nx) < 1e-9f) {
+      level_.push_back({p.ny, p.c, outer, inner});
+      continue;
+    }
+    // Where d reaches a bound, as a line in the row's y: x = at + slope * y.
+    const float perNx = 1 / p.nx;
+    (p.nx > 0 ? right_ : left_).push_back({(outer + p.c) * perNx, (inner + p.c) * perNx, -p.ny * perNx});
   }
   const int x0 = std::max(bounds_.x, static_cast<int>(std::floor(minX - 1)));
   const int x1 = std::min(bounds_.x + bounds_.width, static_cast<int>(std::ceil(maxX + 1)) + 1);
@@ -109,20 +111,18 @@ void ShapeLayer::FillConvex(std::span<const Vector2> points, Color color, std::s
     const float py = static_cast<float>(y) + 0.5f;
     float outerLo = -1e30f, outerHi = 1e30f, innerLo = -1e30f, innerHi = 1e30f;
     bool empty = false;
-    for (const Limit& p : level_) {  // level edges: the whole row is in or out
+    for (const Level& p : level_) {  // level edges: the whole row is in or out
       const float base = p.ny * py - p.c;
       empty |= base > p.outer;
       if (base > p.inner) innerLo = 1e30f;
     }
     for (const Limit& p : right_) {
-      const float base = p.ny * py - p.c;
-      outerHi = std::min(outerHi, (p.outer - base) * p.perNx);
-      innerHi = std::min(innerHi, (p.inner - base) * p.perNx);
+      outerHi = std::min(outerHi, p.outer + p.slope * py);
+      innerHi = std::min(innerHi, p.inner + p.slope * py);
     }
     for (const Limit& p : left_) {
-      const float base = p.ny * py - p.c;
-      outerLo = std::max(outerLo, (p.outer - base) * p.perNx);
-      innerLo = std::max(innerLo, (p.inner - base) * p.perNx);
+      outerLo = std::max(outerLo, p.outer + p.slope * py);
+      innerLo = std::max(innerLo, p.inner + p.slope * py);
     }
     empty |= outerLo > outerHi;
     if (empty) continue;

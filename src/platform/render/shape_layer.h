@@ -48,11 +48,16 @@ class ShapeLayer {
   PixelBox bounds_;
   PixelBox dirty_;
   std::vector<Plane> planes_;  // reused from shape to shape
-  // An edge as it limits a row: where d = nx * x + ny * y - c reaches `outer` (and `inner`).
-  struct Limit {
-    float ny, c, outer, inner, perNx;
+  // A level edge: the row is out where d = ny * y - c passes `outer` (in its soft band past `inner`).
+  struct Level {
+    float ny, c, outer, inner;
   };
-  std::vector<Limit> level_, right_, left_;
+  // Any other edge: the x at which d reaches the outer (inner) bound on a row, outer + slope * y.
+  struct Limit {
+    float outer, inner, slope;
+  };
+  std::vector<Level> level_;
+  std::vector<Limit> right_, left_;
   std::vector<const Plane*> near_;
   std::vector<uint8_t> straight_;  // un-premultiplying, by alpha and channel
 };
