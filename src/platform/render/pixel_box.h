@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -14,6 +15,12 @@ struct PixelBox {
   long Area() const { return Empty() ? 0 : static_cast<long>(width) * height; }
   bool operator==(const PixelBox&) const = default;
 };
+
+// x / 255 rounded for two channels packed as 0x00XX00YY, each lane a product of two bytes plus
+// 128: (t + (t >> 8)) >> 8, exactly. Blending pixels two channels a multiply rests on it.
+inline uint32_t DividePairs(uint32_t t) {
+  return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
 
 inline PixelBox Intersection(PixelBox a, PixelBox b) {
   const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);

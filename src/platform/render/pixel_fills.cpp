@@ -7,12 +7,6 @@
 namespace engine::pixel_fills {
 namespace {
 
-// x / 255 rounded, for two channels at once (each product of two bytes plus a byte): with
-// t = x + 128 it is (t + (t >> 8)) >> 8, exactly.
-uint32_t DividePairs(uint32_t t) {
-  return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
 uint32_t Blend(uint32_t pixel, uint32_t pairs, uint32_t green, uint32_t alpha) {
   const uint32_t keep = 255 - alpha;
   const uint32_t rb = DividePairs((pixel & 0x00ff00ffu) * keep + pairs * alpha + 0x00800080u);

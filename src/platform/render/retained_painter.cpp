@@ -116,14 +116,10 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
   switch (command.kind) {
     case Kind::Clear:
       break;
-    case Kind::RoundedRect: {  // drawn on whole pixels
-      PixelRect rect = command.rect;
-      float radius = command.radius;
-      SnapRoundedRect(rect, radius);
-      h.Add(rect);
-      h.Add(radius);
+    case Kind::RoundedRect:
+      h.Add(command.rect);
+      h.Add(command.radius);
       break;
-    }
     case Kind::Circle:
       h.Add(command.centre);
       h.Add(command.radius);
@@ -137,7 +133,7 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
     case Kind::Sprite: {
       const SpriteDraw& s = command.sprite;
       h.Add(s.path);
-      h.Add(WholePixels(s.rect));
+      h.Add(s.rect);
       h.Add(s.angleDegrees);
       h.Add(s.flipX);
       h.Add(s.tint);
@@ -148,7 +144,7 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
     case Kind::Text: {
       const TextDraw& t = command.text;
       h.Add(t.text);
-      h.Add(WholePixels(t.rect));
+      h.Add(t.rect);
       h.Add(t.pixelSize);
       h.Add(static_cast<int>(t.alignment));
       h.Add(t.color);
@@ -175,12 +171,14 @@ void RetainedPainter::Clear(Color color) {
 }
 
 void RetainedPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
+  // Kept as it is drawn, on whole pixels (snapping again changes nothing): a drift by a fraction
+  // is no change.
+  SnapRoundedRect(rect, radius);
   Command c;
   c.kind = Kind::RoundedRect;
   c.rect = rect;
   c.radius = radius;
   c.color = color;
-  SnapRoundedRect(rect, radius);  // where it is drawn
   Add(c, Reach(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMargin));
 }
 
@@ -193,13 +191,17 @@ void RetainedPainter::FillCircle(Vector2 center, float radius, Color color) {
   Add(c, Reach(center.x - radius, center.y - radius, center.x + radius, center.y + radius, kMargin));
 }
 
+void RetainedPainter::KeepPoints(Command& command, std::span<const Vector2> points) {
+  command.first = static_cast<uint32_t>(points_.size());
+  command.count = static_cast<uint32_t>(points.size());
+  points_.insert(points_.end(), points.begin(), points.end());
+}
+
 void RetainedPainter::FillPolygon(std::span<const Vector2> points, Color color) {
   Command c;
   c.kind = Kind::Polygon;
   c.color = color;
-  c.first = static_cast<uint32_t>(points_.size());
-  c.count = static_cast<uint32_t>(points.size());
-  points_.insert(points_.end(), points.begin(), points.end());
+  KeepPoints(c, points);
   Add(c, ReachOf(points, kMargin));
 }
 
@@ -210,9 +212,7 @@ void RetainedPainter::StrokePolyline(std::span<const Vector2> points, float star
   c.color = color;
   c.startWidth = startWidth;
   c.endWidth = endWidth;
-  c.first = static_cast<uint32_t>(points_.size());
-  c.count = static_cast<uint32_t>(points.size());
-  points_.insert(points_.end(), points.begin(), points.end());
+  KeepPoints(c, points);
   Add(c, ReachOf(points, std::max(startWidth, endWidth) / 2 + kMargin));
 }
 
@@ -220,7 +220,8 @@ void RetainedPainter::DrawSprite(const SpriteDraw& sprite) {
   Command c;
   c.kind = Kind::Sprite;
   c.sprite = sprite;
-  const PixelRect r = WholePixels(sprite.rect);  // where it is drawn
+  c.sprite.rect = WholePixels(sprite.rect);  // as it is drawn
+  const PixelRect& r = c.sprite.rect;
   if (sprite.angleDegrees == 0) {
     Add(c, Reach(r.x, r.y, r.x + r.width, r.y + r.height, kMargin));
     return;
@@ -238,8 +239,9 @@ void RetainedPainter::DrawText(const TextDraw& text) {
   c.kind = Kind::Text;
   c.text = text;
   if (!text.text || text.text->empty()) return;
+  c.text.rect = WholePixels(text.rect);  // as it is drawn
   // The label may be wider or taller than its box: generous room around it.
-  const PixelRect r = WholePixels(text.rect);  // where it is drawn
+  const PixelRect& r = c.text.rect;
   const float lines = 1 + static_cast<float>(std::count(text.text->begin(), text.text->end(), '\n'));
   const float outline = text.outline ? text.pixelSize / 14 + 1 : 0;
   const float halfH = std::max(r.height / 2, lines * text.pixelSize * 0.8f) + outline;

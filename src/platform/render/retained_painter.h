@@ -73,6 +73,7 @@ class RetainedPainter final : public Painter {
   };
 
   void Add(Command& command, PixelBox reach);
+  void KeepPoints(Command& command, std::span<const Vector2> points);
   // Draws of this frame matched to the last frame's, in order; the rest mark rectangles.
   void FindChanges();
   void MergeRects();

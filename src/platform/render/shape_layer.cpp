@@ -19,13 +19,9 @@ uint32_t Over(uint32_t dst, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
          mix(b, dst & 0xff);
 }
 
-// The same as Over for a whole premultiplied pixel, two channels a multiply: x / 255 rounded is
-// (t + (t >> 8)) >> 8 with t = x + 128, exactly, for every product of two bytes.
+// The same as Over for a whole premultiplied pixel, two channels a multiply.
 uint32_t OverPacked(uint32_t dst, uint32_t src, uint32_t keep) {
-  const auto scale = [keep](uint32_t pair) {
-    const uint32_t t = pair * keep + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-  };
+  const auto scale = [keep](uint32_t pair) { return DividePairs(pair * keep + 0x00800080u); };
   return src + (scale(dst & 0x00ff00ffu) | scale((dst >> 8) & 0x00ff00ffu) << 8);
 }
 

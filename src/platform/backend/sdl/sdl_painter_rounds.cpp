@@ -1,6 +1,7 @@
 // The painter's round shapes and rounded rectangles: their pictures (made once, tinted and scaled
 // at draw) and, with a software renderer, drawn straight into the screen's pixels.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,38 @@ float Degrees(float radians) {
 float GlowLayer(int level) {
   const float top = static_cast<float>(level) / kGlowLevels;
   return 1 - std::pow(1 - std::min(top, 0.999f), 1.0f / 12);
+}
+
+// A rounded rectangle's corner steps, and its corners' centres clockwise from the top right.
+int CornerSteps(float radius) {
+  return radius < 0.5f ? 0 : std::clamp(static_cast<int>(radius / 3), 3, 16);
+}
+
+std::array<Vector2, 4> CornerCentres(PixelRect rect, float r) {
+  const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
+  return {{{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}}};
+}
+
+// Its outline clockwise from the top of the right edge, `steps + 1` points a corner (one, on the
+// diagonal, without steps), and each point's outward direction when `normals` is given.
+void RoundedOutline(PixelRect rect, float r, int steps, std::vector<Vector2>& points,
+                    std::vector<Vector2>* normals) {
+  const std::array<Vector2, 4> centres = CornerCentres(rect, r);
+  points.clear();
+  if (normals) normals->clear();
+  for (int corner = 0; corner < 4; ++corner) {
+    const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
+    for (int k = 0; k <= steps; ++k) {
+      const float a = start + (steps ? static_cast<float>(k) / static_cast<float>(steps) : 0.5f) * kPi / 2;
+      const Vector2 n{std::cos(a), std::sin(a)};
+      points.push_back(centres[static_cast<size_t>(corner)] + n * r);
+      if (normals)
+        normals->push_back(steps ? n
+                                 : Normalized(Vector2{corner < 2 ? 1.0f : -1.0f,
+                                                      corner == 1 || corner == 2 ? 1.0f : -1.0f}));
+      if (!steps) break;
+    }
+  }
 }
 
 }  // namespace
@@ -224,30 +257,19 @@ void SdlPainter::FillRoundedRectShapes(PixelRect rect, float radius, Color color
 
   SDL_Color clear = c;
   clear.a = 0;
-  const int steps = r < 0.5f ? 0 : std::clamp(static_cast<int>(r / 3), 3, 16);
-  const Vector2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  const int steps = CornerSteps(r);
   // Outline points clockwise from the top of the right edge, each with its outward normal.
-  outline_.clear();
   std::vector<Vector2>& normals = normals_;
-  normals.clear();
-  for (int corner = 0; corner < 4; ++corner) {
-    const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
-    for (int k = 0; k <= steps; ++k) {
-      const float a = start + (steps ? static_cast<float>(k) / static_cast<float>(steps) : 0.5f) * kPi / 2;
-      const Vector2 n{std::cos(a), std::sin(a)};
-      outline_.push_back(centres[corner] + n * r);
-      normals.push_back(
-          steps ? n
-                : Normalized(Vector2{corner < 2 ? 1.0f : -1.0f, corner == 1 || corner == 2 ? 1.0f : -1.0f}));
-      if (!steps) break;
-    }
-    // Corner fan.
-    if (steps) {
+  RoundedOutline(rect, r, steps, outline_, &normals);
+  // Corner fans.
+  if (steps) {
+    const std::array<Vector2, 4> centres = CornerCentres(rect, r);
+    for (size_t corner = 0; corner < 4; ++corner) {
       const int base = static_cast<int>(vertices_.size());
       vertices_.push_back(Vertex(centres[corner], c));
       for (int k = 0; k <= steps; ++k)
         vertices_.push_back(
-            Vertex(outline_[outline_.size() - static_cast<size_t>(steps) - 1 + static_cast<size_t>(k)], c));
+            Vertex(outline_[corner * static_cast<size_t>(steps + 1) + static_cast<size_t>(k)], c));
       for (int k = 0; k < steps; ++k) indices_.insert(indices_.end(), {base, base + 1 + k, base + 2 + k});
     }
   }
@@ -279,16 +301,7 @@ void SdlPainter::RoundedRectDirect(PixelRect rect, float radius, Color color) {
         c.r, c.g, c.b, c.a);
     return;
   }
-  const int steps = std::clamp(static_cast<int>(r / 3), 3, 16);
-  const Vector2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
-  outline_.clear();
-  for (int corner = 0; corner < 4; ++corner) {
-    const float start = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
-    for (int k = 0; k <= steps; ++k) {
-      const float a = start + static_cast<float>(k) / static_cast<float>(steps) * kPi / 2;
-      outline_.push_back(centres[corner] + Vector2{std::cos(a), std::sin(a)} * r);
-    }
-  }
+  RoundedOutline(rect, r, CornerSteps(r), outline_, nullptr);
   if (LayerReady()) layer_.FillConvex(outline_, color, {}, kFeather / 2);
 }
 
