@@ -224,9 +224,9 @@ std::string SdlPainter::PrerenderedPath(const std::string& path) {
   return png;
 }
 
-// A large picture's pixels, freed, would otherwise stay with the process: the allocator keeps
-// big blocks once it has seen them come and go (and each worker thread has its own pool). Handing
-// them back takes milliseconds, so a worker does it.
+// Big pixel buffers go back to the system as they are freed (see texture_cache.cpp), but making a
+// large picture leaves the rasteriser's working memory in the workers' own pools, some megabytes
+// that would stay with the process. Handing them back takes milliseconds, so a worker does it.
 void SdlPainter::ReturnFreedMemory() {
 #if defined(__GLIBC__)
   workers_.Run([] {
