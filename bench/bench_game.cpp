@@ -3,6 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "alloc_counter.h"
 #include "app/automation/autoplay.h"
@@ -35,8 +38,20 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::string RunFolder() {
+  const auto folder = std::filesystem::temp_directory_path() / "merge-duel-bench" /
+                      std::to_string(static_cast<long>(::getpid()));
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+void RemoveRunFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(RunFolder(), error);
+}
+
 std::string PrepareFolder(const std::string& name, bool allSkins) {
-  const auto folder = std::filesystem::temp_directory_path() / "merge-duel-bench" / name;
+  const auto folder = std::filesystem::path(RunFolder()) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   nlohmann::json save = DefaultSave();

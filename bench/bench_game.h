@@ -19,7 +19,13 @@ constexpr uint64_t kSeed = 7;  // every run plays the same game
 // Seconds on a steady clock.
 double Now();
 
-// A fresh data folder named `name` under the temporary folder, holding a returning player's save
+// This process's own folder under the temporary folder: benchmarks run side by side (two
+// checkouts, a child process) must not play on each other's saves.
+std::string RunFolder();
+// Removes RunFolder() and what it holds.
+void RemoveRunFolder();
+
+// A fresh data folder named `name` in RunFolder(), holding a returning player's save
 // with items on the board, so fights last; `allSkins` owns every skin of the collection.
 std::string PrepareFolder(const std::string& name, bool allSkins = false);
 

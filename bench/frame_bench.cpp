@@ -16,16 +16,10 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-std::string BenchFolder() {
-  const auto folder = std::filesystem::temp_directory_path() / "merge-duel-bench";
-  std::filesystem::create_directories(folder);
-  return folder.string();
-}
-
 engine::EngineConfig Config() {
   engine::EngineConfig config;
   config.seed = 1;
-  config.dataFolder = BenchFolder();
+  config.dataFolder = bench::RunFolder();
   config.contentFolder = MD_SOURCE_CONTENT_DIR;
   config.logToStderr = false;
   return config;

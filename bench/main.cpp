@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_game.h"
 #include "figures.h"
 #include "memory_bench.h"
 
@@ -27,8 +28,11 @@ class QuietReporter : public benchmark::BenchmarkReporter {
 // md_bench [Google Benchmark options]: every benchmark, Google Benchmark's report.
 // md_bench --table [options]: the figures with their budgets (benchmarks named Fig_), one table.
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], bench::kSessionFlag) == 0)
-    return bench::RunRenderedSession(std::atof(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], bench::kSessionFlag) == 0) {
+    const int result = bench::RunRenderedSession(std::atof(argv[2]));
+    bench::RemoveRunFolder();
+    return result;
+  }
   std::vector<char*> args{argv[0]};
   bool table = false, filtered = false;
   for (int i = 1; i < argc; ++i) {
@@ -52,5 +56,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
   }
   benchmark::Shutdown();
+  bench::RemoveRunFolder();
   return 0;
 }
