@@ -30,12 +30,19 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
   }
 }
 
-void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
-                const RoundProfile& profile, uint8_t r, uint8_t g, uint8_t b) {
+float RoundReach(Vector2 axisX, Vector2 axisY, size_t alphaCount, float step) {
   const float rx = axisX.Length(), ry = axisY.Length();
-  if (rx <= 0 || ry <= 0 || profile.alpha.size() < 2) return;
+  if (rx <= 0 || ry <= 0 || alphaCount < 2) return 0;
+  // Distances are along the longer axis: the shorter one reaches less far.
+  return std::sqrt(static_cast<float>(alphaCount - 1) * step);
+}
+
+void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
+                std::span<const uint8_t> alpha, float step, uint8_t r, uint8_t g, uint8_t b) {
+  const float rx = axisX.Length(), ry = axisY.Length();
+  if (rx <= 0 || ry <= 0 || alpha.size() < 2) return;
   const float longer = std::max(rx, ry);
-  const float reachSquared = static_cast<float>(profile.alpha.size() - 1) * profile.step;
+  const float reachSquared = static_cast<float>(alpha.size() - 1) * step;
   const float reach = std::sqrt(reachSquared);
   // u, v: a pixel's place along either axis, scaled so that both reach the edge at `longer`.
   const Vector2 ux = axisX * (longer / (rx * rx)), uy = axisY * (longer / (ry * ry));
@@ -47,8 +54,8 @@ void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Ve
        static_cast<int>(std::ceil(2 * extentX)) + 2, static_cast<int>(std::ceil(2 * extentY)) + 2});
   if (box.Empty()) return;
   const uint32_t pairs = uint32_t{r} << 16 | b, green = g;
-  const float perStep = 1 / profile.step;
-  const size_t last = profile.alpha.size() - 1;
+  const float perStep = 1 / step;
+  const size_t last = alpha.size() - 1;
   // Along a row u and v change by these per pixel, and the squared distance is a quadratic.
   const float du = ux.x, dv = uy.x, a2 = du * du + dv * dv;
   for (int y = box.y; y < box.bottom(); ++y) {
@@ -68,8 +75,8 @@ void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Ve
     for (int x = from; x <= to; ++x, u += du, v += dv) {
       const auto at = static_cast<size_t>((u * u + v * v) * perStep);
       if (at >= last) continue;
-      const uint32_t alpha = profile.alpha[at];
-      if (alpha != 0) row[x] = Blend(row[x], pairs, green, alpha);
+      const uint32_t opacity = alpha[at];
+      if (opacity != 0) row[x] = Blend(row[x], pairs, green, opacity);
     }
   }
 }

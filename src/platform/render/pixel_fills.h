@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -39,9 +40,16 @@ struct RoundProfile {
   }
 };
 
-// A round shape whose axes are square to each other, of `profile`'s opacity.
+// A round shape whose axes are square to each other, of a profile's opacity table (`alpha` at
+// `step`).
 void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
-                const RoundProfile& profile, uint8_t r, uint8_t g, uint8_t b);
+                std::span<const uint8_t> alpha, float step, uint8_t r, uint8_t g, uint8_t b);
+inline void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX,
+                       Vector2 axisY, const RoundProfile& profile, uint8_t r, uint8_t g, uint8_t b) {
+  BlendRound(pixels, pitch, bounds, centre, axisX, axisY, profile.alpha, profile.step, r, g, b);
+}
+// How far from its centre a round shape of this profile reaches, in pixels.
+float RoundReach(Vector2 axisX, Vector2 axisY, size_t alphaCount, float step);
 
 }  // namespace pixel_fills
 }  // namespace engine

@@ -55,7 +55,9 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport) {
+  FlushShapes();
   direct_ = nullptr;
+  batch_.Attach(nullptr, 0, {});
   if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return;
   const Uint32 format = surface->format->format;
   if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -66,6 +68,7 @@ void SdlPainter::SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport) {
   direct_ = static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(viewport.y) * directPitch_ +
             viewport.x;
   directSize_ = {0, 0, viewport.w, viewport.h};
+  batch_.Attach(direct_, directPitch_, directSize_);
 }
 
 void SdlPainter::BeginFrame(Vector2 viewportSize) {
@@ -121,13 +124,6 @@ void SdlPainter::ReleaseLayer() {
 bool SdlPainter::LayerReady() {
   if (picture_) return false;
   if (layer_.attached()) return true;
-  if (direct_) {
-    // Over is associative: shapes blended one by one onto the opaque screen look as a run of
-    // them composed first and blended once would.
-    SDL_RenderFlush(renderer_);
-    layer_.Attach(direct_, directPitch_, clipped_ ? Intersection(directSize_, clip_) : directSize_);
-    return true;
-  }
   if (!layerTexture_) return false;
   // Shapes are rasterised only inside the clip: a redraw of part of the screen pays for that part.
   PixelBox all{0, 0, layerWidth_, layerHeight_};
@@ -148,11 +144,11 @@ bool SdlPainter::LayerReady() {
 }
 
 void SdlPainter::FlushShapes() {
-  if (!layer_.attached()) return;
-  if (direct_) {  // drawn already
-    layer_.Detach();
-    return;
+  if (!batch_.empty()) {
+    SDL_RenderFlush(renderer_);  // what the renderer was given before lies below
+    batch_.Run();
   }
+  if (!layer_.attached()) return;
   if (layer_.dirty().Empty()) {
     if (layerLocked_) SDL_UnlockTexture(layerTexture_);
     layerLocked_ = false;
@@ -200,7 +196,7 @@ void SdlPainter::Clear(Color color) {
 }
 
 void SdlPainter::SetClip(const PixelRect* rect) {
-  FlushShapes();
+  if (!direct_) FlushShapes();  // the batch keeps each draw's clip
   clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -267,13 +263,19 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
     const float a = static_cast<float>(s) / static_cast<float>(steps) * 2 * kPi;
     outline_.push_back(center + Vector2{std::cos(a), std::sin(a)} * radius);
   }
-  if (LayerReady())
+  if (Direct())
+    batch_.Convex(outline_, color, DirectClip());
+  else if (LayerReady())
     layer_.FillConvex(outline_, color);
   else
     FillConvex(outline_, color);
 }
 
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
+  if (Direct()) {
+    batch_.Convex(points, color, DirectClip());
+    return;
+  }
   if (LayerReady()) {
     layer_.FillConvex(points, color);
     return;
@@ -285,6 +287,10 @@ void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
 void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                 Color color) {
   if (points.size() < 2) return;
+  if (Direct()) {
+    batch_.Stroke(points, startWidth, endWidth, color, DirectClip());
+    return;
+  }
   if (LayerReady()) {
     layer_.StrokePolyline(points, startWidth, endWidth, color);
     return;
@@ -390,23 +396,46 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     case FillMethod::Radial360: {
       if (fill <= 0) return;
       notes_.scaled = true;
-      // A fan from the centre, clockwise from twelve o'clock, through the rectangle's edge.
-      const Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
-      const float hw = r.width / 2, hh = r.height / 2;
+      // Clockwise from twelve o'clock about the centre, a quarter of the rectangle for each quarter
+      // turn. Whole quarters are plain copies; only the quarter the fill ends in goes as a fan,
+      // which the software renderer draws slowly (per pixel, and per triangle's bounding box).
+      const float cx = r.x + std::floor(r.width / 2), cy = r.y + std::floor(r.height / 2);
+      const float right = r.x + r.width, bottom = r.y + r.height;
+      const SDL_FRect quarters[4] = {{cx, r.y, right - cx, cy - r.y},
+                                     {cx, cy, right - cx, bottom - cy},
+                                     {r.x, cy, cx - r.x, bottom - cy},
+                                     {r.x, r.y, cx - r.x, cy - r.y}};
+      const int whole = std::min(4, static_cast<int>(fill * 4 + 1e-5f));
+      for (int q = 0; q < whole; ++q) {
+        const SDL_FRect& dst = quarters[q];
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        const auto at = [](float v, float from, float length, int size) {
+          return static_cast<int>(std::lround((v - from) / length * static_cast<float>(size)));
+        };
+        const int sx = at(dst.x, r.x, r.width, tw), sy = at(dst.y, r.y, r.height, th);
+        const SDL_Rect src{sx, sy, at(dst.x + dst.w, r.x, r.width, tw) - sx,
+                           at(dst.y + dst.h, r.y, r.height, th) - sy};
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      }
+      const float from = static_cast<float>(whole) * kPi / 2, to = fill * 2 * kPi;
+      if (whole == 4 || to - from < 1e-5f) return;
+      const Vector2 c{cx, cy};
+      const float up = cy - r.y, down = bottom - cy, leftward = cx - r.x, rightward = right - cx;
       std::vector<float>& angles = fanAngles_;  // room kept from frame to frame
       angles.clear();
-      const int steps = 48;
-      for (int s = 0; s <= steps; ++s) angles.push_back(static_cast<float>(s) / steps * fill * 2 * kPi);
-      const float cornerAngle = std::atan2(hw, hh);
-      for (float corner : {cornerAngle, kPi - cornerAngle, kPi + cornerAngle, 2 * kPi - cornerAngle})
-        if (corner < fill * 2 * kPi) angles.push_back(corner);
+      angles.push_back(from);
+      angles.push_back(to);
+      for (float corner : {std::atan2(rightward, up), kPi - std::atan2(rightward, down),
+                           kPi + std::atan2(leftward, down), 2 * kPi - std::atan2(leftward, up)})
+        if (corner > from && corner < to) angles.push_back(corner);
       std::sort(angles.begin(), angles.end());
       const SDL_Color white{tint.r, tint.g, tint.b, tint.a};
-      vertices_.push_back(Vertex(c, white, {0.5f, 0.5f}));
+      vertices_.push_back(Vertex(c, white, {(c.x - r.x) / r.width, (c.y - r.y) / r.height}));
       for (float a : angles) {
         const Vector2 dir{std::sin(a), -std::cos(a)};
-        const float t = std::min(std::abs(dir.x) > 1e-6f ? hw / std::abs(dir.x) : 1e9f,
-                                 std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : 1e9f);
+        const float reachX = dir.x > 0 ? rightward : leftward, reachY = dir.y > 0 ? down : up;
+        const float t = std::min(std::abs(dir.x) > 1e-6f ? reachX / std::abs(dir.x) : 1e9f,
+                                 std::abs(dir.y) > 1e-6f ? reachY / std::abs(dir.y) : 1e9f);
         const Vector2 p = c + dir * t;
         vertices_.push_back(Vertex(p, white, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}));
       }

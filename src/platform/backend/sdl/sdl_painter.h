@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
+#include "platform/render/pixel_batch.h"
 #include "platform/render/pixel_fills.h"
 #include "platform/render/shape_layer.h"
 
@@ -97,8 +98,11 @@ class SdlPainter : public Painter {
   void ReleaseLayer();
   // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
   bool LayerReady();
-  // Draws what the layer holds, below whatever comes next.
+  // Draws what the layer (or, on the software screen, the batch) holds, below whatever comes next.
   void FlushShapes();
+  // Shapes and fills go straight into the software renderer's screen.
+  bool Direct() const { return direct_ && !picture_; }
+  PixelBox DirectClip() const { return clipped_ ? Intersection(directSize_, clip_) : directSize_; }
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
   void RoundedRectDirect(PixelRect rect, float radius, Color color);
   void Flush(SDL_Texture* texture);
@@ -137,6 +141,7 @@ class SdlPainter : public Painter {
   uint32_t* direct_ = nullptr;  // the viewport's first pixel on the software renderer's surface
   int directPitch_ = 0;
   PixelBox directSize_;
+  PixelBatch batch_{PixelBatch::ThreadsForThisMachine()};  // shapes and fills for the screen, drawn together
   DrawNotes notes_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

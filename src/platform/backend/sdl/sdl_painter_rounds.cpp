@@ -134,21 +134,19 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
       fill == RoundFill::Glow
           ? std::clamp(static_cast<int>(std::ceil(color.a * kGlowLevels - 1e-4f)), 1, kGlowLevels)
           : kGlowLevels;
-  FlushShapes();
   const float alpha = fill == RoundFill::Glow ? color.a * kGlowLevels / static_cast<float>(level) : color.a;
-  if (direct_ && !picture_) {
+  if (Direct()) {
     // Straight into the screen, each pixel's opacity from its distance: no scaled copy.
     const float longer = std::max(rx, ry), layer = GlowLayer(level);
     if (fill == RoundFill::Glow)
       profile_.Make(longer + 1, [&](float d) { return GlowOpacity(d, longer, layer) * alpha; });
     else
       profile_.Make(longer + 1, [&](float d) { return DiscOpacity(d, longer) * alpha; });
-    SDL_RenderFlush(renderer_);
     const SDL_Color c = ToSdl(color);
-    pixel_fills::BlendRound(direct_, directPitch_, clipped_ ? Intersection(directSize_, clip_) : directSize_,
-                            centre, axisX, axisY, profile_, c.r, c.g, c.b);
+    batch_.Round(centre, axisX, axisY, profile_, c.r, c.g, c.b, DirectClip());
     return;
   }
+  FlushShapes();
   const int radius = RoundStep(std::max(rx, ry));
   const CachedTexture* picture = RoundTexture(fill, radius, level);
   if (!picture) {
@@ -174,13 +172,13 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
 // The body as plain rectangles and the corners from a picture of a small rectangle with the same
 // corners: its edges stretch along the sides.
 void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
-  FlushShapes();
   SnapRoundedRect(rect, radius);
   if (rect.width < 1 || rect.height < 1) return;
-  if (direct_ && !picture_) {
+  if (Direct()) {
     RoundedRectDirect(rect, radius, color);
     return;
   }
+  FlushShapes();
   const CachedTexture* corners = RoundedRectTexture(static_cast<int>(radius));
   if (!corners) {
     FillRoundedRectShapes(rect, radius, color);
@@ -293,16 +291,14 @@ void SdlPainter::RoundedRectDirect(PixelRect rect, float radius, Color color) {
   const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
   if (r < 0.5f) {  // square corners: a box
     const SDL_Color c = ToSdl(color);
-    SDL_RenderFlush(renderer_);
-    pixel_fills::BlendBox(
-        direct_, directPitch_,
+    batch_.Box(
         Intersection({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)},
-                     clipped_ ? Intersection(directSize_, clip_) : directSize_),
+                     DirectClip()),
         c.r, c.g, c.b, c.a);
     return;
   }
   RoundedOutline(rect, r, CornerSteps(r), outline_, nullptr);
-  if (LayerReady()) layer_.FillConvex(outline_, color, {}, kFeather / 2);
+  batch_.Convex(outline_, color, DirectClip(), kFeather / 2);
 }
 
 }  // namespace engine
