@@ -405,7 +405,7 @@ void RetainedPainter::EndFrame() {
   for (const PixelBox& rect : rects_) {
     for (Command& command : commands_)
       if (Overlap(command.bounds, rect)) Play(command, rect);
-    SetTargetClip(nullptr);  // which also draws a run of shapes inside this rectangle
+    SetTargetClip(nullptr);
   }
   kept_.clear();
   standIns_.clear();
