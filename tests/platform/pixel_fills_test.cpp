@@ -45,5 +45,21 @@ TEST(PixelFills, ARoundFollowsItsProfileAlongBothAxes) {
   EXPECT_EQ(at(16, 32), 255u);
 }
 
+TEST(PixelFills, ARoundCutInPiecesDrawsTheSamePixelsAsTheWhole) {
+  // A soft, turned ellipse: every pixel's opacity must come from its own place, not from where
+  // the piece of it being drawn starts.
+  pixel_fills::RoundProfile profile;
+  profile.Make(31, [](float d) { return 0.8f * (1 - d / 31); });
+  const Vector2 centre{30.3f, 33.7f}, axisX{26, 12}, axisY{-6, 13};
+  std::vector<uint32_t> whole(kSize * kSize, 0xff102030u), pieces = whole;
+  pixel_fills::BlendRound(whole.data(), kSize, {0, 0, kSize, kSize}, centre, axisX, axisY, profile, 250, 200,
+                          90);
+  for (const PixelBox piece : {PixelBox{0, 0, 13, kSize}, PixelBox{13, 0, 30, 40}, PixelBox{13, 40, 30, 24},
+                               PixelBox{43, 0, 21, kSize}})
+    pixel_fills::BlendRound(pieces.data(), kSize, piece, centre, axisX, axisY, profile, 250, 200, 90);
+  EXPECT_EQ(pieces, whole);
+  EXPECT_NE(whole[33 * kSize + 30], 0xff102030u) << "the round was drawn";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine::pixel_fills {
 namespace {
@@ -12,6 +13,20 @@ uint32_t Blend(uint32_t pixel, uint32_t pairs, uint32_t green, uint32_t alpha) {
   const uint32_t rb = DividePairs((pixel & 0x00ff00ffu) * keep + pairs * alpha + 0x00800080u);
   const uint32_t g = DividePairs(((pixel >> 8) & 0xffu) * keep + green * alpha + 0x80u);
   return 0xff000000u | rb | g << 8;
+}
+
+// Four pixels, or their values, side by side (the compiler's vectors: SSE on x86, NEON on ARM).
+using Lanes = float __attribute__((vector_size(16)));
+using Indices = int32_t __attribute__((vector_size(16)));
+using Pixels = uint32_t __attribute__((vector_size(16)));
+
+// Blend for four pixels at once, each with its own alpha (0 keeps the pixel as it is).
+Pixels BlendFour(Pixels pixel, uint32_t pairs, uint32_t green, Pixels alpha) {
+  const Pixels keep = 255u - alpha;
+  const auto divide = [](Pixels t) { return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
+  const Pixels rb = divide((pixel & 0x00ff00ffu) * keep + pairs * alpha + 0x00800080u);
+  const Pixels g = divide(((pixel >> 8) & 0xffu) * keep + green * alpha + 0x80u);
+  return alpha == 0u ? pixel : (0xff000000u | rb | g << 8);
 }
 
 }  // namespace
@@ -56,6 +71,7 @@ void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Ve
   const uint32_t pairs = uint32_t{r} << 16 | b, green = g;
   const float perStep = 1 / step;
   const size_t last = alpha.size() - 1;
+  const auto farthest = static_cast<float>(last);  // past it all is clear (and no cast overflows)
   // Along a row u and v change by these per pixel, and the squared distance is a quadratic.
   const float du = ux.x, dv = uy.x, a2 = du * du + dv * dv;
   for (int y = box.y; y < box.bottom(); ++y) {
@@ -70,10 +86,28 @@ void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Ve
     const int from = std::max(box.x, static_cast<int>(std::floor(centre.x + q0 - 0.5f)));
     const int to = std::min(box.right() - 1, static_cast<int>(std::ceil(centre.x + q1 - 0.5f)));
     uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-    const float qx = static_cast<float>(from) + 0.5f - centre.x;
-    float u = u0 + qx * du, v = v0 + qx * dv;
-    for (int x = from; x <= to; ++x, u += du, v += dv) {
-      const auto at = static_cast<size_t>((u * u + v * v) * perStep);
+    // Each pixel's place is worked out from its own x (not summed along the row), so a round
+    // cut by a clip draws the same pixels as the whole of it.
+    int x = from;
+    const Lanes lane{0.5f, 1.5f, 2.5f, 3.5f};
+    for (; x + 3 <= to; x += 4) {  // four pixels at a time, the same sums as one by one
+      const Lanes qx = static_cast<float>(x) + lane - centre.x;
+      const Lanes u = u0 + qx * du, v = v0 + qx * dv;
+      Lanes at = (u * u + v * v) * perStep;
+      at = at < farthest ? at : farthest;
+      const Indices index = __builtin_convertvector(at, Indices);
+      Pixels opacity;
+      for (int i = 0; i < 4; ++i)
+        opacity[i] = static_cast<uint32_t>(index[i]) < last ? alpha[static_cast<size_t>(index[i])] : 0u;
+      Pixels four;
+      std::memcpy(&four, row + x, sizeof four);
+      four = BlendFour(four, pairs, green, opacity);
+      std::memcpy(row + x, &four, sizeof four);
+    }
+    for (; x <= to; ++x) {
+      const float qx = static_cast<float>(x) + 0.5f - centre.x;
+      const float u = u0 + qx * du, v = v0 + qx * dv;
+      const auto at = static_cast<size_t>(std::min((u * u + v * v) * perStep, farthest));
       if (at >= last) continue;
       const uint32_t opacity = alpha[at];
       if (opacity != 0) row[x] = Blend(row[x], pairs, green, opacity);
