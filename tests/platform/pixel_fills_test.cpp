@@ -47,7 +47,7 @@ TEST(PixelFills, ARoundFollowsItsProfileAlongBothAxes) {
 
 TEST(PixelFills, ARoundCutInPiecesDrawsTheSamePixelsAsTheWhole) {
   // A soft, turned ellipse: every pixel's opacity must come from its own place, not from where
-  // the piece of it being drawn starts.
+  // the piece being drawn starts nor from whether it fell among four drawn at once.
   pixel_fills::RoundProfile profile;
   profile.Make(31, [](float d) { return 0.8f * (1 - d / 31); });
   const Vector2 centre{30.3f, 33.7f}, axisX{26, 12}, axisY{-6, 13};
