@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -188,6 +192,9 @@ void PixelBatch::StartThreads() {
 }
 
 void PixelBatch::Work(int band, uint32_t seen) {
+#ifdef __linux__
+  pthread_setname_np(pthread_self(), "md-draw");  // told apart in profiles and debuggers
+#endif
   for (;;) {
     generation_.wait(seen);
     seen = generation_.load();
