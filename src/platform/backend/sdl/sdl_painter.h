@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <future>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -82,8 +81,15 @@ class SdlPainter : public Painter {
   // Queues a picture for the workers; false when it must wait (a large picture already on its way).
   bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
   void ReturnFreedMemory();
-  // Where the build's raster of a picture would be; empty without one.
-  std::string PrerenderedPath(const std::string& path);
+  // Rooms the tables of loads once, for as many names at once as a fight asks for and names as
+  // long as a part of an SVG makes: keys then come and go without allocating.
+  void MakeRoomForLoads();
+  // A worker's job: rasterises a request (touches nothing shared).
+  static SDL_Surface* MakePicture(const PictureRequest& request);
+  // What rasterising `path` at a size takes, written into request_ (its strings keep their room).
+  const PictureRequest& Request(const std::string& path, bool svg, int width, int height);
+  // Where the build's raster of a picture would be (empty without one), written into `out`.
+  void PrerenderedPath(const std::string& path, std::string& out);
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
   const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
   const CachedTexture* RoundedRectTexture(int radius);
@@ -111,12 +117,14 @@ class SdlPainter : public Painter {
   SdlText text_;
   Vector2 viewport_;
   PictureSizes sizes_;
-  PictureSizes::Sizes largeSizes_;                   // DropLargeSizes' list, kept from call to call
-  std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
+  PictureSizes::Sizes largeSizes_;  // DropLargeSizes' list, kept from call to call
+  NameTable<uint64_t> asked_;       // picture at a size: the last frame it was asked for
   std::unordered_map<std::string, bool> missing_;
-  NameTable<std::future<SDL_Surface*>> pending_;
-  NameTable<bool> hasPrerendered_;  // by picture: the build made a raster of it
-  PictureWorkers workers_{2};
+  NameTable<int> pending_;          // picture at a size: its workers' slot
+  NameTable<bool> hasPrerendered_;  // the pictures the build made a raster of
+  bool prerenderedListed_ = false;
+  PictureRequest request_;
+  PictureWorkers workers_{2, &MakePicture};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
   std::string spriteKey_, nearKey_, roundKey_;
   std::vector<float> fanAngles_;       // a radial fill's angles

@@ -107,7 +107,7 @@ constexpr double kMostScreens = 2;
 // A size of `path` is being rasterised.
 template <class Pending>
 bool Loading(const Pending& pending, const std::string& path) {
-  for (const auto& [key, future] : pending)
+  for (const auto& [key, slot] : pending)
     if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
       return true;
   return false;
@@ -209,19 +209,63 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   return MarkOpaque(surface);
 }
 
-std::string SdlPainter::PrerenderedPath(const std::string& path) {
-  // The build rasterises whole pictures only, and only a few: the others are known not to have one
-  // after the first look.
-  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return {};
-  const bool* known = hasPrerendered_.Find(path);
-  if (known && !*known) return {};
-  std::string png = prerenderedFolder_ + "/" + path + ".png";
-  if (!known) {
-    std::error_code error;
-    hasPrerendered_[path] = std::filesystem::exists(png, error);
-    if (!hasPrerendered_[path]) return {};
+SDL_Surface* SdlPainter::MakePicture(const PictureRequest& request) {
+  if (request.trimOnly) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return nullptr;
   }
-  return png;
+  return Rasterise(request.file, request.svg, request.width, request.height, request.prerendered);
+}
+
+void SdlPainter::PrerenderedPath(const std::string& path, std::string& out) {
+  out.clear();
+  // The build rasterises whole pictures only, and only a few: listed once, so that a picture first
+  // drawn in a fight asks nothing of the file system.
+  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return;
+  if (!prerenderedListed_) {
+    prerenderedListed_ = true;
+    std::error_code error;
+    const std::filesystem::path folder(prerenderedFolder_);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file(error) || it->path().extension() != ".png") continue;
+      std::string picture = it->path().lexically_relative(folder).generic_string();
+      picture.resize(picture.size() - 4);
+      hasPrerendered_[picture] = true;
+    }
+  }
+  if (!hasPrerendered_.Find(path)) return;
+  out.assign(prerenderedFolder_).append("/").append(path).append(".png");
+}
+
+void SdlPainter::MakeRoomForLoads() {
+  constexpr size_t kAskedAtOnce = 256, kKeyRoom = 128;
+  request_.file.reserve(PictureWorkers::kPathRoom);
+  request_.prerendered.reserve(PictureWorkers::kPathRoom);
+  spriteKey_.reserve(kKeyRoom);
+  nearKey_.reserve(kKeyRoom);
+  std::string name(kKeyRoom, '~');
+  for (size_t i = 0; i < kAskedAtOnce; ++i) {
+    std::snprintf(name.data(), name.size(), "%zu", i);
+    asked_[name] = 0;
+    if (i < PictureWorkers::kSlots) pending_[name] = -1;
+  }
+  asked_.EraseIf([](const std::string&, uint64_t) { return true; });
+  pending_.EraseIf([](const std::string&, int) { return true; });
+}
+
+const PictureRequest& SdlPainter::Request(const std::string& path, bool svg, int width, int height) {
+  request_.file.clear();
+  if (!contentFolder_.empty()) request_.file.assign(contentFolder_).append("/");
+  request_.file.append(path);
+  PrerenderedPath(path, request_.prerendered);
+  request_.svg = svg;
+  request_.width = width;
+  request_.height = height;
+  request_.trimOnly = false;
+  return request_;
 }
 
 // Big pixel buffers go back to the system as they are freed (see texture_cache.cpp), but making a
@@ -229,10 +273,10 @@ std::string SdlPainter::PrerenderedPath(const std::string& path) {
 // that would stay with the process. Handing them back takes milliseconds, so a worker does it.
 void SdlPainter::ReturnFreedMemory() {
 #if defined(__GLIBC__)
-  workers_.Run([] {
-    malloc_trim(0);
-    return static_cast<SDL_Surface*>(nullptr);
-  });
+  PictureRequest trim;
+  trim.trimOnly = true;
+  // With every slot busy, the next large picture freed asks again.
+  workers_.RunDetached(trim);
 #endif
 }
 
@@ -302,11 +346,10 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
-  if (std::future<SDL_Surface*>* load = pending_.Find(key)) {
+  if (const int* load = pending_.Find(key)) {
     asked_[key] = frame_;  // still wanted: not dropped on arrival
-    if (load->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      return NearSprite(path, width, height);
-    SDL_Surface* surface = load->get();
+    if (!workers_.Ready(*load)) return NearSprite(path, width, height);
+    SDL_Surface* surface = workers_.Take(*load);
     pending_.Erase(key);
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
@@ -323,8 +366,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
-  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+  return MakeTexture(key, path, MakePicture(Request(path, svg, width, height)));
 }
 
 bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
@@ -332,11 +374,9 @@ bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool
   if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture &&
       Loading(pending_, path))
     return false;
-  std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  pending_[key] =
-      workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
-        return Rasterise(full, svg, width, height, prerendered);
-      });
+  const int slot = workers_.Run(Request(path, svg, width, height));
+  if (slot < 0) return false;  // every worker slot busy: asked again next frame
+  pending_[key] = slot;
   return true;
 }
 
@@ -352,11 +392,11 @@ void SdlPainter::DropLargeSizes(const std::string& path) {
 }
 
 void SdlPainter::DropUnwantedLoads() {
-  pending_.EraseIf([this](const std::string& key, std::future<SDL_Surface*>& load) {
-    const auto ask = asked_.find(key);
-    const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
-    if (wanted || load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    SDL_Surface* surface = load.get();
+  pending_.EraseIf([this](const std::string& key, int slot) {
+    const uint64_t* ask = asked_.Find(key);
+    const bool wanted = ask && *ask + 2 >= frame_;
+    if (wanted || !workers_.Ready(slot)) return false;
+    SDL_Surface* surface = workers_.Take(slot);
     if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
       trimDue_ = true;
     SDL_FreeSurface(surface);
@@ -365,10 +405,10 @@ void SdlPainter::DropUnwantedLoads() {
 }
 
 void SdlPainter::FinishLoads() {
-  for (auto& [key, future] : pending_) {
+  for (auto& [key, slot] : pending_) {
     const std::string path = key.substr(0, key.rfind('@'));
-    MakeTexture(key, path, future.get());
+    MakeTexture(key, path, workers_.Take(slot));
   }
-  pending_.EraseIf([](const std::string&, std::future<SDL_Surface*>&) { return true; });
+  pending_.EraseIf([](const std::string&, int) { return true; });
 }
 }  // namespace engine

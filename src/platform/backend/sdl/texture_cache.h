@@ -23,11 +23,17 @@ struct CachedTexture {
 
 // The sizes each picture is cached at, by content path, to borrow one near the size asked for. A
 // path once seen keeps its entry and the room of its list: textures name their picture by a view of
-// the kept path, and a picture coming back at other sizes costs no allocation. Shaped like the map it
-// stands for.
+// the kept path, and a picture coming back at other sizes costs no allocation. Entries for the
+// first pictures come from nodes made beforehand, so a picture first drawn in a fight costs none
+// either. Shaped like the map it stands for.
 class PictureSizes {
  public:
   using Sizes = std::vector<std::pair<int, int>>;
+  static constexpr size_t kPaths = 128;    // entries made beforehand: more than the game's pictures
+  static constexpr size_t kPathRoom = 96;  // bytes kept for a path: a part of an SVG names its box
+  static constexpr size_t kSizesRoom = 8;  // sizes kept per path
+
+  PictureSizes();
 
   Sizes& operator[](std::string_view path) { return Entry(path).second; }
   // Forgets the sizes of `path`; its entry stays.
@@ -43,19 +49,19 @@ class PictureSizes {
   std::string_view Kept(std::string_view path) { return Entry(path).first; }
 
  private:
-  std::pair<const std::string, Sizes>& Entry(std::string_view path) {
-    if (const auto it = table_.find(path); it != table_.end()) return *it;
-    return *table_.emplace(std::string(path), Sizes{}).first;
-  }
+  using Table = std::unordered_map<std::string, Sizes, NameHash, std::equal_to<>>;
+  std::pair<const std::string, Sizes>& Entry(std::string_view path);
 
-  std::unordered_map<std::string, Sizes, NameHash, std::equal_to<>> table_;
+  Table table_;
+  std::vector<Table::node_type> spare_;
 };
 
 // Every texture the painter keeps (pictures, labels, round shapes, corners), in one budget of bytes.
 class TextureCache {
  public:
   using Release = LruCache<CachedTexture>::Release;
-  static constexpr size_t kEntriesAtOnce = 256;
+  static constexpr size_t kEntriesAtOnce = 512;
+  static constexpr size_t kKeyRoom = 128;  // bytes kept for a name
 
   explicit TextureCache(size_t budgetBytes, Release onRelease = {});
 
