@@ -39,6 +39,7 @@ int PictureWorkers::Queue(const PictureRequest& request, bool detached) {
     slot.request.width = request.width;
     slot.request.height = request.height;
     slot.request.trimOnly = request.trimOnly;
+    slot.request.toFree = request.toFree;
     slot.detached = detached;
     slot.result = nullptr;
     slot.state = State::Queued;

@@ -17,7 +17,8 @@ struct PictureRequest {
   std::string prerendered;  // the build's raster of it, or empty
   bool svg = false;
   int width = 0, height = 0;
-  bool trimOnly = false;  // no picture: hand the workers' freed memory back to the system
+  bool trimOnly = false;          // no picture: hand the workers' freed memory back to the system
+  SDL_Surface* toFree = nullptr;  // no picture: free this one (a large one takes milliseconds)
 };
 
 // A few threads that rasterise pictures in the order asked. A thread per picture would let a

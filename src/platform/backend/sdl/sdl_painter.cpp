@@ -54,6 +54,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
 
 SdlPainter::~SdlPainter() {
   for (auto& [key, slot] : pending_) SDL_FreeSurface(workers_.Take(slot));
+  DropUpload();
   ReleaseLayer();
   text_.Release();
   textures_.Clear();
@@ -345,6 +346,10 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     int ownWidth = w, ownHeight = h;
     FitScreens(ownWidth, ownHeight);
     if (cached->askedWidth != ownWidth || cached->askedHeight != ownHeight) notes_.standIn = true;
+  }
+  if (cached->bandRows > 0) {
+    DrawBands(*cached, sprite, r);
+    return;
   }
   SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);

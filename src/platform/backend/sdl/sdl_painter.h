@@ -67,7 +67,7 @@ class SdlPainter : public Painter {
   // Waits for pictures still being rasterised.
   void FinishLoads();
   // Pictures still being rasterised, and those that could not load (benchmarks wait on these).
-  size_t pendingPictures() const { return pending_.size(); }
+  size_t pendingPictures() const { return pending_.size() + (upload_.surface ? 1 : 0); }
   size_t missingPictures() const { return missing_.size(); }
 
  private:
@@ -91,6 +91,20 @@ class SdlPainter : public Painter {
   // Where the build's raster of a picture would be (empty without one), written into `out`.
   void PrerenderedPath(const std::string& path, std::string& out);
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
+  // Names a made texture and caches it.
+  const CachedTexture* KeepTexture(const std::string& key, const std::string& path, CachedTexture made);
+  // A size of `path` is being rasterised or put on the screen.
+  bool Loading(const std::string& path) const;
+  // Frees a surface, a large one on a worker.
+  void FreeSurface(SDL_Surface* surface);
+  // Large opaque pictures reach the screen a band a frame (sdl_painter_bands.cpp); the size they
+  // replace keeps showing meanwhile.
+  void StartUpload(const std::string& key, const std::string& path, SDL_Surface* surface, int rows);
+  const CachedTexture* ContinueUpload(const std::string& path, int width, int height);
+  const CachedTexture* FinishUpload();
+  void DropUpload();
+  bool MakeBands(SDL_Surface* surface, int rows, int from, int to, CachedTexture& made);
+  void DrawBands(const CachedTexture& cached, const SpriteDraw& sprite, const PixelRect& rect);
   const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
   const CachedTexture* RoundedRectTexture(int radius);
   // Draws shapes into a new texture as white coverage (no blending): the painter's own look,
@@ -124,6 +138,14 @@ class SdlPainter : public Painter {
   NameTable<bool> hasPrerendered_;  // the pictures the build made a raster of
   bool prerenderedListed_ = false;
   PictureRequest request_;
+  struct BandUpload {
+    std::string key, path;  // room kept
+    SDL_Surface* surface = nullptr;
+    CachedTexture made;
+    int rows = 0, count = 0, done = 0;
+    uint64_t frame = 0;  // of the last band made
+  };
+  BandUpload upload_;  // one at a time
   PictureWorkers workers_{2, &MakePicture};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
   std::string spriteKey_, nearKey_, roundKey_;

@@ -82,14 +82,16 @@ SDL_Surface* MarkOpaque(SDL_Surface* surface) {
   return surface;
 }
 
+bool InScreenOrder(const SDL_Surface* surface) {
+  const SDL_PixelFormat& f = *surface->format;
+  return surface->userdata == ScreenOrder() ||
+         (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
+}
+
 // The texture of a picture; an opaque one in the screen's own format, which a software copy moves
 // row by row without converting pixels (opaque ARGB pixels are those bytes already).
 SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
-  const SDL_PixelFormat& f = *surface->format;
-  const bool screenOrder =
-      surface->userdata == ScreenOrder() ||
-      (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
-  if (opaque && screenOrder && !SDL_MUSTLOCK(surface)) {
+  if (opaque && InScreenOrder(surface) && !SDL_MUSTLOCK(surface)) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
@@ -99,19 +101,31 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque
   return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
+bool IsOpaqueMarked(SDL_Surface* surface) {
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  return SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
+}
+
+bool IsLarge(const SDL_Surface* surface) {
+  return static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= SdlPainter::kLargePicture;
+}
+
+// Rows per band of a large opaque picture in the screen's order (a band's texture some 4 MB), or 0
+// for one texture.
+constexpr long kBandPixels = 1L << 20;
+int BandRows(SDL_Surface* surface) {
+  if (!IsLarge(surface) || !IsOpaqueMarked(surface) || !InScreenOrder(surface) || SDL_MUSTLOCK(surface))
+    return 0;
+  const long pixels = static_cast<long>(surface->w) * surface->h;
+  const long bands = std::min<long>(CachedTexture::kMostBands, (pixels + kBandPixels - 1) / kBandPixels);
+  if (bands < 2) return 0;
+  return static_cast<int>((surface->h + bands - 1) / bands);
+}
+
 // A large picture drawn over more than this many screens (a background under a close-up) is
 // rasterised at this area and drawn scaled up: no more of it than a screen ever shows, and its
 // pixels would otherwise grow with the square of the zoom.
 constexpr double kMostScreens = 2;
-
-// A size of `path` is being rasterised.
-template <class Pending>
-bool Loading(const Pending& pending, const std::string& path) {
-  for (const auto& [key, slot] : pending)
-    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
-      return true;
-  return false;
-}
 
 }  // namespace
 
@@ -210,6 +224,10 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
 }
 
 SDL_Surface* SdlPainter::MakePicture(const PictureRequest& request) {
+  if (request.toFree) {
+    SDL_FreeSurface(request.toFree);
+    return nullptr;
+  }
   if (request.trimOnly) {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -246,6 +264,8 @@ void SdlPainter::MakeRoomForLoads() {
   request_.prerendered.reserve(PictureWorkers::kPathRoom);
   spriteKey_.reserve(kKeyRoom);
   nearKey_.reserve(kKeyRoom);
+  upload_.key.reserve(kKeyRoom);
+  upload_.path.reserve(PictureWorkers::kPathRoom);
   std::string name(kKeyRoom, '~');
   for (size_t i = 0; i < kAskedAtOnce; ++i) {
     std::snprintf(name.data(), name.size(), "%zu", i);
@@ -254,6 +274,7 @@ void SdlPainter::MakeRoomForLoads() {
   }
   asked_.EraseIf([](const std::string&, uint64_t) { return true; });
   pending_.EraseIf([](const std::string&, int) { return true; });
+  if (upload_.surface) FinishUpload();
 }
 
 const PictureRequest& SdlPainter::Request(const std::string& path, bool svg, int width, int height) {
@@ -280,6 +301,24 @@ void SdlPainter::ReturnFreedMemory() {
 #endif
 }
 
+// A size of `path` is being rasterised or put on the screen.
+bool SdlPainter::Loading(const std::string& path) const {
+  for (const auto& [key, slot] : pending_)
+    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
+      return true;
+  return upload_.surface && upload_.path == path;
+}
+
+void SdlPainter::FreeSurface(SDL_Surface* surface) {
+  if (!surface) return;
+  if (IsLarge(surface)) {
+    PictureRequest free;
+    free.toFree = surface;
+    if (workers_.RunDetached(free)) return;
+  }
+  SDL_FreeSurface(surface);
+}
+
 const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
                                              SDL_Surface* surface) {
   if (!surface) {
@@ -287,27 +326,44 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     missing_[path] = true;
     return nullptr;
   }
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  const bool opaque = SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
-  SDL_Texture* texture = TextureOf(renderer_, surface, opaque);
-  const int width = surface->w, height = surface->h;
-  SDL_FreeSurface(surface);
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
-  if (!texture) {
+  const bool opaque = IsOpaqueMarked(surface);
+  CachedTexture made;
+  made.width = surface->w;
+  made.height = surface->h;
+  const int rows = BandRows(surface);
+  if (rows == 0 || !MakeBands(surface, rows, 0, (surface->h + rows - 1) / rows, made)) {
+    made = {};
+    made.width = surface->w;
+    made.height = surface->h;
+    made.texture = TextureOf(renderer_, surface, opaque);
+  }
+  const bool large = IsLarge(surface);
+  FreeSurface(surface);
+  if (large) ReturnFreedMemory();
+  if (!made.texture) {
     log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
     missing_[path] = true;  // not retried every frame, like a picture that cannot load
     return nullptr;
   }
-  // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
-  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
+  if (made.bandRows == 0) {
+    // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
+    SDL_SetTextureBlendMode(made.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+  }
+  return KeepTexture(key, path, made);
+}
+
+const CachedTexture* SdlPainter::KeepTexture(const std::string& key, const std::string& path,
+                                             CachedTexture made) {
+  if (!IsSvg(path)) return &textures_.Insert(key, made);
   // The size asked for names it; the picture itself may be smaller to keep its shape.
-  int askedWidth = width, askedHeight = height;
+  made.askedWidth = made.width;
+  made.askedHeight = made.height;
   if (const size_t at = key.rfind('@'); at != std::string::npos)
-    std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
-  sizes_[path].emplace_back(askedWidth, askedHeight);
-  return &textures_.Insert(key, {texture, sizes_.Kept(path), width, height, askedWidth, askedHeight});
+    std::sscanf(key.c_str() + at + 1, "%dx%d", &made.askedWidth, &made.askedHeight);
+  sizes_[path].emplace_back(made.askedWidth, made.askedHeight);
+  made.path = sizes_.Kept(path);
+  return &textures_.Insert(key, made);
 }
 
 void SdlPainter::FitScreens(int& width, int& height) const {
@@ -346,11 +402,17 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
+  if (upload_.surface && upload_.key == key) return ContinueUpload(path, width, height);
   if (const int* load = pending_.Find(key)) {
     asked_[key] = frame_;  // still wanted: not dropped on arrival
     if (!workers_.Ready(*load)) return NearSprite(path, width, height);
     SDL_Surface* surface = workers_.Take(*load);
     pending_.Erase(key);
+    if (const int rows = surface && async_ ? BandRows(surface) : 0; rows > 0) {
+      if (upload_.surface) FinishUpload();  // two at once: the first goes whole
+      StartUpload(key, path, surface, rows);
+      return ContinueUpload(path, width, height);
+    }
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
@@ -362,7 +424,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   if (async_) {
     // A size that changes every frame (a tween) waits for the load of this picture on its way:
     // the steps it would start are gone before they arrive.
-    if (held || !Loading(pending_, path)) StartLoad(key, path, svg, width, height);
+    if (held || !Loading(path)) StartLoad(key, path, svg, width, height);
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
@@ -371,8 +433,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
 
 bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
   // One size of a large picture at a time: each is megabytes while it is made.
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture &&
-      Loading(pending_, path))
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture && Loading(path))
     return false;
   const int slot = workers_.Run(Request(path, svg, width, height));
   if (slot < 0) return false;  // every worker slot busy: asked again next frame
@@ -397,11 +458,14 @@ void SdlPainter::DropUnwantedLoads() {
     const bool wanted = ask && *ask + 2 >= frame_;
     if (wanted || !workers_.Ready(slot)) return false;
     SDL_Surface* surface = workers_.Take(slot);
-    if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
-      trimDue_ = true;
-    SDL_FreeSurface(surface);
+    if (surface && IsLarge(surface)) trimDue_ = true;
+    FreeSurface(surface);
     return true;
   });
+  if (upload_.surface) {
+    const uint64_t* ask = asked_.Find(upload_.key);
+    if (!ask || *ask + 2 < frame_) DropUpload();
+  }
 }
 
 void SdlPainter::FinishLoads() {
@@ -410,5 +474,6 @@ void SdlPainter::FinishLoads() {
     MakeTexture(key, path, workers_.Take(slot));
   }
   pending_.EraseIf([](const std::string&, int) { return true; });
+  if (upload_.surface) FinishUpload();
 }
 }  // namespace engine

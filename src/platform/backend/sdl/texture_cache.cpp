@@ -49,6 +49,8 @@ TextureCache::TextureCache(size_t budgetBytes, Release onRelease)
         if (!entry.texture) return;  // the room made below
         if (onRelease) onRelease(key, entry);
         SDL_DestroyTexture(entry.texture);
+        for (size_t i = 1; i < entry.bands.size(); ++i)
+          if (entry.bands[i]) SDL_DestroyTexture(entry.bands[i]);
       }) {
   KeepPixelsOutOfTheHeap();
   // Room for a busy screen's labels, pictures and glows, so that a fight makes none, with names as

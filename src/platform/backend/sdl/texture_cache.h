@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,10 +16,16 @@ namespace engine {
 
 // A texture the painter made, with what it needs to know when drawing it again.
 struct CachedTexture {
+  static constexpr int kMostBands = 8;
+
   SDL_Texture* texture = nullptr;
   std::string_view path;  // sprites: the picture's content path, as kept by PictureSizes
   int width = 0, height = 0;
   int askedWidth = 0, askedHeight = 0;  // sprites: the size drawn, which names them
+  // A large opaque picture is kept as bands of rows, a texture each (`texture` is the first):
+  // making it then costs a few frames a band each rather than one frame the lot.
+  std::array<SDL_Texture*, kMostBands> bands{};
+  int bandRows = 0;  // 0: one texture
 };
 
 // The sizes each picture is cached at, by content path, to borrow one near the size asked for. A
