@@ -115,13 +115,13 @@ TEST_F(SdlPainterTest, ShapesStayBelowWhatIsDrawnAfterThem) {
 }
 
 TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
-  // A picture at many sizes, each held two frames as a tween never does.
+  // A picture at many sizes, each held until it settles, as a tween never does.
   SpriteDraw sprite;
   const std::string path = "art/ui/slot.svg";
   sprite.path = &path;
   for (int size = 200; size < 1000; size += 20) {
     sprite.rect = {0, 0, static_cast<float>(size), static_cast<float>(size)};
-    for (int frame = 0; frame < 2; ++frame) {
+    for (uint64_t frame = 0; frame < SdlPainter::kSettleFrames; ++frame) {
       Begin();
       painter->DrawSprite(sprite);
       End();
@@ -129,6 +129,37 @@ TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
   }
   EXPECT_LE(painter->textures().bytes(), SdlPainter::kTextureBudget);
   EXPECT_GE(painter->textures().texturesMade(), 40u) << "each size rasterised once held";
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+// A picture drifting in size (held a few frames at each) is made once at a step of sizes near it,
+// which serves the whole drift; held until it settles, it gets its own size.
+TEST_F(SdlPainterTest, APictureDriftingInSizeIsMadeAtAStepUntilItSettles) {
+  const std::string path = "art/ui/slot.svg";
+  SpriteDraw sprite;
+  sprite.path = &path;
+  struct Step {
+    float size;
+    uint64_t frames;
+    size_t made;  // textures made so far
+  };
+  const Step steps[] = {
+      {500, 2, 1},                          // first seen: its own size at once
+      {505, 3, 2},                          // borrows 500, then held: the step above it
+      {510, 3, 2},                          // the same step
+      {510, SdlPainter::kSettleFrames, 3},  // settled: its own
+      {510, 2, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.size);
+    sprite.rect = {0, 0, step.size, step.size};
+    for (uint64_t frame = 0; frame < step.frames; ++frame) {
+      Begin();
+      painter->DrawSprite(sprite);
+      End();
+    }
+    EXPECT_EQ(painter->textures().texturesMade(), step.made);
+  }
   EXPECT_FALSE(log.Contains("cannot"));
 }
 

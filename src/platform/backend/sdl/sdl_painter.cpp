@@ -192,7 +192,7 @@ void SdlPainter::EndFrame() {
   trimDue_ = false;
   ++frame_;
   if (frame_ % 60 != 0) return;
-  asked_.EraseIf([this](const std::string&, uint64_t asked) { return asked + 2 < frame_; });
+  asked_.EraseIf([this](const std::string&, const Asked& asked) { return asked.last + 2 < frame_; });
 }
 
 void SdlPainter::Clear(Color color) {

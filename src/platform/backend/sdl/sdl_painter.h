@@ -27,6 +27,9 @@ class SdlPainter : public Painter {
  public:
   static constexpr size_t kTextureBudget = 24u << 20;
   static constexpr size_t kLargePicture = 4u << 20;  // bytes: pictures that keep one size
+  // A picture asked for at one size this many frames in a row has settled there: it gets its own
+  // size (before, it is still drifting, and a step of sizes near it serves).
+  static constexpr uint64_t kSettleFrames = 30;
 
   SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log);
   ~SdlPainter() override;
@@ -73,6 +76,10 @@ class SdlPainter : public Painter {
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  // Marks a picture at a size asked for in this frame; the frames in a row it has been, this one too.
+  uint64_t MarkAsked(const std::string& key);
+  // The picture at a step of the sizes a drifting picture is made at; null while it is made.
+  const CachedTexture* StepSprite(const std::string& path, int width, int height);
   // Scales the size of a large picture down to at most a few screens' worth of pixels.
   void FitScreens(int& width, int& height) const;
   void DropLargeSizes(const std::string& path);
@@ -132,7 +139,11 @@ class SdlPainter : public Painter {
   Vector2 viewport_;
   PictureSizes sizes_;
   PictureSizes::Sizes largeSizes_;  // DropLargeSizes' list, kept from call to call
-  NameTable<uint64_t> asked_;       // picture at a size: the last frame it was asked for
+  struct Asked {
+    uint64_t last = 0;   // the last frame it was asked for
+    uint64_t since = 0;  // the first of the frames in a row up to then
+  };
+  NameTable<Asked> asked_;  // by picture at a size
   std::unordered_map<std::string, bool> missing_;
   NameTable<int> pending_;          // picture at a size: its workers' slot
   NameTable<bool> hasPrerendered_;  // the pictures the build made a raster of
@@ -148,7 +159,7 @@ class SdlPainter : public Painter {
   BandUpload upload_;  // one at a time
   PictureWorkers workers_{2, &MakePicture};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
-  std::string spriteKey_, nearKey_, roundKey_;
+  std::string spriteKey_, nearKey_, stepKey_, roundKey_;
   std::vector<float> fanAngles_;       // a radial fill's angles
   pixel_fills::RoundProfile profile_;  // a round fill's opacity by distance
   bool async_ = false;

@@ -53,7 +53,7 @@ void SdlPainter::StartUpload(const std::string& key, const std::string& path, SD
 }
 
 const CachedTexture* SdlPainter::ContinueUpload(const std::string& path, int width, int height) {
-  asked_[upload_.key] = frame_;  // still wanted
+  MarkAsked(upload_.key);  // still wanted
   if (upload_.done == 0 || upload_.frame != frame_) {
     if (!MakeBands(upload_.surface, upload_.rows, upload_.done, upload_.done + 1, upload_.made)) {
       // Not in bands, then: the whole picture at once, or its error.

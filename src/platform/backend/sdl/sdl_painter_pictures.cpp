@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,25 @@ using sprite_keys::SpriteKey;
 // A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
 // this close; one held at a size for two frames gets its own.
 constexpr float kNearSize = 1.25f;
+
+// A picture held at a size but not yet settled is still drifting (a camera's slow zoom changes a
+// sprite by a pixel every few frames): it is made at a step of sizes about 6 % apart and drawn
+// scaled down, so one load serves the whole drift. Settled, it gets its own size.
+constexpr int kFirstStep = 32;  // smaller sizes are their own steps
+constexpr auto kSizeSteps = [] {
+  std::array<int, 128> steps{};
+  int size = kFirstStep;
+  for (int& step : steps) {
+    step = size;
+    size += std::max(1, (size * 6 + 99) / 100);
+  }
+  return steps;
+}();
+int SizeStep(int size) {
+  if (size <= kFirstStep) return size;
+  const auto step = std::lower_bound(kSizeSteps.begin(), kSizeSteps.end(), size);
+  return step == kSizeSteps.end() ? size : *step;
+}
 
 // Opaque: no pixel shows less than half, and only a few (a picture rasterised to fit its size
 // covers its last row and column in part; seams where the art's shapes meet) show less than all.
@@ -264,15 +284,16 @@ void SdlPainter::MakeRoomForLoads() {
   request_.prerendered.reserve(PictureWorkers::kPathRoom);
   spriteKey_.reserve(kKeyRoom);
   nearKey_.reserve(kKeyRoom);
+  stepKey_.reserve(kKeyRoom);
   upload_.key.reserve(kKeyRoom);
   upload_.path.reserve(PictureWorkers::kPathRoom);
   std::string name(kKeyRoom, '~');
   for (size_t i = 0; i < kAskedAtOnce; ++i) {
     std::snprintf(name.data(), name.size(), "%zu", i);
-    asked_[name] = 0;
+    asked_[name] = {};
     if (i < PictureWorkers::kSlots) pending_[name] = -1;
   }
-  asked_.EraseIf([](const std::string&, uint64_t) { return true; });
+  asked_.EraseIf([](const std::string&, const Asked&) { return true; });
   pending_.EraseIf([](const std::string&, int) { return true; });
   if (upload_.surface) FinishUpload();
 }
@@ -395,6 +416,30 @@ const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, 
   return best ? textures_.Find(SpriteKey(nearKey_, path, best->first, best->second)) : nullptr;
 }
 
+uint64_t SdlPainter::MarkAsked(const std::string& key) {
+  Asked& asked = asked_[key];
+  if (asked.last + 1 != frame_ && asked.last != frame_) asked.since = frame_;
+  asked.last = frame_;
+  return frame_ - asked.since + 1;
+}
+
+const CachedTexture* SdlPainter::StepSprite(const std::string& path, int width, int height) {
+  const std::string& key = SpriteKey(stepKey_, path, width, height);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  MarkAsked(key);
+  if (const int* load = pending_.Find(key)) {
+    if (!workers_.Ready(*load)) return nullptr;
+    SDL_Surface* surface = workers_.Take(*load);
+    pending_.Erase(key);
+    return MakeTexture(key, path, surface);
+  }
+  if (async_) {
+    if (!Loading(path)) StartLoad(key, path, true, width, height);
+    return nullptr;
+  }
+  return MakeTexture(key, path, MakePicture(Request(path, true, width, height)));
+}
+
 const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
   const bool svg = IsSvg(path);
   if (svg) FitScreens(width, height);
@@ -404,7 +449,7 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   if (missing_.count(path)) return nullptr;
   if (upload_.surface && upload_.key == key) return ContinueUpload(path, width, height);
   if (const int* load = pending_.Find(key)) {
-    asked_[key] = frame_;  // still wanted: not dropped on arrival
+    MarkAsked(key);  // still wanted: not dropped on arrival
     if (!workers_.Ready(*load)) return NearSprite(path, width, height);
     SDL_Surface* surface = workers_.Take(*load);
     pending_.Erase(key);
@@ -416,11 +461,17 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
-  uint64_t& asked = asked_[key];
-  const bool held = asked + 1 == frame_;
-  asked = frame_;
+  const uint64_t run = MarkAsked(key);
+  const bool held = run >= 2;
   if (!held && !exactSizes_)
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
+  // Held a few frames but still drifting (a slow zoom): a step of sizes, until it settles.
+  if (held && run < kSettleFrames && !exactSizes_ && svg &&
+      static_cast<size_t>(width) * static_cast<size_t>(height) * 4 < kLargePicture &&
+      (SizeStep(width) != width || SizeStep(height) != height)) {
+    if (const CachedTexture* step = StepSprite(path, SizeStep(width), SizeStep(height))) return step;
+    return NearSprite(path, width, height);
+  }
   if (async_) {
     // A size that changes every frame (a tween) waits for the load of this picture on its way:
     // the steps it would start are gone before they arrive.
@@ -454,8 +505,8 @@ void SdlPainter::DropLargeSizes(const std::string& path) {
 
 void SdlPainter::DropUnwantedLoads() {
   pending_.EraseIf([this](const std::string& key, int slot) {
-    const uint64_t* ask = asked_.Find(key);
-    const bool wanted = ask && *ask + 2 >= frame_;
+    const Asked* ask = asked_.Find(key);
+    const bool wanted = ask && ask->last + 2 >= frame_;
     if (wanted || !workers_.Ready(slot)) return false;
     SDL_Surface* surface = workers_.Take(slot);
     if (surface && IsLarge(surface)) trimDue_ = true;
@@ -463,8 +514,8 @@ void SdlPainter::DropUnwantedLoads() {
     return true;
   });
   if (upload_.surface) {
-    const uint64_t* ask = asked_.Find(upload_.key);
-    if (!ask || *ask + 2 < frame_) DropUpload();
+    const Asked* ask = asked_.Find(upload_.key);
+    if (!ask || ask->last + 2 < frame_) DropUpload();
   }
 }
 
