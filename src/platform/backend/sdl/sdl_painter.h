@@ -88,7 +88,7 @@ class SdlPainter : public Painter {
   // Queues a picture for the workers; false when it must wait (a large picture already on its way).
   bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
   void ReturnFreedMemory();
-  // Rooms the tables of loads once, for as many names at once as a fight asks for and names as
+  // Makes room in the tables of loads once, for as many names at once as a fight asks for and names as
   // long as a part of an SVG makes: keys then come and go without allocating.
   void MakeRoomForLoads();
   // A worker's job: rasterises a request (touches nothing shared).
