@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
+
+#include <SDL_image.h>
 
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/backend/sdl/sprite_keys.h"
@@ -112,13 +115,13 @@ TEST_F(SdlPainterTest, ShapesStayBelowWhatIsDrawnAfterThem) {
 }
 
 TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
-  // A picture at many sizes, each held two frames as a tween never does.
+  // A picture at many sizes, each held until it settles, as a tween never does.
   SpriteDraw sprite;
   const std::string path = "art/ui/slot.svg";
   sprite.path = &path;
   for (int size = 200; size < 1000; size += 20) {
     sprite.rect = {0, 0, static_cast<float>(size), static_cast<float>(size)};
-    for (int frame = 0; frame < 2; ++frame) {
+    for (uint64_t frame = 0; frame < SdlPainter::kSettleFrames; ++frame) {
       Begin();
       painter->DrawSprite(sprite);
       End();
@@ -126,6 +129,37 @@ TEST_F(SdlPainterTest, PicturesStayWithinTheTextureBudget) {
   }
   EXPECT_LE(painter->textures().bytes(), SdlPainter::kTextureBudget);
   EXPECT_GE(painter->textures().texturesMade(), 40u) << "each size rasterised once held";
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
+// A picture drifting in size (held a few frames at each) is made once at a step of sizes near it,
+// which serves the whole drift; held until it settles, it gets its own size.
+TEST_F(SdlPainterTest, APictureDriftingInSizeIsMadeAtAStepUntilItSettles) {
+  const std::string path = "art/ui/slot.svg";
+  SpriteDraw sprite;
+  sprite.path = &path;
+  struct Step {
+    float size;
+    uint64_t frames;
+    size_t made;  // textures made so far
+  };
+  const Step steps[] = {
+      {500, 2, 1},                          // first seen: its own size at once
+      {505, 3, 2},                          // borrows 500, then held: the step above it
+      {510, 3, 2},                          // the same step
+      {510, SdlPainter::kSettleFrames, 3},  // settled: its own
+      {510, 2, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.size);
+    sprite.rect = {0, 0, step.size, step.size};
+    for (uint64_t frame = 0; frame < step.frames; ++frame) {
+      Begin();
+      painter->DrawSprite(sprite);
+      End();
+    }
+    EXPECT_EQ(painter->textures().texturesMade(), step.made);
+  }
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
@@ -269,6 +303,96 @@ TEST_F(SdlPainterTest, APartOfAPictureLooksLikeThatPartOfTheWhole) {
   EXPECT_LE(differing, 54 * 96 / 100);
   EXPECT_EQ(At(60, 50).r, 0) << "only the part is drawn, at its own size";
   EXPECT_FALSE(log.Contains("cannot"));
+}
+
+// A background larger than a few megabytes reaches the screen in bands of rows (a texture each,
+// made a frame apiece when loaded in the background). Drawn at its own size it shows its raster's
+// pixels exactly; drawn scaled (borrowed for a nearby size) it looks like one texture scaled.
+TEST(SdlPainterBandsTest, ALargeBackgroundInBandsLooksLikeItsRaster) {
+  constexpr int kWidth = 1080, kHeight = 1920;
+  const std::string path = "art/battle/stage_background.svg";  // opaque all over
+  // The picture as one texture, drawn by SDL at `rect`.
+  SDL_RWops* file = SDL_RWFromFile((std::string(MD_SOURCE_CONTENT_DIR) + "/" + path).c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  SDL_Surface* raster = IMG_LoadSizedSVG_RW(file, kWidth, kHeight);
+  SDL_RWclose(file);
+  ASSERT_NE(raster, nullptr);
+  ASSERT_EQ(raster->w, kWidth);
+  SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_NONE);
+  const auto reference = [&](SDL_Surface* into, SDL_FRect rect) {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(into);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_RenderCopyF(renderer, texture, nullptr, &rect);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+  };
+  struct Case {
+    const char* name;
+    bool async;
+    float width, height;   // drawn at, after two frames at the picture's own size
+    int worst, differing;  // per channel; pixels differing by more than 2
+  };
+  const Case cases[] = {
+      {"at once, own size", false, kWidth, kHeight, 0, 0},
+      {"in the background, own size", true, kWidth, kHeight, 0, 0},
+      {"borrowed for a smaller size", false, 1000, 1778, 16, kWidth * kHeight / 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(drawn && expected);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(drawn);
+    Log log;
+    log.SetEcho(false);
+    {
+      SdlPainter painter(renderer, MD_SOURCE_CONTENT_DIR, log);
+      painter.SetAsyncLoads(c.async);
+      SpriteDraw sprite;
+      sprite.path = &path;
+      const auto frame = [&](PixelRect rect) {
+        painter.BeginFrame({kWidth, kHeight});
+        painter.Clear({0, 0, 0, 1});
+        sprite.rect = rect;
+        painter.DrawSprite(sprite);
+        painter.EndFrame();
+        SDL_RenderFlush(renderer);
+      };
+      int frames = 0;
+      for (; frames < 2 || painter.pendingPictures() > 0; ++frames) {
+        ASSERT_LT(frames, 1000000) << "never arrived";
+        frame({0, 0, kWidth, kHeight});
+        if (painter.pendingPictures() > 0) std::this_thread::yield();
+      }
+      if (c.async) {
+        EXPECT_GE(frames, 3) << "a band a frame";
+      }
+      frame({0, 0, c.width, c.height});
+    }
+    reference(expected, {0, 0, c.width, c.height});
+    int worst = 0, differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const auto* a = reinterpret_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch;
+      const auto* b = reinterpret_cast<const uint8_t*>(expected->pixels) + y * expected->pitch;
+      for (int x = 0; x < kWidth * 4; x += 4) {
+        int difference = 0;
+        for (int channel = 0; channel < 3; ++channel)
+          difference = std::max(difference, std::abs(a[x + channel] - b[x + channel]));
+        worst = std::max(worst, difference);
+        differing += difference > 2;
+      }
+    }
+    EXPECT_LE(worst, c.worst);
+    EXPECT_LE(differing, c.differing);
+    EXPECT_FALSE(log.Contains("cannot"));
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(expected);
+  }
+  SDL_FreeSurface(raster);
 }
 
 }  // namespace

@@ -45,10 +45,16 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
   if (const std::string installed = Storage::Join(contentFolder_, "prerendered");
       prerenderedFolder_.empty() && Storage::Exists(installed))
     prerenderedFolder_ = installed;
+  MakeRoomForLoads();
+  // A radial fill's fan (a cooldown over an item): the first one, drawn in a fight, allocates nothing.
+  fanAngles_.reserve(64);
+  vertices_.reserve(64);
+  indices_.reserve(192);
 }
 
 SdlPainter::~SdlPainter() {
-  for (auto& [key, future] : pending_) SDL_FreeSurface(future.get());
+  for (auto& [key, slot] : pending_) SDL_FreeSurface(workers_.Take(slot));
+  DropUpload();
   ReleaseLayer();
   text_.Release();
   textures_.Clear();
@@ -182,7 +188,7 @@ void SdlPainter::EndFrame() {
   trimDue_ = false;
   ++frame_;
   if (frame_ % 60 != 0) return;
-  std::erase_if(asked_, [this](const auto& ask) { return ask.second + 2 < frame_; });
+  asked_.EraseIf([this](const std::string&, const Asked& asked) { return asked.last + 2 < frame_; });
 }
 
 void SdlPainter::Clear(Color color) {
@@ -346,6 +352,10 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
     int ownWidth = w, ownHeight = h;
     FitScreens(ownWidth, ownHeight);
     if (cached->askedWidth != ownWidth || cached->askedHeight != ownHeight) notes_.standIn = true;
+  }
+  if (cached->bandRows > 0) {
+    DrawBands(*cached, sprite, r);
+    return;
   }
   SDL_Texture* texture = cached->texture;
   const SDL_Color tint = ToSdl(sprite.tint);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <future>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +28,9 @@ class SdlPainter : public Painter {
  public:
   static constexpr size_t kTextureBudget = 24u << 20;
   static constexpr size_t kLargePicture = 4u << 20;  // bytes: pictures that keep one size
+  // A picture asked for at one size this many frames in a row has settled there: it gets its own
+  // size (before, it is still drifting, and a step of sizes near it serves).
+  static constexpr uint64_t kSettleFrames = 30;
 
   SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log);
   ~SdlPainter() override;
@@ -69,12 +71,16 @@ class SdlPainter : public Painter {
   // Waits for pictures still being rasterised.
   void FinishLoads();
   // Pictures still being rasterised, and those that could not load (benchmarks wait on these).
-  size_t pendingPictures() const { return pending_.size(); }
+  size_t pendingPictures() const { return pending_.size() + (upload_.surface ? 1 : 0); }
   size_t missingPictures() const { return missing_.size(); }
 
  private:
   const CachedTexture* SpriteTexture(const std::string& path, int width, int height);
   const CachedTexture* NearSprite(const std::string& path, int width, int height);
+  // Marks a picture at a size asked for in this frame; the frames in a row it has been, this one too.
+  uint64_t MarkAsked(const std::string& key);
+  // The picture at a step of the sizes a drifting picture is made at; null while it is made.
+  const CachedTexture* StepSprite(const std::string& path, int width, int height);
   // Scales the size of a large picture down to at most a few screens' worth of pixels.
   void FitScreens(int& width, int& height) const;
   void DropLargeSizes(const std::string& path);
@@ -83,9 +89,30 @@ class SdlPainter : public Painter {
   // Queues a picture for the workers; false when it must wait (a large picture already on its way).
   bool StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height);
   void ReturnFreedMemory();
-  // Where the build's raster of a picture would be; empty without one.
-  std::string PrerenderedPath(const std::string& path);
+  // Makes room in the tables of loads once, for as many names at once as a fight asks for and names as
+  // long as a part of an SVG makes: keys then come and go without allocating.
+  void MakeRoomForLoads();
+  // A worker's job: rasterises a request (touches nothing shared).
+  static SDL_Surface* MakePicture(const PictureRequest& request);
+  // What rasterising `path` at a size takes, written into request_ (its strings keep their room).
+  const PictureRequest& Request(const std::string& path, bool svg, int width, int height);
+  // Where the build's raster of a picture would be (empty without one), written into `out`.
+  void PrerenderedPath(const std::string& path, std::string& out);
   const CachedTexture* MakeTexture(const std::string& key, const std::string& path, SDL_Surface* surface);
+  // Names a made texture and caches it.
+  const CachedTexture* KeepTexture(const std::string& key, const std::string& path, CachedTexture made);
+  // A size of `path` is being rasterised or put on the screen.
+  bool Loading(const std::string& path) const;
+  // Frees a surface, a large one on a worker.
+  void FreeSurface(SDL_Surface* surface);
+  // Large opaque pictures reach the screen a band a frame (sdl_painter_bands.cpp); the size they
+  // replace keeps showing meanwhile.
+  void StartUpload(const std::string& key, const std::string& path, SDL_Surface* surface, int rows);
+  const CachedTexture* ContinueUpload(const std::string& path, int width, int height);
+  const CachedTexture* FinishUpload();
+  void DropUpload();
+  bool MakeBands(SDL_Surface* surface, int rows, int from, int to, CachedTexture& made);
+  void DrawBands(const CachedTexture& cached, const SpriteDraw& sprite, const PixelRect& rect);
   const CachedTexture* RoundTexture(RoundFill fill, int radius, int level);
   const CachedTexture* RoundedRectTexture(int radius);
   // Draws shapes into a new texture as white coverage (no blending): the painter's own look,
@@ -115,14 +142,28 @@ class SdlPainter : public Painter {
   SdlText text_;
   Vector2 viewport_;
   PictureSizes sizes_;
-  PictureSizes::Sizes largeSizes_;                   // DropLargeSizes' list, kept from call to call
-  std::unordered_map<std::string, uint64_t> asked_;  // picture at a size: the last frame it was asked for
+  PictureSizes::Sizes largeSizes_;  // DropLargeSizes' list, kept from call to call
+  struct Asked {
+    uint64_t last = 0;   // the last frame it was asked for
+    uint64_t since = 0;  // the first of the frames in a row up to then
+  };
+  NameTable<Asked> asked_;  // by picture at a size
   std::unordered_map<std::string, bool> missing_;
-  NameTable<std::future<SDL_Surface*>> pending_;
-  NameTable<bool> hasPrerendered_;  // by picture: the build made a raster of it
-  PictureWorkers workers_{2};
+  NameTable<int> pending_;          // picture at a size: its workers' slot
+  NameTable<bool> hasPrerendered_;  // the pictures the build made a raster of
+  bool prerenderedListed_ = false;
+  PictureRequest request_;
+  struct BandUpload {
+    std::string key, path;  // room kept
+    SDL_Surface* surface = nullptr;
+    CachedTexture made;
+    int rows = 0, count = 0, done = 0;
+    uint64_t frame = 0;  // of the last band made
+  };
+  BandUpload upload_;  // one at a time
+  PictureWorkers workers_{2, &MakePicture};
   // Lookup keys built in place, so a cached picture costs no allocation to find.
-  std::string spriteKey_, nearKey_, roundKey_;
+  std::string spriteKey_, nearKey_, stepKey_, roundKey_;
   std::vector<float> fanAngles_;       // a radial fill's angles
   pixel_fills::RoundProfile profile_;  // a round fill's opacity by distance
   bool async_ = false;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,25 @@ using sprite_keys::SpriteKey;
 // A picture whose size changes from frame to frame (a tween, a zoom) borrows one cached at a size
 // this close; one held at a size for two frames gets its own.
 constexpr float kNearSize = 1.25f;
+
+// A picture held at a size but not yet settled is still drifting (a camera's slow zoom changes a
+// sprite by a pixel every few frames): it is made at a step of sizes about 6 % apart and drawn
+// scaled down, so one load serves the whole drift. Settled, it gets its own size.
+constexpr int kFirstStep = 32;  // smaller sizes are their own steps
+constexpr auto kSizeSteps = [] {
+  std::array<int, 128> steps{};
+  int size = kFirstStep;
+  for (int& step : steps) {
+    step = size;
+    size += std::max(1, (size * 6 + 99) / 100);
+  }
+  return steps;
+}();
+int SizeStep(int size) {
+  if (size <= kFirstStep) return size;
+  const auto step = std::lower_bound(kSizeSteps.begin(), kSizeSteps.end(), size);
+  return step == kSizeSteps.end() ? size : *step;
+}
 
 // Opaque: no pixel shows less than half, and only a few (a picture rasterised to fit its size
 // covers its last row and column in part; seams where the art's shapes meet) show less than all.
@@ -82,14 +102,16 @@ SDL_Surface* MarkOpaque(SDL_Surface* surface) {
   return surface;
 }
 
+bool InScreenOrder(const SDL_Surface* surface) {
+  const SDL_PixelFormat& f = *surface->format;
+  return surface->userdata == ScreenOrder() ||
+         (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
+}
+
 // The texture of a picture; an opaque one in the screen's own format, which a software copy moves
 // row by row without converting pixels (opaque ARGB pixels are those bytes already).
 SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
-  const SDL_PixelFormat& f = *surface->format;
-  const bool screenOrder =
-      surface->userdata == ScreenOrder() ||
-      (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
-  if (opaque && screenOrder && !SDL_MUSTLOCK(surface)) {
+  if (opaque && InScreenOrder(surface) && !SDL_MUSTLOCK(surface)) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
@@ -99,19 +121,31 @@ SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque
   return SDL_CreateTextureFromSurface(renderer, surface);
 }
 
+bool IsOpaqueMarked(SDL_Surface* surface) {
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  return SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
+}
+
+bool IsLarge(const SDL_Surface* surface) {
+  return static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= SdlPainter::kLargePicture;
+}
+
+// Rows per band of a large opaque picture in the screen's order (a band's texture some 4 MB), or 0
+// for one texture.
+constexpr long kBandPixels = 1L << 20;
+int BandRows(SDL_Surface* surface) {
+  if (!IsLarge(surface) || !IsOpaqueMarked(surface) || !InScreenOrder(surface) || SDL_MUSTLOCK(surface))
+    return 0;
+  const long pixels = static_cast<long>(surface->w) * surface->h;
+  const long bands = std::min<long>(CachedTexture::kMostBands, (pixels + kBandPixels - 1) / kBandPixels);
+  if (bands < 2) return 0;
+  return static_cast<int>((surface->h + bands - 1) / bands);
+}
+
 // A large picture drawn over more than this many screens (a background under a close-up) is
 // rasterised at this area and drawn scaled up: no more of it than a screen ever shows, and its
 // pixels would otherwise grow with the square of the zoom.
 constexpr double kMostScreens = 2;
-
-// A size of `path` is being rasterised.
-template <class Pending>
-bool Loading(const Pending& pending, const std::string& path) {
-  for (const auto& [key, future] : pending)
-    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
-      return true;
-  return false;
-}
 
 }  // namespace
 
@@ -209,19 +243,71 @@ SDL_Surface* Rasterise(const std::string& full, bool svg, int width, int height,
   return MarkOpaque(surface);
 }
 
-std::string SdlPainter::PrerenderedPath(const std::string& path) {
-  // The build rasterises whole pictures only, and only a few: the others are known not to have one
-  // after the first look.
-  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return {};
-  const bool* known = hasPrerendered_.Find(path);
-  if (known && !*known) return {};
-  std::string png = prerenderedFolder_ + "/" + path + ".png";
-  if (!known) {
-    std::error_code error;
-    hasPrerendered_[path] = std::filesystem::exists(png, error);
-    if (!hasPrerendered_[path]) return {};
+SDL_Surface* SdlPainter::MakePicture(const PictureRequest& request) {
+  if (request.toFree) {
+    SDL_FreeSurface(request.toFree);
+    return nullptr;
   }
-  return png;
+  if (request.trimOnly) {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return nullptr;
+  }
+  return Rasterise(request.file, request.svg, request.width, request.height, request.prerendered);
+}
+
+void SdlPainter::PrerenderedPath(const std::string& path, std::string& out) {
+  out.clear();
+  // The build rasterises whole pictures only, and only a few: listed once, so that a picture first
+  // drawn in a fight asks nothing of the file system.
+  if (prerenderedFolder_.empty() || path.find('#') != std::string::npos) return;
+  if (!prerenderedListed_) {
+    prerenderedListed_ = true;
+    std::error_code error;
+    const std::filesystem::path folder(prerenderedFolder_);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file(error) || it->path().extension() != ".png") continue;
+      std::string picture = it->path().lexically_relative(folder).generic_string();
+      picture.resize(picture.size() - 4);
+      hasPrerendered_[picture] = true;
+    }
+  }
+  if (!hasPrerendered_.Find(path)) return;
+  out.assign(prerenderedFolder_).append("/").append(path).append(".png");
+}
+
+void SdlPainter::MakeRoomForLoads() {
+  constexpr size_t kAskedAtOnce = 256, kKeyRoom = 128;
+  request_.file.reserve(PictureWorkers::kPathRoom);
+  request_.prerendered.reserve(PictureWorkers::kPathRoom);
+  spriteKey_.reserve(kKeyRoom);
+  nearKey_.reserve(kKeyRoom);
+  stepKey_.reserve(kKeyRoom);
+  upload_.key.reserve(kKeyRoom);
+  upload_.path.reserve(PictureWorkers::kPathRoom);
+  std::string name(kKeyRoom, '~');
+  for (size_t i = 0; i < kAskedAtOnce; ++i) {
+    std::snprintf(name.data(), name.size(), "%zu", i);
+    asked_[name] = {};
+    if (i < PictureWorkers::kSlots) pending_[name] = -1;
+  }
+  asked_.EraseIf([](const std::string&, const Asked&) { return true; });
+  pending_.EraseIf([](const std::string&, int) { return true; });
+  if (upload_.surface) FinishUpload();
+}
+
+const PictureRequest& SdlPainter::Request(const std::string& path, bool svg, int width, int height) {
+  request_.file.clear();
+  if (!contentFolder_.empty()) request_.file.assign(contentFolder_).append("/");
+  request_.file.append(path);
+  PrerenderedPath(path, request_.prerendered);
+  request_.svg = svg;
+  request_.width = width;
+  request_.height = height;
+  request_.trimOnly = false;
+  return request_;
 }
 
 // Big pixel buffers go back to the system as they are freed (see texture_cache.cpp), but making a
@@ -229,11 +315,29 @@ std::string SdlPainter::PrerenderedPath(const std::string& path) {
 // that would stay with the process. Handing them back takes milliseconds, so a worker does it.
 void SdlPainter::ReturnFreedMemory() {
 #if defined(__GLIBC__)
-  workers_.Run([] {
-    malloc_trim(0);
-    return static_cast<SDL_Surface*>(nullptr);
-  });
+  PictureRequest trim;
+  trim.trimOnly = true;
+  // With every slot busy, the next large picture freed asks again.
+  workers_.RunDetached(trim);
 #endif
+}
+
+// A size of `path` is being rasterised or put on the screen.
+bool SdlPainter::Loading(const std::string& path) const {
+  for (const auto& [key, slot] : pending_)
+    if (key.size() > path.size() && key[path.size()] == '@' && key.compare(0, path.size(), path) == 0)
+      return true;
+  return upload_.surface && upload_.path == path;
+}
+
+void SdlPainter::FreeSurface(SDL_Surface* surface) {
+  if (!surface) return;
+  if (IsLarge(surface)) {
+    PictureRequest free;
+    free.toFree = surface;
+    if (workers_.RunDetached(free)) return;
+  }
+  SDL_FreeSurface(surface);
 }
 
 const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::string& path,
@@ -243,27 +347,44 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     missing_[path] = true;
     return nullptr;
   }
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  const bool opaque = SDL_GetSurfaceBlendMode(surface, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
-  SDL_Texture* texture = TextureOf(renderer_, surface, opaque);
-  const int width = surface->w, height = surface->h;
-  SDL_FreeSurface(surface);
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture) ReturnFreedMemory();
-  if (!texture) {
+  const bool opaque = IsOpaqueMarked(surface);
+  CachedTexture made;
+  made.width = surface->w;
+  made.height = surface->h;
+  const int rows = BandRows(surface);
+  if (rows == 0 || !MakeBands(surface, rows, 0, (surface->h + rows - 1) / rows, made)) {
+    made = {};
+    made.width = surface->w;
+    made.height = surface->h;
+    made.texture = TextureOf(renderer_, surface, opaque);
+  }
+  const bool large = IsLarge(surface);
+  FreeSurface(surface);
+  if (large) ReturnFreedMemory();
+  if (!made.texture) {
     log_->Error("cannot make a texture of " + path + ": " + SDL_GetError());
     missing_[path] = true;  // not retried every frame, like a picture that cannot load
     return nullptr;
   }
-  // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
-  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (!IsSvg(path)) return &textures_.Insert(key, {texture, {}, width, height});
+  if (made.bandRows == 0) {
+    // Opaque pictures (full-screen backgrounds) skip blending, which software drawing pays for per pixel.
+    SDL_SetTextureBlendMode(made.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+  }
+  return KeepTexture(key, path, made);
+}
+
+const CachedTexture* SdlPainter::KeepTexture(const std::string& key, const std::string& path,
+                                             CachedTexture made) {
+  if (!IsSvg(path)) return &textures_.Insert(key, made);
   // The size asked for names it; the picture itself may be smaller to keep its shape.
-  int askedWidth = width, askedHeight = height;
+  made.askedWidth = made.width;
+  made.askedHeight = made.height;
   if (const size_t at = key.rfind('@'); at != std::string::npos)
-    std::sscanf(key.c_str() + at + 1, "%dx%d", &askedWidth, &askedHeight);
-  sizes_[path].emplace_back(askedWidth, askedHeight);
-  return &textures_.Insert(key, {texture, sizes_.Kept(path), width, height, askedWidth, askedHeight});
+    std::sscanf(key.c_str() + at + 1, "%dx%d", &made.askedWidth, &made.askedHeight);
+  sizes_[path].emplace_back(made.askedWidth, made.askedHeight);
+  made.path = sizes_.Kept(path);
+  return &textures_.Insert(key, made);
 }
 
 void SdlPainter::FitScreens(int& width, int& height) const {
@@ -295,6 +416,30 @@ const CachedTexture* SdlPainter::NearSprite(const std::string& path, int width, 
   return best ? textures_.Find(SpriteKey(nearKey_, path, best->first, best->second)) : nullptr;
 }
 
+uint64_t SdlPainter::MarkAsked(const std::string& key) {
+  Asked& asked = asked_[key];
+  if (asked.last + 1 != frame_ && asked.last != frame_) asked.since = frame_;
+  asked.last = frame_;
+  return frame_ - asked.since + 1;
+}
+
+const CachedTexture* SdlPainter::StepSprite(const std::string& path, int width, int height) {
+  const std::string& key = SpriteKey(stepKey_, path, width, height);
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  MarkAsked(key);
+  if (const int* load = pending_.Find(key)) {
+    if (!workers_.Ready(*load)) return nullptr;
+    SDL_Surface* surface = workers_.Take(*load);
+    pending_.Erase(key);
+    return MakeTexture(key, path, surface);
+  }
+  if (async_) {
+    if (!Loading(path)) StartLoad(key, path, true, width, height);
+    return nullptr;
+  }
+  return MakeTexture(key, path, MakePicture(Request(path, true, width, height)));
+}
+
 const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int width, int height) {
   const bool svg = IsSvg(path);
   if (svg) FitScreens(width, height);
@@ -302,41 +447,48 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
   const std::string& key = svg ? SpriteKey(spriteKey_, path, width, height) : path;
   if (const CachedTexture* found = textures_.Find(key)) return found;
   if (missing_.count(path)) return nullptr;
-  if (std::future<SDL_Surface*>* load = pending_.Find(key)) {
-    asked_[key] = frame_;  // still wanted: not dropped on arrival
-    if (load->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      return NearSprite(path, width, height);
-    SDL_Surface* surface = load->get();
+  if (upload_.surface && upload_.key == key) return ContinueUpload(path, width, height);
+  if (const int* load = pending_.Find(key)) {
+    MarkAsked(key);  // still wanted: not dropped on arrival
+    if (!workers_.Ready(*load)) return NearSprite(path, width, height);
+    SDL_Surface* surface = workers_.Take(*load);
     pending_.Erase(key);
+    if (const int rows = surface && async_ ? BandRows(surface) : 0; rows > 0) {
+      if (upload_.surface) FinishUpload();  // two at once: the first goes whole
+      StartUpload(key, path, surface, rows);
+      return ContinueUpload(path, width, height);
+    }
     DropLargeSizes(path);
     return MakeTexture(key, path, surface);
   }
-  uint64_t& asked = asked_[key];
-  const bool held = asked + 1 == frame_;
-  asked = frame_;
+  const uint64_t run = MarkAsked(key);
+  const bool held = run >= 2;
   if (!held && !exactSizes_)
     if (const CachedTexture* near = NearSprite(path, width, height)) return near;
+  // Held a few frames but still drifting (a slow zoom): a step of sizes, until it settles.
+  if (held && run < kSettleFrames && !exactSizes_ && svg &&
+      static_cast<size_t>(width) * static_cast<size_t>(height) * 4 < kLargePicture &&
+      (SizeStep(width) != width || SizeStep(height) != height)) {
+    if (const CachedTexture* step = StepSprite(path, SizeStep(width), SizeStep(height))) return step;
+    return NearSprite(path, width, height);
+  }
   if (async_) {
     // A size that changes every frame (a tween) waits for the load of this picture on its way:
     // the steps it would start are gone before they arrive.
-    if (held || !Loading(pending_, path)) StartLoad(key, path, svg, width, height);
+    if (held || !Loading(path)) StartLoad(key, path, svg, width, height);
     return NearSprite(path, width, height);
   }
   DropLargeSizes(path);
-  const std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  return MakeTexture(key, path, Rasterise(full, svg, width, height, PrerenderedPath(path)));
+  return MakeTexture(key, path, MakePicture(Request(path, svg, width, height)));
 }
 
 bool SdlPainter::StartLoad(const std::string& key, const std::string& path, bool svg, int width, int height) {
   // One size of a large picture at a time: each is megabytes while it is made.
-  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture &&
-      Loading(pending_, path))
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) * 4 >= kLargePicture && Loading(path))
     return false;
-  std::string full = contentFolder_.empty() ? path : contentFolder_ + "/" + path;
-  pending_[key] =
-      workers_.Run([full = std::move(full), svg, width, height, prerendered = PrerenderedPath(path)] {
-        return Rasterise(full, svg, width, height, prerendered);
-      });
+  const int slot = workers_.Run(Request(path, svg, width, height));
+  if (slot < 0) return false;  // every worker slot busy: asked again next frame
+  pending_[key] = slot;
   return true;
 }
 
@@ -352,23 +504,27 @@ void SdlPainter::DropLargeSizes(const std::string& path) {
 }
 
 void SdlPainter::DropUnwantedLoads() {
-  pending_.EraseIf([this](const std::string& key, std::future<SDL_Surface*>& load) {
-    const auto ask = asked_.find(key);
-    const bool wanted = ask != asked_.end() && ask->second + 2 >= frame_;
-    if (wanted || load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    SDL_Surface* surface = load.get();
-    if (surface && static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= kLargePicture)
-      trimDue_ = true;
-    SDL_FreeSurface(surface);
+  pending_.EraseIf([this](const std::string& key, int slot) {
+    const Asked* ask = asked_.Find(key);
+    const bool wanted = ask && ask->last + 2 >= frame_;
+    if (wanted || !workers_.Ready(slot)) return false;
+    SDL_Surface* surface = workers_.Take(slot);
+    if (surface && IsLarge(surface)) trimDue_ = true;
+    FreeSurface(surface);
     return true;
   });
+  if (upload_.surface) {
+    const Asked* ask = asked_.Find(upload_.key);
+    if (!ask || ask->last + 2 < frame_) DropUpload();
+  }
 }
 
 void SdlPainter::FinishLoads() {
-  for (auto& [key, future] : pending_) {
+  for (auto& [key, slot] : pending_) {
     const std::string path = key.substr(0, key.rfind('@'));
-    MakeTexture(key, path, future.get());
+    MakeTexture(key, path, workers_.Take(slot));
   }
-  pending_.EraseIf([](const std::string&, std::future<SDL_Surface*>&) { return true; });
+  pending_.EraseIf([](const std::string&, int) { return true; });
+  if (upload_.surface) FinishUpload();
 }
 }  // namespace engine

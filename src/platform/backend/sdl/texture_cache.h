@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,19 +16,31 @@ namespace engine {
 
 // A texture the painter made, with what it needs to know when drawing it again.
 struct CachedTexture {
+  static constexpr int kMostBands = 8;
+
   SDL_Texture* texture = nullptr;
   std::string_view path;  // sprites: the picture's content path, as kept by PictureSizes
   int width = 0, height = 0;
   int askedWidth = 0, askedHeight = 0;  // sprites: the size drawn, which names them
+  // A large opaque picture is kept as bands of rows, a texture each (`texture` is the first):
+  // making it then costs a few frames a band each rather than one frame the lot.
+  std::array<SDL_Texture*, kMostBands> bands{};
+  int bandRows = 0;  // 0: one texture
 };
 
 // The sizes each picture is cached at, by content path, to borrow one near the size asked for. A
 // path once seen keeps its entry and the room of its list: textures name their picture by a view of
-// the kept path, and a picture coming back at other sizes costs no allocation. Shaped like the map it
-// stands for.
+// the kept path, and a picture coming back at other sizes costs no allocation. Entries for the
+// first pictures come from nodes made beforehand, so a picture first drawn in a fight costs none
+// either. Shaped like the map it stands for.
 class PictureSizes {
  public:
   using Sizes = std::vector<std::pair<int, int>>;
+  static constexpr size_t kPaths = 128;    // entries made beforehand: more than the game's pictures
+  static constexpr size_t kPathRoom = 96;  // bytes kept for a path: a part of an SVG names its box
+  static constexpr size_t kSizesRoom = 8;  // sizes kept per path
+
+  PictureSizes();
 
   Sizes& operator[](std::string_view path) { return Entry(path).second; }
   // Forgets the sizes of `path`; its entry stays.
@@ -43,19 +56,19 @@ class PictureSizes {
   std::string_view Kept(std::string_view path) { return Entry(path).first; }
 
  private:
-  std::pair<const std::string, Sizes>& Entry(std::string_view path) {
-    if (const auto it = table_.find(path); it != table_.end()) return *it;
-    return *table_.emplace(std::string(path), Sizes{}).first;
-  }
+  using Table = std::unordered_map<std::string, Sizes, NameHash, std::equal_to<>>;
+  std::pair<const std::string, Sizes>& Entry(std::string_view path);
 
-  std::unordered_map<std::string, Sizes, NameHash, std::equal_to<>> table_;
+  Table table_;
+  std::vector<Table::node_type> spare_;
 };
 
 // Every texture the painter keeps (pictures, labels, round shapes, corners), in one budget of bytes.
 class TextureCache {
  public:
   using Release = LruCache<CachedTexture>::Release;
-  static constexpr size_t kEntriesAtOnce = 256;
+  static constexpr size_t kEntriesAtOnce = 512;
+  static constexpr size_t kKeyRoom = 128;  // bytes kept for a name
 
   explicit TextureCache(size_t budgetBytes, Release onRelease = {});
 
