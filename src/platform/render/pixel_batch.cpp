@@ -39,7 +39,7 @@ PixelBatch::PixelBatch(int threads) : threads_(std::max(1, threads)) {
   // Room for a busy fight's frame, so that drawing one allocates nothing.
   ops_.reserve(2048);
   points_.reserve(32768);
-  alphas_.reserve(65536);
+  alphas_.reserve(pixel_fills::RoundProfile::kRoomForReach * 8 * 8);  // a few large glows' tables
   rowWork_.reserve(4096);
   bandTops_.reserve(static_cast<size_t>(threads_) + 1);
 }

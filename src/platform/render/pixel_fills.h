@@ -20,7 +20,7 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
 // A round shape's opacity (0..255) by its squared distance from the centre, in pixels along the
 // longer axis: alpha[i] at i * step (squared pixels); 0 past the end.
 struct RoundProfile {
-  static constexpr size_t kRoomForReach = 2048;  // pixels
+  static constexpr size_t kRoomForReach = 4096;  // pixels: a glow filling a close-up
   std::vector<uint8_t> alpha;
   float step = 1;
 

@@ -191,6 +191,18 @@ void RetainedPainter::FillCircle(Vector2 center, float radius, Color color) {
   Add(c, Reach(center.x - radius, center.y - radius, center.x + radius, center.y + radius, kMargin));
 }
 
+RetainedPainter::RetainedPainter(Painter& target) : target_(target) {
+  // Room for a busy fight's frame (and the one before it), so that recording one allocates nothing.
+  constexpr size_t kDraws = 2048;
+  commands_.reserve(kDraws);
+  points_.reserve(kDraws * 32);
+  kept_.reserve(kDraws);
+  keptByHash_.reserve(kDraws);
+  keptUsed_.reserve(kDraws);
+  rects_.reserve(2 * kDraws);
+  standIns_.reserve(kDraws);
+}
+
 void RetainedPainter::KeepPoints(Command& command, std::span<const Vector2> points) {
   command.first = static_cast<uint32_t>(points_.size());
   command.count = static_cast<uint32_t>(points.size());

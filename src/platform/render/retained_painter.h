@@ -21,7 +21,7 @@ namespace engine {
 // a draw that showed a stand-in is played again the next frame.
 class RetainedPainter final : public Painter {
  public:
-  explicit RetainedPainter(Painter& target) : target_(target) {}
+  explicit RetainedPainter(Painter& target);
 
   // `redrawAll`: the kept pixels cannot be trusted (first frame, new size, a screenshot's exact
   // pictures); the whole frame is drawn.

@@ -40,6 +40,7 @@ struct Space {
 void FxShape::Awake() {
   // Room for the outlines while the copy is built: its first showing comes in the middle of a fight.
   points_.reserve(kOutlinePoints);
+  if (params.kind == Kind::Stream) puffs_.reserve(static_cast<size_t>(std::max(0, params.count)));
   if (params.kind == Kind::Bolt) {
     joints_.reserve(kOutlinePoints);
     trunk_.reserve(kOutlinePoints);
