@@ -27,6 +27,16 @@ uint32_t OverPacked(uint32_t dst, uint32_t src, uint32_t keep) {
 
 }  // namespace
 
+ShapeLayer::ShapeLayer() {
+  // Room for a round shape's edges and their corners, so that a shape allocates nothing.
+  constexpr size_t kPlanes = 256;
+  planes_.reserve(kPlanes);
+  level_.reserve(kPlanes);
+  right_.reserve(kPlanes);
+  left_.reserve(kPlanes);
+  near_.reserve(kPlanes);
+}
+
 void ShapeLayer::Attach(uint32_t* pixels, int pitch, PixelBox bounds) {
   pixels_ = pixels;
   pitch_ = pitch;

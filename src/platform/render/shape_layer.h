@@ -15,6 +15,8 @@ namespace engine {
 // box).
 class ShapeLayer {
  public:
+  ShapeLayer();
+
   // The pixels to draw into (`pitch` in pixels) and the part of them that may be touched.
   void Attach(uint32_t* pixels, int pitch, PixelBox bounds);
   void Detach() { pixels_ = nullptr; }

@@ -48,6 +48,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
   MakeRoomForLoads();
   // A radial fill's fan (a cooldown over an item): the first one, drawn in a fight, allocates nothing.
   fanAngles_.reserve(64);
+  profile_.alpha.reserve(pixel_fills::RoundProfile::kRoomForReach * 8);  // the first glow comes mid-fight
   vertices_.reserve(64);
   indices_.reserve(192);
 }
