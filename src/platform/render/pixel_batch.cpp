@@ -10,25 +10,6 @@
 namespace engine {
 namespace {
 
-PixelBox BoxAround(std::span<const Vector2> points, float margin) {
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (const Vector2 p : points) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  // Far off screen the float-to-int casts would overflow: such points are cut to a safe range.
-  const auto lo = [margin](float v) {
-    return static_cast<int>(std::floor(std::clamp(v - margin, -1e8f, 1e8f)));
-  };
-  const auto hi = [margin](float v) {
-    return static_cast<int>(std::ceil(std::clamp(v + margin, -1e8f, 1e8f)));
-  };
-  const int x0 = lo(minX), y0 = lo(minY), x1 = hi(maxX) + 1, y1 = hi(maxY) + 1;
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 int64_t Area(PixelBox box) {
   return box.Empty() ? 0 : static_cast<int64_t>(box.width) * box.height;
 }
@@ -84,7 +65,7 @@ void PixelBatch::Keep(const Op& op) {
 
 void PixelBatch::Convex(std::span<const Vector2> points, Color color, PixelBox clip, float grow) {
   if (points.size() < 3 || color.a <= 0) return;
-  Op op = Start(Kind::Convex, clip, BoxAround(points, grow + 2));
+  Op op = Start(Kind::Convex, clip, ReachOf(points, grow + 2));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(points_.size());
   op.count = static_cast<uint32_t>(points.size());
@@ -97,7 +78,7 @@ void PixelBatch::Convex(std::span<const Vector2> points, Color color, PixelBox c
 void PixelBatch::Stroke(std::span<const Vector2> points, float startWidth, float endWidth, Color color,
                         PixelBox clip) {
   if (points.size() < 2 || color.a <= 0) return;
-  Op op = Start(Kind::Stroke, clip, BoxAround(points, std::max({startWidth, endWidth, 0.0f}) / 2 + 2));
+  Op op = Start(Kind::Stroke, clip, ReachOf(points, std::max({startWidth, endWidth, 0.0f}) / 2 + 2));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(points_.size());
   op.count = static_cast<uint32_t>(points.size());
@@ -112,9 +93,8 @@ void PixelBatch::Round(Vector2 centre, Vector2 axisX, Vector2 axisY, const pixel
                        uint8_t r, uint8_t g, uint8_t b, PixelBox clip) {
   const float reach = pixel_fills::RoundReach(axisX, axisY, profile.alpha.size(), profile.step);
   if (reach <= 0) return;
-  const Vector2 corner{reach + 2, reach + 2};
-  const Vector2 ends[2] = {centre - corner, centre + corner};
-  Op op = Start(Kind::Round, clip, BoxAround(ends, 0));
+  Op op = Start(Kind::Round, clip,
+                Reach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach, 2));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(alphas_.size());
   op.count = static_cast<uint32_t>(profile.alpha.size());

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <span>
+
+#include "platform/core/math.h"
 
 namespace engine {
 
@@ -44,6 +48,32 @@ inline bool Overlap(PixelBox a, PixelBox b) {
 inline bool Contains(PixelBox outer, PixelBox inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
          inner.bottom() <= outer.bottom();
+}
+
+// The whole pixels a float rectangle reaches, grown by `grow`. Values far off any screen are cut to
+// a range whose casts to int cannot overflow.
+inline PixelBox Reach(float left, float top, float right, float bottom, float grow) {
+  const auto low = [grow](float v) {
+    return static_cast<int>(std::floor(std::clamp(v - grow, -1e8f, 1e8f)));
+  };
+  const auto high = [grow](float v) {
+    return static_cast<int>(std::ceil(std::clamp(v + grow, -1e8f, 1e8f)));
+  };
+  const int x0 = low(left), y0 = low(top), x1 = high(right), y1 = high(bottom);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The same around points (empty for none).
+inline PixelBox ReachOf(std::span<const Vector2> points, float grow) {
+  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+  for (const Vector2 p : points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  if (left > right) return {};
+  return Reach(left, top, right, bottom, grow);
 }
 
 }  // namespace engine

@@ -55,25 +55,6 @@ struct Hasher {
   }
 };
 
-// The whole pixels a float rectangle reaches, grown by `grow`.
-PixelBox Reach(float left, float top, float right, float bottom, float grow) {
-  const int x0 = static_cast<int>(std::floor(left - grow)), y0 = static_cast<int>(std::floor(top - grow));
-  const int x1 = static_cast<int>(std::ceil(right + grow)), y1 = static_cast<int>(std::ceil(bottom + grow));
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-PixelBox ReachOf(std::span<const Vector2> points, float grow) {
-  float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
-  for (const Vector2 p : points) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
-  }
-  if (left > right) return {};
-  return Reach(left, top, right, bottom, grow);
-}
-
 bool Near(PixelBox a, PixelBox b) {
   return a.x - kJoinGap < b.right() && b.x - kJoinGap < a.right() && a.y - kJoinGap < b.bottom() &&
          b.y - kJoinGap < a.bottom();
