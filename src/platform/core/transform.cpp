@@ -115,7 +115,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const float det = m.a * m.d - m.b * m.c;
   if (det == 0) return {};
   const float x = world.x - m.tx, y = world.y - m.ty;
-  return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, world.z - m.z};
+  const float u = m.d * x - m.c * y, v = -m.b * x + m.a * y;
+  // Unturned objects of unit or mirrored scale (the fighters) divide by 1 or -1, which is exact:
+  // the same numbers without the divisions' wait.
+  if (det == 1) return {u, v, world.z - m.z};
+  if (det == -1) return {-u, -v, world.z - m.z};
+  return {u / det, v / det, world.z - m.z};
 }
 
 }  // namespace engine
