@@ -102,7 +102,7 @@ void Engine::Destroy(GameObject* object) {
     for (const auto& c : o->components_) routines.StopAllOwnedBy(c.get());
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
-  HierarchyChanged();
+  SubtreeChanged(*object);
   destroyQueue_.push_back(object);
 }
 
@@ -314,7 +314,7 @@ void Engine::ForgetQueued(GameObject& object) {
 void Engine::DestroyNow(GameObject* object) {
   NotifyDestroy(*object, object->parent_ ? object->parent_->ActiveInHierarchy() : true);
   ForgetQueued(*object);
-  HierarchyChanged();
+  SubtreeChanged(*object);
   tweens.Kill(object);
   auto& siblings = SiblingsOf(object->parent_);
   auto it =

@@ -130,6 +130,14 @@ class Engine {
   }
   // An enabled flag changed: the animation steps that run are judged again.
   void EnabledChanged() { animationStepsDirty_ = true; }
+  // The subtree of `object` was (de)activated, moved or destroyed: without a component that
+  // updates in it, the update list stays as it is.
+  void SubtreeChanged(const GameObject& object) {
+    if (object.updatersBelow_ > 0)
+      HierarchyChanged();
+    else
+      EnabledChanged();
+  }
   // A component that has not started may have become startable: the next Start phase judges it.
   void StartMayBeDue(Component* component);
   void InsertCandidate(Component* component);
