@@ -64,7 +64,9 @@ std::string Engine::ContentPath(std::string_view relative) const {
 }
 
 std::vector<std::shared_ptr<GameObject>>& Engine::SiblingsOf(GameObject* parent) {
-  return parent ? parent->children_ : roots_;
+  if (parent) return parent->children_;
+  ++rootsVersion_;  // asked for to change them
+  return roots_;
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {

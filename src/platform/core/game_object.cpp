@@ -128,6 +128,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpda
   }
   components_.push_back(std::move(component));
   for (Lookup& lookup : lookups_) lookup = {};
+  if (!parent_) ++engine_.rootsVersion_;
   engine_.ComponentAttached(raw);
   return raw;
 }
