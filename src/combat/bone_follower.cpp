@@ -5,6 +5,17 @@
 #include "platform/core/engine.h"
 
 namespace md {
+namespace {
+
+// Bone names are a few letters, asked about every frame: a plain loop beats a call into memcmp.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
 
 void BoneFollower::Start() {
   engine().AddAnimationStep(this, [this] { Follow(); });
@@ -19,7 +30,7 @@ void BoneFollower::Follow() {
   engine::SkeletonAnimation* source = skeleton.Get();
   if (!source) return;
   bool looked = false;
-  if (source->data != resolvedData_ || boneName != resolvedName_) {
+  if (source->data != resolvedData_ || !SameName(boneName, resolvedName_)) {
     resolvedData_ = source->data;
     resolvedName_ = boneName;
     bone_ = resolvedData_ ? resolvedData_->FindBone(boneName) : -1;

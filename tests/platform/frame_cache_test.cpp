@@ -452,5 +452,44 @@ TEST_F(FrameCacheTest, KeyframeCursorsSampleAsAFreshSearchDoes) {
   EXPECT_EQ(played.SlotTint(0), Color::White());
 }
 
+TEST_F(FrameCacheTest, SlotsLeftForLaterReadAsIfPosedAtOnce) {
+  engine_.log.SetCapture(true);
+  const auto data = KeyedRig(engine_.log);
+  ASSERT_TRUE(data);
+  const int fist = data->FindAttachment("fist"), glove = data->FindAttachment("glove");
+  const Color green{0, 1, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+  struct Case {
+    const char* what;
+    void (*after)(Skeleton&, const AnimationState&);  // done between the pose and the reads
+    int attachment;
+    Color tint;
+  };
+  // At 0.2 s "swing" shows the glove, tinted green.
+  const Case cases[] = {
+      {"nothing", [](Skeleton&, const AnimationState&) {}, glove, green},
+      {"tint set",
+       [](Skeleton& s, const AnimationState&) {
+         s.SetSlotTint(0, {0.5f, 0.5f, 0.5f, 1});
+       },
+       glove, grey},
+      {"attachment set", [](Skeleton& s, const AnimationState&) { s.SetSlotAttachment(0, -1); }, -1, green},
+      {"reset", [](Skeleton& s, const AnimationState&) { s.ResetChangedSlots(); }, fist, Color::White()},
+      {"skin set", [](Skeleton& s, const AnimationState&) { s.SetSkin(""); }, fist, Color::White()},
+      {"posed again", [](Skeleton& s, const AnimationState& st) { st.Apply(s); }, glove, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    state.SetAnimation("swing", false);
+    state.Update(0, {});
+    state.Update(0.2f, {});
+    state.Apply(skeleton);
+    c.after(skeleton, state);
+    EXPECT_EQ(skeleton.SlotAttachment(0), c.attachment);
+    EXPECT_EQ(skeleton.SlotTint(0), c.tint);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -68,18 +68,26 @@ bool Animator::BindController() {
   triggers_.clear();
   stateAnimations_.clear();
   transitionsFrom_.clear();
+  untriggeredFrom_.clear();
+  dropEachStep_.clear();
   if (!bound_) return false;
-  for (const AnimatorParameter& p : bound_->parameters) {
+  for (size_t i = 0; i < bound_->parameters.size(); ++i) {
+    const AnimatorParameter& p = bound_->parameters[i];
     ints_.push_back(p.defaultValue);
     triggers_.push_back(0);
+    if (!p.keep) dropEachStep_.push_back(static_cast<int>(i));
   }
   // Per state, the transitions that may leave it, in the controller's order.
   transitionsFrom_.resize(bound_->states.size());
+  untriggeredFrom_.resize(bound_->states.size());
   for (size_t i = 0; i < bound_->transitions.size(); ++i) {
     const AnimatorTransition& t = bound_->transitions[i];
     for (size_t state = 0; state < transitionsFrom_.size(); ++state)
-      if (t.from.empty() || std::find(t.from.begin(), t.from.end(), static_cast<int>(state)) != t.from.end())
+      if (t.from.empty() ||
+          std::find(t.from.begin(), t.from.end(), static_cast<int>(state)) != t.from.end()) {
         transitionsFrom_[state].push_back(static_cast<int>(i));
+        if (t.trigger < 0) untriggeredFrom_[state].push_back(static_cast<int>(i));
+      }
   }
   return true;
 }
@@ -112,9 +120,15 @@ void Animator::Enter(int state) {
   trackGeneration_ = track.generation();
 }
 
+bool Animator::AnyTrigger() const {
+  return std::any_of(triggers_.begin(), triggers_.end(), [](char set) { return set != 0; });
+}
+
 int Animator::ChooseTransition() const {
   const AnimatorState& state = bound_->states[static_cast<size_t>(current_)];
-  for (const int i : transitionsFrom_[static_cast<size_t>(current_)]) {
+  // A transition whose trigger is not set is passed over: without any set, only the rest can fire.
+  const auto& candidates = AnyTrigger() ? transitionsFrom_ : untriggeredFrom_;
+  for (const int i : candidates[static_cast<size_t>(current_)]) {
     const AnimatorTransition& t = bound_->transitions[static_cast<size_t>(i)];
     if (t.trigger >= 0 ? !triggers_[static_cast<size_t>(t.trigger)] : t.to == current_) continue;
     if (!state.interruptible && !t.force) continue;
@@ -146,8 +160,7 @@ void Animator::Step() {
     const int taken = bound_->transitions[static_cast<size_t>(transition)].trigger;
     if (taken >= 0) triggers_[static_cast<size_t>(taken)] = 0;
   }
-  for (size_t i = 0; i < triggers_.size(); ++i)
-    if (!bound_->parameters[i].keep) triggers_[i] = 0;
+  for (const int i : dropEachStep_) triggers_[static_cast<size_t>(i)] = 0;
   if (transition >= 0) Enter(bound_->transitions[static_cast<size_t>(transition)].to);
 
   const float scale = skeleton ? skeleton->timeScale : 1.0f;

@@ -69,6 +69,7 @@ class Animator : public Component {
   const std::shared_ptr<const SkeletonData>& Data() const;
   void Enter(int state);
   int ChooseTransition() const;
+  bool AnyTrigger() const;
   bool StateEnded();
   void Dispatch(const AnimationEvent& event);
   int Parameter(std::string_view name, AnimatorParameter::Type type) const;
@@ -80,6 +81,9 @@ class Animator : public Component {
   std::vector<char> triggers_;
   std::vector<int> stateAnimations_;
   std::vector<std::vector<int>> transitionsFrom_;  // per state: the transitions that may leave it
+  // Per state: those of them without a trigger, all that can fire while no trigger is set (most steps).
+  std::vector<std::vector<int>> untriggeredFrom_;
+  std::vector<int> dropEachStep_;  // the triggers not kept once a step has passed
   int current_ = -1;
   uint32_t trackGeneration_ = 0;
   bool started_ = false;

@@ -23,6 +23,19 @@ size_t SearchFirstAfter(const std::vector<Key>& keys, float t) {
       keys.begin());
 }
 
+// The key before `t` (as a search from the start finds it), starting from where the last frame was.
+template <class Key>
+size_t FirstAfter(const std::vector<Key>& keys, float t, uint32_t& cursor) {
+  size_t next = cursor;
+  if (next > keys.size() || (next > 0 && !(keys[next - 1].time <= t))) {
+    next = SearchFirstAfter(keys, t);  // time went back (a new pass of a loop)
+  } else {
+    while (next < keys.size() && !(t < keys[next].time)) ++next;
+  }
+  cursor = static_cast<uint32_t>(next);
+  return next;
+}
+
 // `next` is the first key after t.
 void SampleBone(const BoneTimeline& timeline, size_t next, float t, float out[2]) {
   const std::vector<BoneKey>& keys = timeline.keys;
@@ -70,6 +83,12 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   slotTints_.resize(slots);
   slotChanged_.assign(slots, 0);
   changedSlots_.reserve(slots);
+  // Room for the cursors of the animation with the most slot timelines, so posing never allocates.
+  size_t timelines = 0;
+  for (const AnimationData& animation : data_->animations)
+    timelines = std::max(timelines, animation.slots.size());
+  attachmentCursors_.reserve(timelines);
+  colorCursors_.reserve(timelines);
   SetToSetupPose();
   UpdateWorldTransforms();
 }
@@ -92,6 +111,7 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+  laterSlots_ = nullptr;  // every slot goes back to its setup: what was left for later is moot
   for (size_t i = 0; i < slotAttachments_.size(); ++i) {
     slotAttachments_[i] =
         skin_ >= 0 ? data_->skins[static_cast<size_t>(skin_)].attachments[i] : data_->slots[i].attachment;
@@ -102,6 +122,12 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::ResetChangedSlots() {
+  // Slots left for later would be set by it and reset here: the same as never set.
+  laterSlots_ = nullptr;
+  ResetSlots();
+}
+
+void Skeleton::ResetSlots() const {
   for (const int slot : changedSlots_) {
     const auto i = static_cast<size_t>(slot);
     slotAttachments_[i] =
@@ -110,6 +136,38 @@ void Skeleton::ResetChangedSlots() {
     slotChanged_[i] = 0;
   }
   changedSlots_.clear();
+}
+
+void Skeleton::PoseSlotsLater(const AnimationData& animation, float t) {
+  laterSlots_ = &animation;
+  laterAt_ = t;
+}
+
+void Skeleton::ApplyLaterSlots() const {
+  const AnimationData& animation = *laterSlots_;
+  const float t = laterAt_;
+  laterSlots_ = nullptr;
+  ResetSlots();
+  if (cursorsOf_ != &animation) {
+    cursorsOf_ = &animation;
+    attachmentCursors_.assign(animation.slots.size(), 0);
+    colorCursors_.assign(animation.slots.size(), 0);
+  }
+  for (size_t i = 0; i < animation.slots.size(); ++i) {
+    const SlotTimeline& timeline = animation.slots[i];
+    const auto slot = static_cast<size_t>(timeline.slot);
+    if (!timeline.attachments.empty()) {
+      const size_t next = FirstAfter(timeline.attachments, t, attachmentCursors_[i]);
+      MarkSlot(timeline.slot);
+      slotAttachments_[slot] = timeline.attachments[next == 0 ? 0 : next - 1].attachment;
+    }
+    if (!timeline.colors.empty()) {
+      const Color tint =
+          SampleColor(timeline.colors, FirstAfter(timeline.colors, t, colorCursors_[i]), t, *this);
+      MarkSlot(timeline.slot);
+      slotTints_[slot] = tint;
+    }
+  }
 }
 
 void Skeleton::UpdateWorldTransforms() {
@@ -154,6 +212,7 @@ Color Skeleton::SlotColor(int slot) const {
 }
 
 bool Skeleton::Bounds(Rect& out) const {
+  PoseSlots();
   Vector2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
   for (size_t i = 0; i < slotAttachments_.size(); ++i)
     if (const int attachment = slotAttachments_[i]; attachment >= 0)
@@ -169,27 +228,10 @@ void AnimationState::SetData(std::shared_ptr<const SkeletonData> data) {
   data_ = std::move(data);
   ClearTrack();
   // Room for the cursors of the largest animation, so changing animations never allocates.
-  size_t bones = 0, slots = 0;
+  size_t bones = 0;
   if (data_)
-    for (const AnimationData& animation : data_->animations) {
-      bones = std::max(bones, animation.bones.size());
-      slots = std::max(slots, animation.slots.size());
-    }
+    for (const AnimationData& animation : data_->animations) bones = std::max(bones, animation.bones.size());
   boneCursors_.reserve(bones);
-  attachmentCursors_.reserve(slots);
-  colorCursors_.reserve(slots);
-}
-
-template <class Key>
-size_t AnimationState::FirstAfter(const std::vector<Key>& keys, float t, uint32_t& cursor) const {
-  size_t next = cursor;
-  if (next > keys.size() || (next > 0 && !(keys[next - 1].time <= t))) {
-    next = SearchFirstAfter(keys, t);  // time went back (a new pass of a loop)
-  } else {
-    while (next < keys.size() && !(t < keys[next].time)) ++next;
-  }
-  cursor = static_cast<uint32_t>(next);
-  return next;
 }
 
 TrackEntry* AnimationState::SetAnimation(std::string_view name, bool loop) {
@@ -207,8 +249,6 @@ TrackEntry* AnimationState::SetAnimation(int animation, bool loop) {
   entry_.time_ = 0;
   entry_.onComplete = nullptr;
   boneCursors_.assign(entry_.animation_->bones.size(), 0);
-  attachmentCursors_.assign(entry_.animation_->slots.size(), 0);
-  colorCursors_.assign(entry_.animation_->slots.size(), 0);
   return &entry_;
 }
 
@@ -306,17 +346,7 @@ void AnimationState::Apply(Skeleton& skeleton) const {
         break;
     }
   }
-  for (size_t i = 0; i < animation.slots.size(); ++i) {
-    const SlotTimeline& timeline = animation.slots[i];
-    if (!timeline.attachments.empty()) {
-      const size_t next = FirstAfter(timeline.attachments, t, attachmentCursors_[i]);
-      skeleton.SetSlotAttachment(timeline.slot, timeline.attachments[next == 0 ? 0 : next - 1].attachment);
-    }
-    if (!timeline.colors.empty())
-      skeleton.SetSlotTint(
-          timeline.slot,
-          SampleColor(timeline.colors, FirstAfter(timeline.colors, t, colorCursors_[i]), t, skeleton));
-  }
+  skeleton.PoseSlotsLater(animation, t);
 }
 
 }  // namespace engine

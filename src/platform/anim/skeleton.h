@@ -58,6 +58,10 @@ class Skeleton {
   void SetSlotsToSetupPose();
   // The same as SetSlotsToSetupPose, touching only the slots set since the last reset.
   void ResetChangedSlots();
+  // Slots as a reset and `animation`'s slot timelines at `t` would set them, worked out when a slot
+  // is next read or set: only drawing reads them, so a run that draws nothing never works them out.
+  // `animation` must belong to this skeleton's data.
+  void PoseSlotsLater(const AnimationData& animation, float t);
   // Bones are stored parents first, so one pass suffices.
   void UpdateWorldTransforms();
 
@@ -65,13 +69,21 @@ class Skeleton {
   const Affine2& BoneMatrix(int bone) const { return world_[static_cast<size_t>(bone)]; }
   BoneTransform BoneWorld(int bone) const;
 
-  int SlotAttachment(int slot) const { return slotAttachments_[static_cast<size_t>(slot)]; }
+  int SlotAttachment(int slot) const {
+    PoseSlots();
+    return slotAttachments_[static_cast<size_t>(slot)];
+  }
   void SetSlotAttachment(int slot, int attachment) {
+    PoseSlots();
     MarkSlot(slot);
     slotAttachments_[static_cast<size_t>(slot)] = attachment;
   }
-  Color SlotTint(int slot) const { return slotTints_[static_cast<size_t>(slot)]; }
+  Color SlotTint(int slot) const {
+    PoseSlots();
+    return slotTints_[static_cast<size_t>(slot)];
+  }
   void SetSlotTint(int slot, Color tint) {
+    PoseSlots();
     MarkSlot(slot);
     slotTints_[static_cast<size_t>(slot)] = tint;
   }
@@ -84,11 +96,17 @@ class Skeleton {
   bool Bounds(Rect& out) const;
 
  private:
-  void MarkSlot(int slot) {
+  void MarkSlot(int slot) const {
     if (slotChanged_[static_cast<size_t>(slot)]) return;
     slotChanged_[static_cast<size_t>(slot)] = 1;
     changedSlots_.push_back(slot);
   }
+  void ResetSlots() const;
+  // Works out the slots PoseSlotsLater left for later, if any.
+  void PoseSlots() const {
+    if (laterSlots_) ApplyLaterSlots();
+  }
+  void ApplyLaterSlots() const;
 
   // A bone's last angle and its cosine and sine.
   struct Turn {
@@ -104,11 +122,19 @@ class Skeleton {
   std::vector<int> parents_;
   std::vector<Affine2> world_;
   std::vector<Turn> turns_;
-  std::vector<int> slotAttachments_;
-  std::vector<Color> slotTints_;
+  // What the slots show: worked out on first read after a pose, so reading changes them (mutable).
+  mutable std::vector<int> slotAttachments_;
+  mutable std::vector<Color> slotTints_;
   // Slots set since the last reset; sized once, so marking never allocates.
-  std::vector<char> slotChanged_;
-  std::vector<int> changedSlots_;
+  mutable std::vector<char> slotChanged_;
+  mutable std::vector<int> changedSlots_;
+  // The pose the slots wait for, and where each of its timelines' last sample was found (time
+  // mostly moves on a little, so the next sample is at or just past it). Sized once.
+  mutable const AnimationData* laterSlots_ = nullptr;
+  mutable float laterAt_ = 0;
+  mutable const AnimationData* cursorsOf_ = nullptr;
+  mutable std::vector<uint32_t> attachmentCursors_;
+  mutable std::vector<uint32_t> colorCursors_;
 };
 
 // The animation playing on a track, with its own clock.
@@ -167,16 +193,11 @@ class AnimationState {
   void Raise(double from, double to, const EventSink& sink);
   // False when a callback replaced the animation.
   bool Complete(uint32_t generation);
-  // The key before `t` (as a search from the start finds it), starting from where the last frame was.
-  template <class Key>
-  size_t FirstAfter(const std::vector<Key>& keys, float t, uint32_t& cursor) const;
 
   std::shared_ptr<const SkeletonData> data_;
-  // Per timeline of the current animation: where its last sample was found. Time mostly moves on a
-  // little, so the next sample is at or just past it.
+  // Per bone timeline of the current animation: where its last sample was found. Time mostly moves
+  // on a little, so the next sample is at or just past it.
   mutable std::vector<uint32_t> boneCursors_;
-  mutable std::vector<uint32_t> attachmentCursors_;
-  mutable std::vector<uint32_t> colorCursors_;
   TrackEntry entry_;
   bool active_ = false;
   uint32_t generation_ = 0;

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Engine& Component::engine() const {
-  return gameObject_->engine();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

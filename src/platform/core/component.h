@@ -22,7 +22,7 @@ class Component {
 
   GameObject& gameObject() const { return *gameObject_; }
   inline Transform& transform() const;  // defined in game_object.h
-  Engine& engine() const;
+  inline Engine& engine() const;        // defined in game_object.h
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);

@@ -64,7 +64,9 @@ std::string Engine::ContentPath(std::string_view relative) const {
 }
 
 std::vector<std::shared_ptr<GameObject>>& Engine::SiblingsOf(GameObject* parent) {
-  return parent ? parent->children_ : roots_;
+  if (parent) return parent->children_;
+  ++rootsVersion_;  // asked for to change them
+  return roots_;
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
@@ -102,7 +104,7 @@ void Engine::Destroy(GameObject* object) {
     for (const auto& c : o->components_) routines.StopAllOwnedBy(c.get());
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
-  HierarchyChanged();
+  SubtreeChanged(*object);
   destroyQueue_.push_back(object);
 }
 
@@ -314,7 +316,7 @@ void Engine::ForgetQueued(GameObject& object) {
 void Engine::DestroyNow(GameObject* object) {
   NotifyDestroy(*object, object->parent_ ? object->parent_->ActiveInHierarchy() : true);
   ForgetQueued(*object);
-  HierarchyChanged();
+  SubtreeChanged(*object);
   tweens.Kill(object);
   auto& siblings = SiblingsOf(object->parent_);
   auto it =

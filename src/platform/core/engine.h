@@ -81,6 +81,9 @@ class Engine {
   // the first match in hierarchy order.
   GameObject* Find(std::string_view nameOrPath) const;
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  // Changes whenever a root may have come or gone or been given a component: what was found by
+  // looking over the roots holds while it stays the same.
+  uint64_t rootsVersion() const { return rootsVersion_; }
   // Objects made and destroy calls so far: benchmarks tell the frames that spawn from steady ones.
   uint64_t objectsCreated() const { return objectsCreated_; }
   uint64_t objectsDestroyed() const { return objectsDestroyed_; }
@@ -130,6 +133,14 @@ class Engine {
   }
   // An enabled flag changed: the animation steps that run are judged again.
   void EnabledChanged() { animationStepsDirty_ = true; }
+  // The subtree of `object` was (de)activated, moved or destroyed: without a component that
+  // updates in it, the update list stays as it is.
+  void SubtreeChanged(const GameObject& object) {
+    if (object.updatersBelow_ > 0)
+      HierarchyChanged();
+    else
+      EnabledChanged();
+  }
   // A component that has not started may have become startable: the next Start phase judges it.
   void StartMayBeDue(Component* component);
   void InsertCandidate(Component* component);
@@ -192,6 +203,7 @@ class Engine {
   uint64_t objectsCreated_ = 0;
   uint64_t objectsDestroyed_ = 0;
   uint64_t transformStamp_ = 0;  // counts local matrices made; a world matrix older than one is stale
+  uint64_t rootsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActiveInHierarchy(bool nowActive) {
   activeInHierarchy_ = nowActive;
-  engine_.HierarchyChanged();
+  engine_.SubtreeChanged(*this);
   if (nowActive)
     for (const auto& c : components_) engine_.StartMayBeDue(c.get());
   for (const auto& child : children_)
@@ -68,7 +68,7 @@ void GameObject::SetParent(GameObject* newParent) {
   parent_ = newParent;
   if (parent_) parent_->CountUpdatersUp(moved);
   engine_.SiblingsOf(parent_).push_back(std::move(self));
-  engine_.HierarchyChanged();  // the order of updates changed
+  engine_.SubtreeChanged(*this);  // the order of updates changed
   const bool now = ComputeActiveInHierarchy();
   if (was == now) return;
   RefreshActiveInHierarchy(now);
@@ -128,6 +128,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpda
   }
   components_.push_back(std::move(component));
   for (Lookup& lookup : lookups_) lookup = {};
+  if (!parent_) ++engine_.rootsVersion_;
   engine_.ComponentAttached(raw);
   return raw;
 }

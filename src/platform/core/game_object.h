@@ -145,6 +145,10 @@ inline Transform& Component::transform() const {
   return gameObject_->transform;
 }
 
+inline Engine& Component::engine() const {
+  return gameObject_->engine();
+}
+
 inline bool Component::IsActiveAndEnabled() const {
   return enabled_ && !gameObject_->IsDestroyed() && gameObject_->ActiveInHierarchy();
 }

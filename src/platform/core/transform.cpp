@@ -27,23 +27,25 @@ bool SameBits(float a, float b) {
 uint64_t Transform::RefreshLocal() const {
   // Compared bit for bit, so that the cached matrix is exactly the one the values would give.
   const GameObject* parent = owner_.parent();
-  if (local_.stamp != 0 && SameBits(local_.position, localPosition) &&
-      SameBits(local_.rotation, localRotation) && SameBits(local_.scale, localScale) &&
-      local_.parent == parent)
-    return local_.stamp;
-  const float radians = localRotation * kPi / 180.0f;
-  const float cs = std::cos(radians), sn = std::sin(radians);
+  // Most changes move an object without turning or scaling it: the turn keeps its cosine and sine.
+  const bool sameTurn =
+      local_.stamp != 0 && SameBits(local_.rotation, localRotation) && SameBits(local_.scale, localScale);
+  if (sameTurn && SameBits(local_.position, localPosition) && local_.parent == parent) return local_.stamp;
   Affine& m = local_.matrix;
-  m.a = cs * localScale.x;
-  m.b = sn * localScale.x;
-  m.c = -sn * localScale.y;
-  m.d = cs * localScale.y;
+  if (!sameTurn) {
+    const float radians = localRotation * kPi / 180.0f;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    m.a = cs * localScale.x;
+    m.b = sn * localScale.x;
+    m.c = -sn * localScale.y;
+    m.d = cs * localScale.y;
+    local_.rotation = localRotation;
+    local_.scale = localScale;
+  }
   m.tx = localPosition.x;
   m.ty = localPosition.y;
   m.z = localPosition.z;
   local_.position = localPosition;
-  local_.rotation = localRotation;
-  local_.scale = localScale;
   local_.parent = parent;
   local_.stamp = ++owner_.engine().transformStamp_;
   return local_.stamp;
@@ -113,7 +115,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const float det = m.a * m.d - m.b * m.c;
   if (det == 0) return {};
   const float x = world.x - m.tx, y = world.y - m.ty;
-  return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, world.z - m.z};
+  const float u = m.d * x - m.c * y, v = -m.b * x + m.a * y;
+  // Unturned objects of unit or mirrored scale (the fighters) divide by 1 or -1, which is exact:
+  // the same numbers without the divisions' wait.
+  if (det == 1) return {u, v, world.z - m.z};
+  if (det == -1) return {-u, -v, world.z - m.z};
+  return {u / det, v / det, world.z - m.z};
 }
 
 }  // namespace engine

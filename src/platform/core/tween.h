@@ -44,30 +44,32 @@ class Tween {
   // `t` is the eased progress.
   void Apply(float t);
 
+  // What every frame's advance reads comes first and together (one cache line for the timing),
+  // the ends and callables after.
   TweenId id_ = 0;
-  WeakObject owner_;
-  bool hasOwner_ = false;
-  const void* key_ = nullptr;
+  int64_t createdFrame_ = 0;
+  double elapsed_ = 0;
+  float duration_ = 0;
+  float delay_ = 0;
+  int loops_ = 1;
+  int completedLoops_ = 0;
+  EaseParams params_{};
+  Ease ease_ = Ease::OutQuad;
+  LoopType loopType_ = LoopType::Restart;
   Kind kind_ = Kind::Custom;
+  bool finished_ = false;
+  bool hasOwner_ = false;
+  bool ignoreTimeScale_ = false;
+  WeakObject owner_;
   Transform* target_ = nullptr;
   Vector3 from3_, to3_;
   float fromValue_ = 0, toValue_ = 0;
-  Color fromColor_, toColor_;
   std::function<void(float)> apply_;  // Custom: the eased progress; Value: the value
+  const void* key_ = nullptr;
+  Color fromColor_, toColor_;
   std::function<void(Color)> colorSetter_;
   std::function<void()> onComplete_;
   std::function<void()> onStepComplete_;
-  Ease ease_ = Ease::OutQuad;
-  EaseParams params_{};
-  float duration_ = 0;
-  float delay_ = 0;
-  double elapsed_ = 0;
-  int loops_ = 1;
-  int completedLoops_ = 0;
-  LoopType loopType_ = LoopType::Restart;
-  bool ignoreTimeScale_ = false;
-  int64_t createdFrame_ = 0;
-  bool finished_ = false;
 };
 
 // Advances every tween once per frame. A tween made in a frame starts counting from the next one,

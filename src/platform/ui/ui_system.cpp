@@ -27,8 +27,13 @@ void UISystem::SyncCanvases() {
   if (!camera) return;
   const Vector3 center = camera->ViewCenter();
   const float unit = Canvas::UnitFor(*camera);
-  for (const auto& root : engine_.roots())
-    if (auto* canvas = root->GetComponent<Canvas>()) canvas->FollowView(center, unit);
+  if (canvasesOf_ != engine_.rootsVersion()) {
+    canvasesOf_ = engine_.rootsVersion();
+    canvases_.clear();
+    for (const auto& root : engine_.roots())
+      if (auto* canvas = root->GetComponent<Canvas>()) canvases_.push_back(canvas);
+  }
+  for (Canvas* canvas : canvases_) canvas->FollowView(center, unit);
 }
 
 void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,

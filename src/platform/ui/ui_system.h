@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -59,6 +60,10 @@ class UISystem {
   bool swallowed_ = false;
   double closedAt_ = -1e9;
   Vector2 closedPoint_;
+  // The roots' canvases, found again only when the roots change (a battle has dozens of roots, and
+  // the canvases follow the camera at least twice a frame).
+  std::vector<Canvas*> canvases_;
+  uint64_t canvasesOf_ = ~uint64_t{0};  // the roots' version they were found for
   mutable std::vector<UIDrawItem> scratch_;
   mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
   mutable std::vector<std::pair<int, GameObject*>> overrideScratch_;
