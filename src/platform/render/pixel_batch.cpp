@@ -120,6 +120,14 @@ void PixelBatch::Box(PixelBox box, uint8_t r, uint8_t g, uint8_t b, uint8_t alph
 }
 
 void PixelBatch::DrawBand(ShapeLayer& layer, int top, int bottom) const {
+  // A few rows at a time, every draw over them before the next: the rows stay in the core's cache
+  // while a stack of translucent shapes is blended into them.
+  for (int from = top; from < bottom; from += kRowsAtATime)
+    DrawRows(layer, from, std::min(bottom, from + kRowsAtATime));
+  layer.Detach();
+}
+
+void PixelBatch::DrawRows(ShapeLayer& layer, int top, int bottom) const {
   const PixelBox band{size_.x, top, size_.width, bottom - top};
   for (const Op& op : ops_) {
     if (op.reach.y >= bottom || op.reach.bottom() <= top) continue;
@@ -144,7 +152,6 @@ void PixelBatch::DrawBand(ShapeLayer& layer, int top, int bottom) const {
         break;
     }
   }
-  layer.Detach();
 }
 
 void PixelBatch::SplitRows(int bands) {

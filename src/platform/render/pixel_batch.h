@@ -44,6 +44,8 @@ class PixelBatch {
 
   // Pixels of work below which a batch is drawn on the caller alone: waking threads costs more.
   static constexpr int64_t kWorthSharing = 160'000;
+  // Rows drawn together (some 400 KB of a tall phone screen's pixels, well inside a core's cache).
+  static constexpr int kRowsAtATime = 96;
 
  private:
   enum class Kind : uint8_t { Convex, Stroke, Round, Box };
@@ -61,6 +63,7 @@ class PixelBatch {
   Op Start(Kind kind, PixelBox clip, PixelBox reach) const;
   void Keep(const Op& op);
   void DrawBand(ShapeLayer& layer, int top, int bottom) const;
+  void DrawRows(ShapeLayer& layer, int top, int bottom) const;
   // Splits the kept draws' rows into bands of about equal work.
   void SplitRows(int bands);
   void StartThreads();
