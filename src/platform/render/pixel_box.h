@@ -22,7 +22,9 @@ struct PixelBox {
 
 // x / 255 rounded for two channels packed as 0x00XX00YY, each lane a product of two bytes plus
 // 128: (t + (t >> 8)) >> 8, exactly. Blending pixels two channels a multiply rests on it.
-inline uint32_t DividePairs(uint32_t t) {
+// Also for the compiler's vectors of such pixels, lane by lane.
+template <class Pair>
+Pair DividePairs(Pair t) {
   return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
 }
 

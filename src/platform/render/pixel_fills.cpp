@@ -23,9 +23,8 @@ using Pixels = uint32_t __attribute__((vector_size(16)));
 // Blend for four pixels at once, each with its own alpha (0 keeps the pixel as it is).
 Pixels BlendFour(Pixels pixel, uint32_t pairs, uint32_t green, Pixels alpha) {
   const Pixels keep = 255u - alpha;
-  const auto divide = [](Pixels t) { return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu; };
-  const Pixels rb = divide((pixel & 0x00ff00ffu) * keep + pairs * alpha + 0x00800080u);
-  const Pixels g = divide(((pixel >> 8) & 0xffu) * keep + green * alpha + 0x80u);
+  const Pixels rb = DividePairs<Pixels>((pixel & 0x00ff00ffu) * keep + pairs * alpha + 0x00800080u);
+  const Pixels g = DividePairs<Pixels>(((pixel >> 8) & 0xffu) * keep + green * alpha + 0x80u);
   return alpha == 0u ? pixel : (0xff000000u | rb | g << 8);
 }
 
