@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -8,27 +7,31 @@
 
 namespace engine {
 class SkeletonAnimation;
-class SkeletonData;
 }  // namespace engine
 
 namespace md {
 
 // Keeps its object on a bone of a skeleton (the fighter's attachment points), after the skeleton
-// has been posed each frame.
+// has been posed each frame. The skeleton places it, with its other followers, from Start on.
 class BoneFollower : public engine::Component {
  public:
-  engine::Weak<engine::SkeletonAnimation> skeleton;
-  std::string boneName;
+  // Null: the object stays where it is put.
+  void SetSkeleton(engine::SkeletonAnimation* skeleton);
+  void SetBoneName(std::string name);
+  engine::SkeletonAnimation* skeleton() const { return skeleton_.Get(); }
+  const std::string& boneName() const { return boneName_; }
 
   void Start() override;
   void OnDestroy() override;
-  void Follow();
 
  private:
-  // The bone's index, found again only when the rig or the name changes.
-  std::shared_ptr<const engine::SkeletonData> resolvedData_;
-  std::string resolvedName_;
-  int bone_ = -1;
+  void Join();
+  void Leave();
+
+  engine::Weak<engine::SkeletonAnimation> skeleton_;
+  std::string boneName_;
+  engine::Weak<engine::SkeletonAnimation> joined_;  // the skeleton that places it now
+  bool started_ = false;
 };
 
 }  // namespace md

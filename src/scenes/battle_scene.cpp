@@ -64,8 +64,8 @@ T* BuildFighter(engine::Engine& engine, const char* name, engine::Vector3 at, bo
   for (const auto& [type, bone] : points) {
     GameObject* point = engine.CreateObject(bone, root);
     auto* follower = point->AddComponent<BoneFollower>();
-    follower->skeleton = skeleton;
-    follower->boneName = bone;
+    follower->SetSkeleton(skeleton);
+    follower->SetBoneName(bone);
     bones->SetBone(type, point);
   }
 

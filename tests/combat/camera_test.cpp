@@ -114,7 +114,7 @@ class CameraControlerTest : public ::testing::Test {
     // The centre points stay where the tests put them.
     for (Character* fighter : {manager.mainPlayer, manager.mainOpponent}) {
       engine::GameObject* center = fighter->bones()->GetBone(SkillBoneType::Center);
-      center->GetComponent<BoneFollower>()->skeleton = nullptr;
+      center->GetComponent<BoneFollower>()->SetSkeleton(nullptr);
       centers.push_back(center);
     }
   }
@@ -216,7 +216,7 @@ TEST_F(CameraControlerTest, AChargeBallHeldOverTheHeadStaysBelowTheHealthBars) {
   Character& fighter = *GameManager::instance->mainPlayer;
   PlaceCenters({-2.2f, 1.6f, 0}, {2.2f, 1.6f, 0});
   engine::GameObject* point = fighter.bones()->GetBone(SkillBoneType::Skill2);
-  point->GetComponent<BoneFollower>()->skeleton = nullptr;
+  point->GetComponent<BoneFollower>()->SetSkeleton(nullptr);
   point->transform.SetPosition({-2, 3.8f, 0});
   game.engine().CreateObject("chargeBall", point);
   Controler().SetTarget(centers[0]->transform, true, 6);

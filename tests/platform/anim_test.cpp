@@ -274,6 +274,47 @@ TEST_F(AnimTest, BonesFollowThePose) {
   EXPECT_TRUE(engine_.log.Contains("no bone 'no_such_bone'"));
 }
 
+// Followers sit on their bones after every step, through their own parent's frame; a missing bone
+// keeps one on the skeleton (reported once), and one let go or left by its skeleton stays put.
+TEST_F(AnimTest, FollowersKeepToTheirBonesUntilLetGo) {
+  GameObject* fighter = engine_.CreateObject("fighter");
+  fighter->transform.localPosition = {3, -1, 0};
+  fighter->transform.localScale = {-2, 2, 1};
+  auto* skeleton = fighter->AddComponent<SkeletonAnimation>();
+  skeleton->data = data_;
+  skeleton->animationName = "idle";
+  GameObject* holder = engine_.CreateObject("holder");
+  holder->transform.localPosition = {-4, 2, 0};
+  holder->transform.localRotation = 30;
+  Transform& arm = engine_.CreateObject("arm", holder)->transform;
+  Transform& lost = engine_.CreateObject("lost", holder)->transform;
+  skeleton->AddFollower(arm, "arm");
+  skeleton->AddFollower(lost, "no_such_bone");
+  for (int frame = 0; frame < 20; ++frame) {
+    Step();
+    fighter->transform.localPosition.x += 0.1f;  // moved between steps: the next step catches up
+    EXPECT_LT(Vector3::Distance(arm.Position(), skeleton->BoneWorldPosition("arm")), 0.1f + 1e-4f);
+  }
+  Step();
+  EXPECT_LT(Vector3::Distance(arm.Position(), skeleton->BoneWorldPosition("arm")), 1e-4f);
+  EXPECT_LT(Vector3::Distance(lost.Position(), fighter->transform.Position()), 1e-4f);
+  EXPECT_EQ(std::count_if(engine_.log.captured().begin(), engine_.log.captured().end(),
+                          [](const Log::Line& line) {
+                            return line.text.find("no bone 'no_such_bone'") != std::string::npos;
+                          }),
+            1);
+
+  skeleton->RemoveFollower(arm);
+  const Vector3 letGo = arm.Position();
+  Step(5);
+  EXPECT_EQ(arm.Position(), letGo);
+  engine_.Destroy(fighter);
+  Step();
+  const Vector3 left = lost.Position();
+  Step(3);
+  EXPECT_EQ(lost.Position(), left);
+}
+
 TEST_F(AnimTest, SetSkinRecoloursAtOnce) {
   engine_.CreateObject("camera")->AddComponent<Camera>();
   const WorldView view{engine_.mainCamera(), {1080, 1920}, 192};

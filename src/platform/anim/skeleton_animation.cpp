@@ -12,6 +12,49 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::OnDestroy() {
   engine().RemoveAnimationStep(this);
+  if (!followers_.empty()) engine().RemoveAnimationStep(&followers_);
+  followers_.clear();
+}
+
+void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
+  if (followers_.empty()) engine().AddAnimationStep(&followers_, [this] { PlaceFollowers(); });
+  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1});
+  // Placed at once, and found in the data the others were found in (or all are found again).
+  if (!EnsureBuilt()) {
+    target.SetPosition(transform().Position());
+    return;
+  }
+  if (followersOf_ != data) followersOf_ = nullptr;
+  FindBoneOf(added);
+  Place(added);
+}
+
+void SkeletonAnimation::RemoveFollower(const Transform& target) {
+  std::erase_if(followers_, [&target](const Follower& f) { return f.target == &target; });
+  if (followers_.empty()) engine().RemoveAnimationStep(&followers_);
+}
+
+void SkeletonAnimation::PlaceFollowers() {
+  if (!EnsureBuilt()) {
+    for (const Follower& f : followers_) f.target->SetPosition(transform().Position());
+    return;
+  }
+  if (followersOf_ != data) {
+    followersOf_ = data;
+    for (Follower& f : followers_) FindBoneOf(f);
+  }
+  for (const Follower& f : followers_) Place(f);
+}
+
+void SkeletonAnimation::FindBoneOf(Follower& follower) {
+  follower.index = data->FindBone(follower.bone);
+  // Asked by name, a missing bone is reported (once); the follower then keeps to the skeleton.
+  if (follower.index < 0) (void)BoneWorldPosition(follower.bone);
+}
+
+void SkeletonAnimation::Place(const Follower& follower) {
+  follower.target->SetPosition(follower.index >= 0 ? BoneWorldPosition(follower.index)
+                                                   : transform().Position());
 }
 
 bool SkeletonAnimation::drivenByAnimator() const {

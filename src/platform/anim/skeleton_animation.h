@@ -54,15 +54,34 @@ class SkeletonAnimation : public WorldDrawable {
   // Poses the skeleton from its track (setup pose plus the animation) and updates the bones.
   void Pose();
 
+  // Keeps `target` on the named bone (on the skeleton's own place without such a bone). All of a
+  // skeleton's followers are placed together in the animation phase, where the first was added;
+  // remove one before its transform goes.
+  void AddFollower(Transform& target, std::string bone);
+  void RemoveFollower(const Transform& target);
+
  private:
   friend class Animator;
   void Step();
+  void PlaceFollowers();
+  struct Follower;
+  // Needs the skeleton built.
+  void FindBoneOf(Follower& follower);
+  void Place(const Follower& follower);
   // Builds when `data` differs from what the skeleton was made of; false without data.
   bool EnsureBuilt();
   void Build();
 
   SkeletonInstance instance_;
   Weak<Animator> driver_;
+  // Side by side so that placing them each frame touches little more than their transforms.
+  struct Follower {
+    Transform* target;
+    std::string bone;
+    int index;  // into the data's bones, for `followersOf_`; -1 without such a bone
+  };
+  std::vector<Follower> followers_;
+  std::shared_ptr<const SkeletonData> followersOf_;  // the data their bones were found in
 };
 
 }  // namespace engine
