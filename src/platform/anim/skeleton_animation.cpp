@@ -5,6 +5,16 @@
 #include "platform/core/engine.h"
 
 namespace engine {
+namespace {
+
+// True when `t` is `above` or lies under it.
+bool Under(const Transform& t, const Transform* above) {
+  for (const Transform* a = &t; a; a = a->parent())
+    if (a == above) return true;
+  return false;
+}
+
+}  // namespace
 
 void SkeletonAnimation::Awake() {
   engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
@@ -43,7 +53,31 @@ void SkeletonAnimation::PlaceFollowers() {
     followersOf_ = data;
     for (Follower& f : followers_) FindBoneOf(f);
   }
-  for (const Follower& f : followers_) Place(f);
+  // The skeleton's frame is read once; a parent's frame holds from one follower to the next while
+  // the follower just placed is not on its way to the root.
+  const Skeleton& pose = instance_.skeleton();
+  const Transform::Matrix own = transform().WorldMatrix();
+  const Transform* parent = nullptr;
+  const Transform* placed = nullptr;
+  Transform::Matrix frame;
+  for (const Follower& f : followers_) {
+    Vector3 world{own.tx, own.ty, own.z};
+    if (f.index >= 0) {
+      const Affine2& m = pose.BoneMatrix(f.index);
+      world = own.Apply({m.x, m.y, 0});
+    }
+    const Transform* p = f.target->parent();
+    if (!p) {
+      f.target->localPosition = world;
+    } else {
+      if (p != parent || Under(*p, placed)) {
+        parent = p;
+        frame = p->WorldMatrix();
+      }
+      f.target->localPosition = frame.Unapply(world);
+    }
+    placed = f.target;
+  }
 }
 
 void SkeletonAnimation::FindBoneOf(Follower& follower) {

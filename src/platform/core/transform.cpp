@@ -31,7 +31,7 @@ uint64_t Transform::RefreshLocal() const {
   const bool sameTurn =
       local_.stamp != 0 && SameBits(local_.rotation, localRotation) && SameBits(local_.scale, localScale);
   if (sameTurn && SameBits(local_.position, localPosition) && local_.parent == parent) return local_.stamp;
-  Affine& m = local_.matrix;
+  Matrix& m = local_.matrix;
   if (!sameTurn) {
     const float radians = localRotation * kPi / 180.0f;
     const float cs = std::cos(radians), sn = std::sin(radians);
@@ -51,16 +51,16 @@ uint64_t Transform::RefreshLocal() const {
   return local_.stamp;
 }
 
-const Transform::Affine& Transform::WorldMatrix() const {
+const Transform::Matrix& Transform::WorldMatrix() const {
   // Valid while no local matrix on the way to the root is newer than it.
   uint64_t newest = 0;
   for (const Transform* t = this; t; t = t->parent()) newest = std::max(newest, t->RefreshLocal());
   if (worldStamp_ != 0 && newest <= worldStamp_) return world_;
   // Child first, each parent applied on the left: the same sums in the same order as ever.
-  Affine m = local_.matrix;
+  Matrix m = local_.matrix;
   for (const Transform* p = parent(); p; p = p->parent()) {
-    const Affine& q = p->local_.matrix;
-    Affine r;
+    const Matrix& q = p->local_.matrix;
+    Matrix r;
     r.a = q.a * m.a + q.c * m.b;
     r.b = q.b * m.a + q.d * m.b;
     r.c = q.a * m.c + q.c * m.d;
@@ -76,7 +76,7 @@ const Transform::Affine& Transform::WorldMatrix() const {
 }
 
 Vector3 Transform::Position() const {
-  const Affine& m = WorldMatrix();
+  const Matrix& m = WorldMatrix();
   return {m.tx, m.ty, m.z};
 }
 
@@ -99,28 +99,30 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::Right() const {
-  const Affine& m = WorldMatrix();
+  const Matrix& m = WorldMatrix();
   const Vector3 axis{m.a, m.b, 0};
   const float length = axis.Length();
   return length > 0 ? axis / length : Vector3{1, 0, 0};
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Affine& m = WorldMatrix();
-  return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, local.z + m.z};
+  return WorldMatrix().Apply(local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Affine& m = WorldMatrix();
-  const float det = m.a * m.d - m.b * m.c;
+  return WorldMatrix().Unapply(world);
+}
+
+Vector3 Transform::Matrix::Unapply(Vector3 world) const {
+  const float det = a * d - b * c;
   if (det == 0) return {};
-  const float x = world.x - m.tx, y = world.y - m.ty;
-  const float u = m.d * x - m.c * y, v = -m.b * x + m.a * y;
+  const float x = world.x - tx, y = world.y - ty;
+  const float u = d * x - c * y, v = -b * x + a * y;
   // Unturned objects of unit or mirrored scale (the fighters) divide by 1 or -1, which is exact:
   // the same numbers without the divisions' wait.
-  if (det == 1) return {u, v, world.z - m.z};
-  if (det == -1) return {-u, -v, world.z - m.z};
-  return {u / det, v / det, world.z - m.z};
+  if (det == 1) return {u, v, world.z - z};
+  if (det == -1) return {-u, -v, world.z - z};
+  return {u / det, v / det, world.z - z};
 }
 
 }  // namespace engine

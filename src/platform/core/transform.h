@@ -30,14 +30,23 @@ class Transform {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
- private:
-  struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
+  // Local to world: x' = a x + c y + tx, y' = b x + d y + ty, z' = z + z.
+  struct Matrix {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
+    Vector3 Apply(Vector3 local) const {
+      return {a * local.x + c * local.y + tx, b * local.x + d * local.y + ty, local.z + z};
+    }
+    // The local point at `world`; the origin when the matrix cannot be undone.
+    Vector3 Unapply(Vector3 world) const;
   };
+  // What TransformPoint and InverseTransformPoint use, for callers that place many points through
+  // one transform in a row. Valid until a local value on the way to the root changes.
+  const Matrix& WorldMatrix() const;
+
+ private:
   // The local matrix of the current local values, computed again only when they (or the parent)
   // changed since; returns the engine's change stamp of that matrix.
   uint64_t RefreshLocal() const;
-  const Affine& WorldMatrix() const;
 
   GameObject& owner_;
   // The local values are plain fields that anyone may write, so changes are found by comparing.
@@ -46,11 +55,11 @@ class Transform {
     float rotation = 0;
     Vector3 scale;
     const GameObject* parent = nullptr;
-    Affine matrix;
+    Matrix matrix;
     uint64_t stamp = 0;  // 0: never computed
   };
   mutable LocalCache local_;
-  mutable Affine world_;
+  mutable Matrix world_;
   mutable uint64_t worldStamp_ = 0;  // the engine's stamp when world_ was made; 0: never
 };
 
