@@ -315,6 +315,43 @@ TEST_F(AnimTest, FollowersKeepToTheirBonesUntilLetGo) {
   EXPECT_EQ(lost.Position(), left);
 }
 
+// Followers are worked out when read: one read after its skeleton moved on to another pose and its
+// parent moved shows, to the bit, what a read right after the step shows. A position set by hand
+// stands.
+TEST_F(AnimTest, AFollowerReadLateShowsItsStep) {
+  struct Rig {
+    SkeletonAnimation* skeleton;
+    GameObject* holder;
+    Transform* point;
+  };
+  const auto rig = [this](const char* name) {
+    GameObject* fighter = engine_.CreateObject(name);
+    fighter->transform.localPosition = {1, 2, 0};
+    auto* skeleton = fighter->AddComponent<SkeletonAnimation>();
+    skeleton->data = data_;
+    skeleton->animationName = "idle";
+    GameObject* holder = engine_.CreateObject("holder", fighter);
+    holder->transform.localRotation = 20;
+    Transform& point = engine_.CreateObject("point", holder)->transform;
+    skeleton->AddFollower(point, "arm");
+    return Rig{skeleton, holder, &point};
+  };
+  const Rig now = rig("read at once"), late = rig("read late"), set = rig("set by hand");
+  Step(7);
+  const Vector3 atOnce = now.point->Position();
+  const Vector3 local = now.point->localPosition;
+  late.skeleton->SetAnimation("attack", false);
+  late.skeleton->Pose();
+  late.holder->transform.localPosition = {0.5f, 0, 0};
+  EXPECT_TRUE(late.point->placedLater()) << "not yet worked out";
+  const Vector3 lateWorld = late.point->Position();
+  EXPECT_EQ(late.point->localPosition, local);
+  EXPECT_LT(Vector3::Distance(lateWorld, atOnce + Vector3{0.5f, 0, 0}), 1e-5f) << "in its moved parent";
+
+  set.point->SetPosition({9, 9, 0});
+  EXPECT_EQ(set.point->Position(), (Vector3{9, 9, 0}));
+}
+
 TEST_F(AnimTest, SetSkinRecoloursAtOnce) {
   engine_.CreateObject("camera")->AddComponent<Camera>();
   const WorldView view{engine_.mainCamera(), {1080, 1920}, 192};

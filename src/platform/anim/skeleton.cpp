@@ -65,6 +65,43 @@ Color SampleColor(const std::vector<ColorKey>& keys, size_t next, float t, const
                      (t - k0.time) / (k1.time - k0.time));
 }
 
+// Adds `bone`'s timelines of `animation` at `t` to its pose, in the animation's order. With
+// `cursors` (one per bone timeline), each search starts where the last one ended.
+void ApplyBoneTimelines(const AnimationData& animation, size_t bone, float t, uint32_t* cursors,
+                        BonePose& p) {
+  const auto apply = [&](size_t k) {
+    const BoneTimeline& timeline = animation.bones[k];
+    const size_t next =
+        cursors ? FirstAfter(timeline.keys, t, cursors[k]) : SearchFirstAfter(timeline.keys, t);
+    float value[2];
+    SampleBone(timeline, next, t, value);
+    switch (timeline.kind) {
+      case BoneTimeline::Kind::Rotate:
+        p.rotation += value[0];
+        break;
+      case BoneTimeline::Kind::Translate:
+        p.x += value[0];
+        p.y += value[1];
+        break;
+      case BoneTimeline::Kind::Scale:
+        p.scaleX *= value[0];
+        p.scaleY *= value[1];
+        break;
+    }
+  };
+  if (bone + 1 < animation.boneStarts.size()) {
+    for (uint32_t i = animation.boneStarts[bone]; i < animation.boneStarts[bone + 1]; ++i)
+      apply(animation.timelinesByBone[i]);
+  } else {
+    for (size_t k = 0; k < animation.bones.size(); ++k)
+      if (static_cast<size_t>(animation.bones[k].bone) == bone) apply(k);
+  }
+}
+
+Affine2 LocalMatrix(const BonePose& p, float cos, float sin) {
+  return {cos * p.scaleX, sin * p.scaleX, -sin * p.scaleY, cos * p.scaleY, p.x, p.y};
+}
+
 }  // namespace
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -72,6 +109,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   poses_.resize(bones);
   world_.resize(bones);
   turns_.resize(bones);
+  boneStamps_.assign(bones, 0);
+  chain_.reserve(bones);
   // The setup values and parents side by side, read every frame without the rest of the bone data.
   setup_.reserve(bones);
   parents_.reserve(bones);
@@ -84,11 +123,14 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   slotChanged_.assign(slots, 0);
   changedSlots_.reserve(slots);
   // Room for the cursors of the animation with the most slot timelines, so posing never allocates.
-  size_t timelines = 0;
-  for (const AnimationData& animation : data_->animations)
+  size_t timelines = 0, boneTimelines = 0;
+  for (const AnimationData& animation : data_->animations) {
     timelines = std::max(timelines, animation.slots.size());
+    boneTimelines = std::max(boneTimelines, animation.bones.size());
+  }
   attachmentCursors_.reserve(timelines);
   colorCursors_.reserve(timelines);
+  boneCursors_.reserve(boneTimelines);
   SetToSetupPose();
   UpdateWorldTransforms();
 }
@@ -104,10 +146,6 @@ bool Skeleton::SetSkin(std::string_view name) {
 void Skeleton::SetToSetupPose() {
   SetBonesToSetupPose();
   SetSlotsToSetupPose();
-}
-
-void Skeleton::SetBonesToSetupPose() {
-  std::copy(setup_.begin(), setup_.end(), poses_.begin());
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -170,20 +208,55 @@ void Skeleton::ApplyLaterSlots() const {
   }
 }
 
-void Skeleton::UpdateWorldTransforms() {
-  for (size_t i = 0; i < poses_.size(); ++i) {
-    const BonePose& p = poses_[i];
-    // Many bones keep their angle from one frame to the next (setup, held or stepped keys): their
-    // cosine and sine are kept, keyed by the angle's bits, so they come out exactly the same.
-    Turn& turn = turns_[i];
-    const auto bits = std::bit_cast<uint32_t>(p.rotation);
-    if (!turn.valid || turn.rotationBits != bits)
-      turn = {bits, true, std::cos(p.rotation * kDegrees), std::sin(p.rotation * kDegrees)};
-    const float cos = turn.cos, sin = turn.sin;
-    const Affine2 local{cos * p.scaleX, sin * p.scaleX, -sin * p.scaleY, cos * p.scaleY, p.x, p.y};
-    const int parent = parents_[i];
-    world_[i] = parent >= 0 ? world_[static_cast<size_t>(parent)] * local : local;
+void Skeleton::PoseBonesLater(const AnimationData* animation, float t) {
+  laterBones_ = animation;
+  bonesAt_ = t;
+  if (animation && boneCursorsOf_ != animation) {
+    boneCursorsOf_ = animation;
+    boneCursors_.assign(animation->bones.size(), 0);
   }
+  if (++poseStamp_ == 0) {  // wrapped: no stale stamp may match
+    std::fill(boneStamps_.begin(), boneStamps_.end(), 0);
+    poseStamp_ = 1;
+  }
+}
+
+void Skeleton::UpdateWorldTransforms() const {
+  for (size_t i = 0; i < poses_.size(); ++i)
+    if (boneStamps_[i] != poseStamp_) PoseOne(i);
+}
+
+void Skeleton::PoseChain(int bone) const {
+  chain_.clear();
+  for (int b = bone; b >= 0 && boneStamps_[static_cast<size_t>(b)] != poseStamp_;
+       b = parents_[static_cast<size_t>(b)])
+    chain_.push_back(b);
+  for (size_t k = chain_.size(); k-- > 0;) PoseOne(static_cast<size_t>(chain_[k]));
+}
+
+void Skeleton::PoseOne(size_t bone) const {
+  BonePose& p = poses_[bone];
+  p = setup_[bone];
+  if (laterBones_) ApplyBoneTimelines(*laterBones_, bone, bonesAt_, boneCursors_.data(), p);
+  // Many bones keep their angle from one frame to the next (setup, held or stepped keys): their
+  // cosine and sine are kept, keyed by the angle's bits, so they come out exactly the same.
+  Turn& turn = turns_[bone];
+  const auto bits = std::bit_cast<uint32_t>(p.rotation);
+  if (!turn.valid || turn.rotationBits != bits)
+    turn = {bits, true, std::cos(p.rotation * kDegrees), std::sin(p.rotation * kDegrees)};
+  const Affine2 local = LocalMatrix(p, turn.cos, turn.sin);
+  const int parent = parents_[bone];
+  world_[bone] = parent >= 0 ? world_[static_cast<size_t>(parent)] * local : local;
+  boneStamps_[bone] = poseStamp_;
+}
+
+Affine2 BoneMatrixAt(const SkeletonData& data, const AnimationData* animation, float t, int bone) {
+  if (bone < 0 || static_cast<size_t>(bone) >= data.bones.size()) return {};
+  const BoneData& b = data.bones[static_cast<size_t>(bone)];
+  BonePose p{b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+  if (animation) ApplyBoneTimelines(*animation, static_cast<size_t>(bone), t, nullptr, p);
+  const Affine2 local = LocalMatrix(p, std::cos(p.rotation * kDegrees), std::sin(p.rotation * kDegrees));
+  return b.parent >= 0 ? BoneMatrixAt(data, animation, t, b.parent) * local : local;
 }
 
 BoneTransform Skeleton::BoneWorld(int bone) const {
@@ -213,6 +286,7 @@ Color Skeleton::SlotColor(int slot) const {
 
 bool Skeleton::Bounds(Rect& out) const {
   PoseSlots();
+  UpdateWorldTransforms();
   Vector2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
   for (size_t i = 0; i < slotAttachments_.size(); ++i)
     if (const int attachment = slotAttachments_[i]; attachment >= 0)
@@ -227,11 +301,6 @@ void AnimationState::SetData(std::shared_ptr<const SkeletonData> data) {
   if (data == data_) return;
   data_ = std::move(data);
   ClearTrack();
-  // Room for the cursors of the largest animation, so changing animations never allocates.
-  size_t bones = 0;
-  if (data_)
-    for (const AnimationData& animation : data_->animations) bones = std::max(bones, animation.bones.size());
-  boneCursors_.reserve(bones);
 }
 
 TrackEntry* AnimationState::SetAnimation(std::string_view name, bool loop) {
@@ -248,7 +317,6 @@ TrackEntry* AnimationState::SetAnimation(int animation, bool loop) {
   entry_.finished_ = false;
   entry_.time_ = 0;
   entry_.onComplete = nullptr;
-  boneCursors_.assign(entry_.animation_->bones.size(), 0);
   return &entry_;
 }
 
@@ -319,33 +387,17 @@ void AnimationState::Raise(double from, double to, const EventSink& sink) {
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
-  skeleton.SetBonesToSetupPose();
   skeleton.ResetChangedSlots();
-  if (!active_ || &skeleton.data() != data_.get()) return;
+  if (!active_ || &skeleton.data() != data_.get()) {
+    skeleton.SetBonesToSetupPose();
+    return;
+  }
   const AnimationData& animation = *entry_.animation_;
   const double duration = animation.duration;
   const double at = entry_.loop_ && duration >= kShortestLoop ? std::fmod(entry_.time_, duration)
                                                               : std::min(entry_.time_, duration);
   const auto t = static_cast<float>(at);
-  for (size_t i = 0; i < animation.bones.size(); ++i) {
-    const BoneTimeline& timeline = animation.bones[i];
-    float value[2];
-    SampleBone(timeline, FirstAfter(timeline.keys, t, boneCursors_[i]), t, value);
-    BonePose& pose = skeleton.pose(timeline.bone);
-    switch (timeline.kind) {
-      case BoneTimeline::Kind::Rotate:
-        pose.rotation += value[0];
-        break;
-      case BoneTimeline::Kind::Translate:
-        pose.x += value[0];
-        pose.y += value[1];
-        break;
-      case BoneTimeline::Kind::Scale:
-        pose.scaleX *= value[0];
-        pose.scaleY *= value[1];
-        break;
-    }
-  }
+  skeleton.PoseBonesLater(&animation, t);
   skeleton.PoseSlotsLater(animation, t);
 }
 

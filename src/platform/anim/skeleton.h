@@ -54,7 +54,7 @@ class Skeleton {
   int skin() const { return skin_; }
 
   void SetToSetupPose();
-  void SetBonesToSetupPose();
+  void SetBonesToSetupPose() { PoseBonesLater(nullptr, 0); }
   void SetSlotsToSetupPose();
   // The same as SetSlotsToSetupPose, touching only the slots set since the last reset.
   void ResetChangedSlots();
@@ -62,11 +62,25 @@ class Skeleton {
   // is next read or set: only drawing reads them, so a run that draws nothing never works them out.
   // `animation` must belong to this skeleton's data.
   void PoseSlotsLater(const AnimationData& animation, float t);
-  // Bones are stored parents first, so one pass suffices.
-  void UpdateWorldTransforms();
+  // Bones as the setup pose plus `animation`'s bone timelines at `t` place them (null: the setup
+  // pose), each worked out when it or a bone under it is first read: a fight with nothing drawn
+  // reads a few bones a frame. `animation` must belong to this skeleton's data.
+  void PoseBonesLater(const AnimationData* animation, float t);
+  // Works out every bone not yet worked out, in one pass (bones are stored parents first); for
+  // readers of most bones (drawing).
+  void UpdateWorldTransforms() const;
+  // What the last PoseBonesLater asked for.
+  const AnimationData* posedAnimation() const { return laterBones_; }
+  float posedAt() const { return bonesAt_; }
 
-  BonePose& pose(int bone) { return poses_[static_cast<size_t>(bone)]; }
-  const Affine2& BoneMatrix(int bone) const { return world_[static_cast<size_t>(bone)]; }
+  const BonePose& pose(int bone) const {
+    PoseBone(bone);
+    return poses_[static_cast<size_t>(bone)];
+  }
+  const Affine2& BoneMatrix(int bone) const {
+    PoseBone(bone);
+    return world_[static_cast<size_t>(bone)];
+  }
   BoneTransform BoneWorld(int bone) const;
 
   int SlotAttachment(int slot) const {
@@ -107,6 +121,13 @@ class Skeleton {
     if (laterSlots_) ApplyLaterSlots();
   }
   void ApplyLaterSlots() const;
+  void PoseBone(int bone) const {
+    if (boneStamps_[static_cast<size_t>(bone)] != poseStamp_) PoseChain(bone);
+  }
+  // The bone and those above it not yet worked out, from the top.
+  void PoseChain(int bone) const;
+  // Needs the bone's parent worked out.
+  void PoseOne(size_t bone) const;
 
   // A bone's last angle and its cosine and sine.
   struct Turn {
@@ -117,11 +138,21 @@ class Skeleton {
 
   std::shared_ptr<const SkeletonData> data_;
   int skin_ = -1;
-  std::vector<BonePose> poses_;
   std::vector<BonePose> setup_;
   std::vector<int> parents_;
-  std::vector<Affine2> world_;
-  std::vector<Turn> turns_;
+  // Bones are worked out on first read after a pose, so reading changes them (mutable). A bone is
+  // up to date when its stamp is the pose's.
+  mutable std::vector<BonePose> poses_;
+  mutable std::vector<Affine2> world_;
+  mutable std::vector<Turn> turns_;
+  mutable std::vector<uint32_t> boneStamps_;
+  mutable uint32_t poseStamp_ = 1;
+  const AnimationData* laterBones_ = nullptr;
+  float bonesAt_ = 0;
+  // Where each bone timeline's last sample was found; sized once.
+  const AnimationData* boneCursorsOf_ = nullptr;
+  mutable std::vector<uint32_t> boneCursors_;
+  mutable std::vector<int> chain_;
   // What the slots show: worked out on first read after a pose, so reading changes them (mutable).
   mutable std::vector<int> slotAttachments_;
   mutable std::vector<Color> slotTints_;
@@ -136,6 +167,10 @@ class Skeleton {
   mutable std::vector<uint32_t> attachmentCursors_;
   mutable std::vector<uint32_t> colorCursors_;
 };
+
+// A bone's matrix in skeleton space as a skeleton of `data` posed with `animation` at `t` (null: the
+// setup pose) has it, worked out from the data alone; the identity for an unknown bone.
+Affine2 BoneMatrixAt(const SkeletonData& data, const AnimationData* animation, float t, int bone);
 
 // The animation playing on a track, with its own clock.
 class TrackEntry {
@@ -195,9 +230,6 @@ class AnimationState {
   bool Complete(uint32_t generation);
 
   std::shared_ptr<const SkeletonData> data_;
-  // Per bone timeline of the current animation: where its last sample was found. Time mostly moves
-  // on a little, so the next sample is at or just past it.
-  mutable std::vector<uint32_t> boneCursors_;
   TrackEntry entry_;
   bool active_ = false;
   uint32_t generation_ = 0;

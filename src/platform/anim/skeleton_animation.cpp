@@ -1,20 +1,12 @@
 #include "platform/anim/skeleton_animation.h"
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_draw.h"
 #include "platform/core/engine.h"
 
 namespace engine {
-namespace {
-
-// True when `t` is `above` or lies under it.
-bool Under(const Transform& t, const Transform* above) {
-  for (const Transform* a = &t; a; a = a->parent())
-    if (a == above) return true;
-  return false;
-}
-
-}  // namespace
 
 void SkeletonAnimation::Awake() {
   engine().AddActiveAnimationStep(this, [this] { Step(); });  // a hidden one does nothing
@@ -22,13 +14,17 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::OnDestroy() {
   engine().RemoveAnimationStep(this);
-  if (!followers_.empty()) engine().RemoveAnimationStep(&followers_);
+  if (followers_.empty()) return;
+  engine().RemoveAnimationStep(&followers_);
+  // The followers stay where the last step put them.
+  for (const Follower& f : followers_)
+    if (f.target->placedLater()) Settle(*f.target);
   followers_.clear();
 }
 
 void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
   if (followers_.empty()) engine().AddAnimationStep(&followers_, [this] { PlaceFollowers(); });
-  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1});
+  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, nullptr, {}});
   // Placed at once, and found in the data the others were found in (or all are found again).
   if (!EnsureBuilt()) {
     target.SetPosition(transform().Position());
@@ -36,12 +32,19 @@ void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
   }
   if (followersOf_ != data) followersOf_ = nullptr;
   FindBoneOf(added);
-  Place(added);
+  target.SetPosition(added.index >= 0 ? BoneWorldPosition(added.index) : transform().Position());
 }
 
-void SkeletonAnimation::RemoveFollower(const Transform& target) {
+void SkeletonAnimation::RemoveFollower(Transform& target) {
+  if (target.placedLater()) Settle(target);
   std::erase_if(followers_, [&target](const Follower& f) { return f.target == &target; });
   if (followers_.empty()) engine().RemoveAnimationStep(&followers_);
+}
+
+void SkeletonAnimation::FindBoneOf(Follower& follower) {
+  follower.index = data->FindBone(follower.bone);
+  // Asked by name, a missing bone is reported (once); the follower then keeps to the skeleton.
+  if (follower.index < 0) (void)BoneWorldPosition(follower.bone);
 }
 
 void SkeletonAnimation::PlaceFollowers() {
@@ -53,42 +56,36 @@ void SkeletonAnimation::PlaceFollowers() {
     followersOf_ = data;
     for (Follower& f : followers_) FindBoneOf(f);
   }
-  // The skeleton's frame is read once; a parent's frame holds from one follower to the next while
-  // the follower just placed is not on its way to the root.
   const Skeleton& pose = instance_.skeleton();
-  const Transform::Matrix own = transform().WorldMatrix();
+  followerStep_ = {transform().WorldMatrix(), pose.posedAnimation(), pose.posedAt(), true};
+  // Followers share a parent (the fighter's object): its frame is read once.
   const Transform* parent = nullptr;
-  const Transform* placed = nullptr;
-  Transform::Matrix frame;
-  for (const Follower& f : followers_) {
-    Vector3 world{own.tx, own.ty, own.z};
-    if (f.index >= 0) {
-      const Affine2& m = pose.BoneMatrix(f.index);
-      world = own.Apply({m.x, m.y, 0});
-    }
+  Transform::Matrix parentFrame;
+  for (Follower& f : followers_) {
     const Transform* p = f.target->parent();
-    if (!p) {
-      f.target->localPosition = world;
-    } else {
-      if (p != parent || Under(*p, placed)) {
-        parent = p;
-        frame = p->WorldMatrix();
-      }
-      f.target->localPosition = frame.Unapply(world);
+    if (p && p != parent) {
+      parent = p;
+      parentFrame = p->WorldMatrix();
     }
-    placed = f.target;
+    f.parent = p;
+    if (p) f.parentFrame = parentFrame;
+    f.target->PlaceLater(this);
   }
 }
 
-void SkeletonAnimation::FindBoneOf(Follower& follower) {
-  follower.index = data->FindBone(follower.bone);
-  // Asked by name, a missing bone is reported (once); the follower then keeps to the skeleton.
-  if (follower.index < 0) (void)BoneWorldPosition(follower.bone);
-}
-
-void SkeletonAnimation::Place(const Follower& follower) {
-  follower.target->SetPosition(follower.index >= 0 ? BoneWorldPosition(follower.index)
-                                                   : transform().Position());
+void SkeletonAnimation::Settle(Transform& target) {
+  target.PlaceLater(nullptr);
+  const auto it = std::find_if(followers_.begin(), followers_.end(),
+                               [&target](const Follower& f) { return f.target == &target; });
+  if (it == followers_.end()) return;
+  const FollowerStep& step = followerStep_;
+  Vector3 world{step.frame.tx, step.frame.ty, step.frame.z};
+  if (it->index >= 0 && followersOf_) {
+    const Affine2 m = step.posed ? instance_.skeleton().BoneMatrix(it->index)
+                                 : BoneMatrixAt(*followersOf_, step.animation, step.time, it->index);
+    world = step.frame.Apply({m.x, m.y, 0});
+  }
+  target.localPosition = it->parent ? it->parentFrame.Unapply(world) : world;
 }
 
 bool SkeletonAnimation::drivenByAnimator() const {
@@ -108,6 +105,7 @@ bool SkeletonAnimation::EnsureBuilt() {
 }
 
 void SkeletonAnimation::Build() {
+  followerStep_.posed = false;
   const bool newData = instance_.Build(data, initialSkin, *this);
   if (!instance_.built()) return;
   if (newData && !drivenByAnimator() && !animationName.empty()) SetAnimation(animationName, loop);
@@ -141,6 +139,7 @@ Skeleton* SkeletonAnimation::skeleton() {
 }
 
 void SkeletonAnimation::Pose() {
+  followerStep_.posed = false;  // followers not yet read keep the pose of their step
   instance_.Pose();
 }
 

@@ -18,7 +18,7 @@ class Animator;
 // A skeleton in the world: owns its pose and its animation track and draws its shapes. Alone it
 // plays `animationName` on its own clock; with an Animator on it, the Animator owns the track
 // and advances it (once per frame, in the animator's step).
-class SkeletonAnimation : public WorldDrawable {
+class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement {
  public:
   std::shared_ptr<const SkeletonData> data;  // null: draws nothing
   std::string initialSkin;                   // empty: the default look
@@ -54,34 +54,46 @@ class SkeletonAnimation : public WorldDrawable {
   // Poses the skeleton from its track (setup pose plus the animation) and updates the bones.
   void Pose();
 
-  // Keeps `target` on the named bone (on the skeleton's own place without such a bone). All of a
-  // skeleton's followers are placed together in the animation phase, where the first was added;
-  // remove one before its transform goes.
+  // Keeps `target` on the named bone (on the skeleton's own place without such a bone). A
+  // skeleton's followers are placed in the animation phase, where the first was added, each worked
+  // out when it is next read (Transform::PlaceLater) from the pose and frames of that step. They
+  // must not lie under one another or above the skeleton. Remove one before its transform goes;
+  // it then stays where it was placed.
   void AddFollower(Transform& target, std::string bone);
-  void RemoveFollower(const Transform& target);
+  void RemoveFollower(Transform& target);
 
  private:
   friend class Animator;
   void Step();
   void PlaceFollowers();
+  void Settle(Transform& target) override;
   struct Follower;
   // Needs the skeleton built.
   void FindBoneOf(Follower& follower);
-  void Place(const Follower& follower);
   // Builds when `data` differs from what the skeleton was made of; false without data.
   bool EnsureBuilt();
   void Build();
 
   SkeletonInstance instance_;
   Weak<Animator> driver_;
-  // Side by side so that placing them each frame touches little more than their transforms.
   struct Follower {
     Transform* target;
     std::string bone;
-    int index;  // into the data's bones, for `followersOf_`; -1 without such a bone
+    int index;                // into the data's bones, for `followersOf_`; -1 without such a bone
+    const Transform* parent;  // the target's parent at the last step, and its world matrix then
+    Transform::Matrix parentFrame;
   };
   std::vector<Follower> followers_;
   std::shared_ptr<const SkeletonData> followersOf_;  // the data their bones were found in
+  // What the last step placed them by: the skeleton's world matrix and pose, and whether the
+  // skeleton still holds that pose (else the pose is worked out again from the data).
+  struct FollowerStep {
+    Transform::Matrix frame;
+    const AnimationData* animation = nullptr;
+    float time = 0;
+    bool posed = false;
+  };
+  FollowerStep followerStep_;
 };
 
 }  // namespace engine

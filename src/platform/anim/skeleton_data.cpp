@@ -513,6 +513,7 @@ class SkeletonParser {
         in_.Error(path + "/events", "'" + event.name + "' comes after the end; moved to the end");
         event.time = anim.duration;
       }
+    anim.IndexBones(data_.bones.size());
     data_.animations.push_back(std::move(anim));
   }
 
@@ -533,6 +534,19 @@ bool ParseHexColor(std::string_view text, Color& out) {
   }
   out = {channels[0], channels[1], channels[2], channels[3]};
   return true;
+}
+
+void AnimationData::IndexBones(size_t boneCount) {
+  boneStarts.assign(boneCount + 1, 0);
+  for (const BoneTimeline& timeline : bones)
+    if (timeline.bone >= 0 && static_cast<size_t>(timeline.bone) < boneCount)
+      ++boneStarts[static_cast<size_t>(timeline.bone) + 1];
+  for (size_t b = 0; b < boneCount; ++b) boneStarts[b + 1] += boneStarts[b];
+  timelinesByBone.assign(boneStarts.back(), 0);
+  std::vector<uint32_t> next(boneStarts.begin(), boneStarts.end() - 1);
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (const int bone = bones[i].bone; bone >= 0 && static_cast<size_t>(bone) < boneCount)
+      timelinesByBone[next[static_cast<size_t>(bone)]++] = static_cast<uint32_t>(i);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& path, Log& log) {

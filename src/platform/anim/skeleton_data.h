@@ -96,6 +96,12 @@ struct AnimationData {
   std::vector<BoneTimeline> bones;
   std::vector<SlotTimeline> slots;
   std::vector<AnimationEvent> events;  // sorted by time
+  // Bone b's timelines are bones[timelinesByBone[i]] for i in [boneStarts[b], boneStarts[b + 1]),
+  // in the order of `bones`, so that one bone can be posed alone. Made by IndexBones (the loader
+  // does); without it, a bone's timelines are looked for one by one.
+  std::vector<uint32_t> boneStarts;
+  std::vector<uint32_t> timelinesByBone;
+  void IndexBones(size_t boneCount);
 };
 
 // A skeleton as authored: bones, slots, shapes, palette, skins and animations. Loaded once and

@@ -118,6 +118,7 @@ void GrowBounds(const AttachmentData& shape, const Affine2& m, Vector2& min, Vec
 void DrawSkeleton(Painter& painter, const Skeleton& skeleton, const Affine2& toPixels, Color tint,
                   std::vector<Vector2>& scratch) {
   const SkeletonData& data = skeleton.data();
+  skeleton.UpdateWorldTransforms();  // most bones show: one pass
   for (size_t i = 0; i < data.slots.size(); ++i) {
     const int slot = static_cast<int>(i);
     const int attachment = skeleton.SlotAttachment(slot);

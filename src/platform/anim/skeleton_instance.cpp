@@ -35,8 +35,7 @@ bool SkeletonInstance::SetSkin(const std::shared_ptr<const SkeletonData>& data, 
 
 void SkeletonInstance::Pose() {
   if (!skeleton_) return;
-  state_.Apply(*skeleton_);
-  skeleton_->UpdateWorldTransforms();
+  state_.Apply(*skeleton_);  // the bones are worked out as they are read
 }
 
 void SkeletonInstance::ReportOnce(const Component& owner, const std::string& text) const {

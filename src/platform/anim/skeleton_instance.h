@@ -23,7 +23,7 @@ class SkeletonInstance {
   // False (reported) for a skin `data` lacks; applies it to the built skeleton otherwise.
   bool SetSkin(const std::shared_ptr<const SkeletonData>& data, const std::string& name,
                const Component& owner);
-  // The track's pose on the skeleton, bones updated.
+  // The track's pose on the skeleton (its bones worked out as they are read).
   void Pose();
   // Writes `text` and the owner's path once per text.
   void ReportOnce(const Component& owner, const std::string& text) const;

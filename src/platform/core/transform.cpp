@@ -24,7 +24,14 @@ bool SameBits(float a, float b) {
 
 }  // namespace
 
+void Transform::SettleLate() const {
+  LatePlacement* placement = late_;
+  late_ = nullptr;  // first: settling writes this transform's position
+  placement->Settle(const_cast<Transform&>(*this));
+}
+
 uint64_t Transform::RefreshLocal() const {
+  if (late_) SettleLate();
   // Compared bit for bit, so that the cached matrix is exactly the one the values would give.
   const GameObject* parent = owner_.parent();
   // Most changes move an object without turning or scaling it: the turn keeps its cosine and sine.
@@ -81,6 +88,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+  late_ = nullptr;  // this write stands
   const Transform* p = parent();
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }

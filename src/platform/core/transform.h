@@ -43,10 +43,25 @@ class Transform {
   // one transform in a row. Valid until a local value on the way to the root changes.
   const Matrix& WorldMatrix() const;
 
+  // Sets a transform's local position when it is next read: a bone follower is placed every frame
+  // and read far less often. Reading this transform (or anything under it) through these methods
+  // settles it first. Write such a transform only through SetPosition, which settles it for good.
+  class LatePlacement {
+   public:
+    virtual void Settle(Transform& target) = 0;
+
+   protected:
+    ~LatePlacement() = default;
+  };
+  // Null: placed as it stands.
+  void PlaceLater(LatePlacement* placement) { late_ = placement; }
+  bool placedLater() const { return late_ != nullptr; }
+
  private:
   // The local matrix of the current local values, computed again only when they (or the parent)
   // changed since; returns the engine's change stamp of that matrix.
   uint64_t RefreshLocal() const;
+  void SettleLate() const;
 
   GameObject& owner_;
   // The local values are plain fields that anyone may write, so changes are found by comparing.
@@ -61,6 +76,7 @@ class Transform {
   mutable LocalCache local_;
   mutable Matrix world_;
   mutable uint64_t worldStamp_ = 0;  // the engine's stamp when world_ was made; 0: never
+  mutable LatePlacement* late_ = nullptr;
 };
 
 }  // namespace engine
