@@ -70,6 +70,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* AddComponent(Args&&... args);
   template <class T>
   T* GetComponent() const;
+  // The second component of type T (in the order attached), remembered in the same way: asked
+  // each frame, it is mostly none.
+  template <class T>
+  T* GetSecondComponent() const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -92,6 +96,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // so an answer stays true; the search it saves casts every component each time.
   template <class T>
   static constexpr char kLookupKey = 0;
+  template <class T>
+  static constexpr char kSecondLookupKey = 0;
   struct Lookup {
     const void* type = nullptr;
     void* found = nullptr;
@@ -99,6 +105,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Two ways in each of four buckets, chosen by the type's key: one or two compares per look-up.
   static constexpr size_t kBuckets = 4, kWays = 2;
   mutable Lookup lookups_[kBuckets * kWays];
+  void* Remember(const void* type, void* found) const {
+    Lookup* bucket = &lookups_[(reinterpret_cast<uintptr_t>(type) % kBuckets) * kWays];
+    bucket[1] = bucket[0];  // the newest answer first
+    bucket[0] = {type, found};
+    return found;
+  }
+  const Lookup* Remembered(const void* type) const {
+    const Lookup* bucket = &lookups_[(reinterpret_cast<uintptr_t>(type) % kBuckets) * kWays];
+    if (bucket[0].type == type) return &bucket[0];
+    if (bucket[1].type == type) return &bucket[1];
+    return nullptr;
+  }
 
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -167,15 +185,26 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   const void* type = &kLookupKey<T>;
-  Lookup* bucket = &lookups_[(reinterpret_cast<uintptr_t>(type) % kBuckets) * kWays];
-  if (bucket[0].type == type) return static_cast<T*>(bucket[0].found);
-  if (bucket[1].type == type) return static_cast<T*>(bucket[1].found);
+  if (const Lookup* known = Remembered(type)) return static_cast<T*>(known->found);
   T* found = nullptr;
   for (const auto& c : components_)
     if ((found = dynamic_cast<T*>(c.get()))) break;
-  bucket[1] = bucket[0];  // the newest answer first
-  bucket[0] = {type, found};
-  return found;
+  return static_cast<T*>(Remember(type, found));
+}
+
+template <class T>
+T* GameObject::GetSecondComponent() const {
+  const void* type = &kSecondLookupKey<T>;
+  if (const Lookup* known = Remembered(type)) return static_cast<T*>(known->found);
+  T* found = nullptr;
+  bool first = false;
+  for (const auto& c : components_)
+    if ((found = dynamic_cast<T*>(c.get()))) {
+      if (first) break;
+      first = true;
+      found = nullptr;
+    }
+  return static_cast<T*>(Remember(type, found));
 }
 
 template <class T>

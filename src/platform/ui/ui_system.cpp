@@ -51,16 +51,19 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
     alpha *= group->alpha;
     hits = hits && group->blocksRaycasts;
   }
-  // The object's remembered first graphic: nothing before it is one, so only later components are cast
-  // (most elements hold one graphic or none).
+  // Most elements hold one graphic or none: the remembered first and second answer for them; only an
+  // element with more casts its components from the second on.
   if (Graphic* first = object.GetComponent<Graphic>()) {
-    const auto& components = object.components();
-    size_t i = 0;
-    while (components[i].get() != first) ++i;
-    for (; i < components.size(); ++i)
-      if (auto* graphic = components[i].get() == first ? first : dynamic_cast<Graphic*>(components[i].get());
-          graphic && graphic->enabled())
-        out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+    if (first->enabled()) out.push_back({first, alpha, hits && first->raycastTarget, mask});
+    if (Graphic* second = object.GetSecondComponent<Graphic>()) {
+      const auto& components = object.components();
+      size_t i = 0;
+      while (components[i].get() != second) ++i;
+      for (; i < components.size(); ++i)
+        if (auto* graphic = components[i].get() == second ? second : dynamic_cast<Graphic*>(components[i].get());
+            graphic && graphic->enabled())
+          out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
+    }
   }
   if (object.GetComponent<RectMask>()) mask = &object;
   for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
