@@ -24,7 +24,8 @@ void SkeletonAnimation::OnDestroy() {
 
 void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
   if (followers_.empty()) engine().AddAnimationStep(&followers_, [this] { PlaceFollowers(); });
-  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, nullptr, {}});
+  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, nullptr, 0});
+  parentFrames_.reserve(followers_.size());
   // Placed at once, and found in the data the others were found in (or all are found again).
   if (!EnsureBuilt()) {
     target.SetPosition(transform().Position());
@@ -59,16 +60,16 @@ void SkeletonAnimation::PlaceFollowers() {
   const Skeleton& pose = instance_.skeleton();
   followerStep_ = {transform().WorldMatrix(), pose.posedAnimation(), pose.posedAt(), true};
   // Followers share a parent (the fighter's object): its frame is read once.
+  parentFrames_.clear();
   const Transform* parent = nullptr;
-  Transform::Matrix parentFrame;
   for (Follower& f : followers_) {
     const Transform* p = f.target->parent();
     if (p && p != parent) {
       parent = p;
-      parentFrame = p->WorldMatrix();
+      parentFrames_.push_back(p->WorldMatrix());
     }
     f.parent = p;
-    if (p) f.parentFrame = parentFrame;
+    f.parentFrame = static_cast<uint32_t>(parentFrames_.size()) - 1;
     f.target->PlaceLater(this);
   }
 }
@@ -85,7 +86,7 @@ void SkeletonAnimation::Settle(Transform& target) {
                                  : BoneMatrixAt(*followersOf_, step.animation, step.time, it->index);
     world = step.frame.Apply({m.x, m.y, 0});
   }
-  target.localPosition = it->parent ? it->parentFrame.Unapply(world) : world;
+  target.localPosition = it->parent ? parentFrames_[it->parentFrame].Unapply(world) : world;
 }
 
 bool SkeletonAnimation::drivenByAnimator() const {

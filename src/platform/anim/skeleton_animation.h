@@ -80,8 +80,8 @@ class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement
     Transform* target;
     std::string bone;
     int index;                // into the data's bones, for `followersOf_`; -1 without such a bone
-    const Transform* parent;  // the target's parent at the last step, and its world matrix then
-    Transform::Matrix parentFrame;
+    const Transform* parent;  // the target's parent at the last step
+    uint32_t parentFrame;     // its world matrix then, in `parentFrames_`
   };
   std::vector<Follower> followers_;
   std::shared_ptr<const SkeletonData> followersOf_;  // the data their bones were found in
@@ -94,6 +94,7 @@ class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement
     bool posed = false;
   };
   FollowerStep followerStep_;
+  std::vector<Transform::Matrix> parentFrames_;  // followers share a parent: mostly one
 };
 
 }  // namespace engine

@@ -60,7 +60,8 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
       size_t i = 0;
       while (components[i].get() != second) ++i;
       for (; i < components.size(); ++i)
-        if (auto* graphic = components[i].get() == second ? second : dynamic_cast<Graphic*>(components[i].get());
+        if (auto* graphic =
+                components[i].get() == second ? second : dynamic_cast<Graphic*>(components[i].get());
             graphic && graphic->enabled())
           out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
     }
