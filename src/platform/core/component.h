@@ -35,6 +35,10 @@ class Component {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  // Kinds that the engine's own passes look for (the UI's); a component class sets its bits, and its
+  // subclasses inherit them. The object keeps the union of its components'.
+  static constexpr uint32_t kKinds = 0;
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

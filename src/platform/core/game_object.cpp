@@ -118,8 +118,9 @@ void GameObject::CountUpdatersUp(int64_t count) {
     o->updatersBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->updatersBelow_) + count);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate, uint32_t kinds) {
   Component* raw = component.get();
+  kinds_ |= kinds;
   raw->gameObject_ = this;
   raw->hasUpdate_ = hasUpdate;
   if (hasUpdate) {

@@ -30,6 +30,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // walk passes over subtrees without any (most of a screen's elements).
   uint32_t updaters_ = 0;
   uint32_t updatersBelow_ = 0;
+  uint32_t kinds_ = 0;  // the union of the components' kKinds
 
  public:
   GameObject(Engine& engine, std::string name);
@@ -79,12 +80,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  uint32_t componentKinds() const { return kinds_; }
 
  private:
   friend class Engine;
   friend class Component;
 
-  Component* Attach(std::unique_ptr<Component> component, bool hasUpdate);
+  Component* Attach(std::unique_ptr<Component> component, bool hasUpdate, uint32_t kinds);
   // What ActiveInHierarchy would find by walking up: own flag and the parent's.
   bool ComputeActiveInHierarchy() const { return activeSelf_ && (!parent_ || parent_->activeInHierarchy_); }
   // Sets the cached flag through the subtree (no hooks run), before any OnEnable or OnDisable is told.
@@ -178,7 +180,7 @@ T* GameObject::AddComponent(Args&&... args) {
   constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  Attach(std::move(component), hasUpdate);
+  Attach(std::move(component), hasUpdate, T::kKinds);
   return raw;
 }
 

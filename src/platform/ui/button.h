@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class Button : public Component {
 // Multiplies the opacity of its subtree and can turn its clicks off.
 class CanvasGroup : public Component {
  public:
+  static constexpr uint32_t kKinds = kCanvasGroupKind;
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -37,6 +39,7 @@ class CanvasGroup : public Component {
 // Draws this element and its subtree above the rest of its canvas (higher `sortingOrder` on top).
 class DrawOrderOverride : public Component {
  public:
+  static constexpr uint32_t kKinds = kDrawOrderKind;
   bool overrideSorting = false;
   int sortingOrder = 100;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ struct PixelRect;
 // A drawable UI element; with `raycastTarget` it receives (and blocks) pointer hits.
 class Graphic : public Component {
  public:
+  static constexpr uint32_t kKinds = kGraphicKind;
   Color color = Color::White();
   bool raycastTarget = true;
 

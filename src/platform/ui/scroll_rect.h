@@ -3,11 +3,15 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace engine {
 
 // Clips its subtree to its rectangle, for drawing and for pointer hits.
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  static constexpr uint32_t kKinds = kRectMaskKind;
+};
 
 // Drags `content` vertically inside this element's rectangle, with a little inertia. A press that
 // turns into a drag does not click the button under it (the UI cancels clicks that travel).

@@ -40,20 +40,22 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
                        std::vector<UIDrawItem>& out, std::vector<std::pair<int, GameObject*>>& overrides,
                        bool isOverrideRoot) const {
   if (!object.activeSelf() || object.IsDestroyed()) return;
-  if (!isOverrideRoot) {
+  const uint32_t kinds = object.componentKinds();
+  if (!isOverrideRoot && (kinds & kDrawOrderKind)) {
     if (auto* order = object.GetComponent<DrawOrderOverride>();
         order && order->enabled() && order->overrideSorting) {
       overrides.emplace_back(order->sortingOrder, &object);
       return;
     }
   }
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
-    alpha *= group->alpha;
-    hits = hits && group->blocksRaycasts;
-  }
+  if (kinds & kCanvasGroupKind)
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+      alpha *= group->alpha;
+      hits = hits && group->blocksRaycasts;
+    }
   // Most elements hold one graphic or none: the remembered first and second answer for them; only an
   // element with more casts its components from the second on.
-  if (Graphic* first = object.GetComponent<Graphic>()) {
+  if (Graphic* first = (kinds & kGraphicKind) ? object.GetComponent<Graphic>() : nullptr) {
     if (first->enabled()) out.push_back({first, alpha, hits && first->raycastTarget, mask});
     if (Graphic* second = object.GetSecondComponent<Graphic>()) {
       const auto& components = object.components();
@@ -66,7 +68,7 @@ void UISystem::Collect(GameObject& object, float alpha, bool hits, const GameObj
           out.push_back({graphic, alpha, hits && graphic->raycastTarget, mask});
     }
   }
-  if (object.GetComponent<RectMask>()) mask = &object;
+  if (kinds & kRectMaskKind) mask = &object;
   for (const auto& child : object.children()) Collect(*child, alpha, hits, mask, out, overrides, false);
 }
 
@@ -137,10 +139,22 @@ void UISystem::ProcessPointer() {
   const Input& input = engine_.input;
   const float screenHeight = engine_.backend().ScreenSize().y;
   const float toUnits = screenHeight > 0 ? 1920 / screenHeight : 1;
+  // A tap pressed and let go in one frame asks twice about one point with nothing changed between.
+  bool asked = false;
+  Vector2 askedAt;
+  Button* answer = nullptr;
+  const auto buttonAt = [&](Vector2 point) {
+    if (!asked || point != askedAt) {
+      asked = true;
+      askedAt = point;
+      answer = ButtonAt(point);
+    }
+    return answer;
+  };
   if (input.GetMouseButtonDown()) {
     swallowed_ = engine_.clock.unscaledTime - closedAt_ < kDoubleTapSeconds &&
                  (input.mousePosition() - closedPoint_).Length() * toUnits < kDoubleTapSlop;
-    pressed_ = swallowed_ ? nullptr : ButtonAt(input.mousePosition());
+    pressed_ = swallowed_ ? nullptr : buttonAt(input.mousePosition());
     pressedAt_ = input.mousePosition();
   }
   const float travel = (input.mousePosition() - pressedAt_).Length() * toUnits;
@@ -149,7 +163,7 @@ void UISystem::ProcessPointer() {
     if (travel > kDragCancel) pressed_ = nullptr;
     Button* pressed = pressed_.Get();
     pressed_ = nullptr;
-    if (!pressed || pressed != ButtonAt(input.mousePosition())) return;
+    if (!pressed || pressed != buttonAt(input.mousePosition())) return;
     if (!pressed->interactable || !pressed->IsActiveAndEnabled()) return;
     // Groups above may turn clicks off.
     for (GameObject* o = &pressed->gameObject(); o; o = o->parent())
