@@ -425,13 +425,14 @@ void Engine::RunAnimationSteps() {
       if (runs(animationSteps_[i])) liveAnimationSteps_.push_back(static_cast<uint32_t>(i));
     animationStepsDirty_ = false;
   }
-  // The steps judged live, each asked again as it comes; once a step changes what could run, the
-  // rest of the list is walked and judged one by one, as it always was.
+  // The steps judged live run without being asked again while nothing that could change the answer
+  // has happened (any such change marks the list); after one, the rest of the list is walked and
+  // judged one by one, as it always was.
   size_t next = 0;
   for (size_t k = 0; k < liveAnimationSteps_.size() && !animationStepsDirty_; ++k) {
     const size_t i = liveAnimationSteps_[k];
     next = i + 1;
-    if (AnimationStep& s = animationSteps_[i]; runs(s)) s.step();
+    animationSteps_[i].step();
   }
   if (animationStepsDirty_)
     for (size_t i = next; i < animationSteps_.size(); ++i)
