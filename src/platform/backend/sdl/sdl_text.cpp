@@ -62,8 +62,10 @@ SdlText::~SdlText() {
 }
 
 void SdlText::Release() {
-  if (font_) TTF_CloseFont(font_);
-  font_ = nullptr;
+  for (Face* face : {&fill_, &ring_}) {
+    if (face->font) TTF_CloseFont(face->font);
+    *face = {};
+  }
 }
 
 void SdlText::EndFrame() {
@@ -79,23 +81,24 @@ int SdlText::SizeStep(int pixelSize) {
 }
 
 TTF_Font* SdlText::Font(int size, int outline) {
-  if (!font_) {
+  Face& face = outline > 0 ? ring_ : fill_;
+  if (!face.font) {
     if (warned_) return nullptr;
-    font_ = TTF_OpenFontIndex(fontPath_.c_str(), size, faceIndex_);
-    if (!font_) {
+    face.font = TTF_OpenFontIndex(fontPath_.c_str(), size, faceIndex_);
+    if (!face.font) {
       log_->Error(std::string("text: ") + TTF_GetError());
       warned_ = true;
       return nullptr;
     }
-    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
-    fontSize_ = size;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.size = size;
   }
-  if (size != fontSize_ && TTF_SetFontSize(font_, size) == 0) fontSize_ = size;
-  if (outline != fontOutline_) {
-    TTF_SetFontOutline(font_, outline);
-    fontOutline_ = outline;
+  if (size != face.size && TTF_SetFontSize(face.font, size) == 0) face.size = size;
+  if (outline != face.outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
   }
-  return fontSize_ == size ? font_ : nullptr;
+  return face.size == size ? face.font : nullptr;
 }
 
 const CachedTexture* SdlText::Cached(const std::string& text, int size, SDL_Color color, int outline,

@@ -61,8 +61,13 @@ class SdlText {
   TextureCache& textures_;
   std::string fontPath_;
   int faceIndex_ = 0;
-  TTF_Font* font_ = nullptr;
-  int fontSize_ = 0, fontOutline_ = 0;
+  // The face twice: fills and outlines each keep their size and outline width, and so their
+  // glyph cache, which changing either empties (a counter's next number reuses its digits).
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0, outline = 0;
+  };
+  Face fill_, ring_;
   bool warned_ = false;
   bool opened_ = false;  // this one holds the font library open
   // Each pixel size: the last frame a label asked for it. Sizes in use frame after frame are drawn
