@@ -122,7 +122,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
   slotTints_.resize(slots);
   slotChanged_.assign(slots, 0);
   changedSlots_.reserve(slots);
-  // Room for the cursors of the animation with the most slot timelines, so posing never allocates.
+  // Room for the cursors of the animation with the most timelines, so posing never allocates.
   size_t timelines = 0, boneTimelines = 0;
   for (const AnimationData& animation : data_->animations) {
     timelines = std::max(timelines, animation.slots.size());
@@ -186,8 +186,8 @@ void Skeleton::ApplyLaterSlots() const {
   const float t = laterAt_;
   laterSlots_ = nullptr;
   ResetSlots();
-  if (cursorsOf_ != &animation) {
-    cursorsOf_ = &animation;
+  if (slotCursorsOf_ != &animation) {
+    slotCursorsOf_ = &animation;
     attachmentCursors_.assign(animation.slots.size(), 0);
     colorCursors_.assign(animation.slots.size(), 0);
   }

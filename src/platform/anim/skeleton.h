@@ -163,7 +163,7 @@ class Skeleton {
   // mostly moves on a little, so the next sample is at or just past it). Sized once.
   mutable const AnimationData* laterSlots_ = nullptr;
   mutable float laterAt_ = 0;
-  mutable const AnimationData* cursorsOf_ = nullptr;
+  mutable const AnimationData* slotCursorsOf_ = nullptr;
   mutable std::vector<uint32_t> attachmentCursors_;
   mutable std::vector<uint32_t> colorCursors_;
 };

@@ -24,7 +24,7 @@ void SkeletonAnimation::OnDestroy() {
 
 void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
   if (followers_.empty()) engine().AddAnimationStep(&followers_, [this] { PlaceFollowers(); });
-  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, nullptr, 0});
+  Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, kNoParent});
   parentFrames_.reserve(followers_.size());
   // Placed at once, and found in the data the others were found in (or all are found again).
   if (!EnsureBuilt()) {
@@ -68,8 +68,7 @@ void SkeletonAnimation::PlaceFollowers() {
       parent = p;
       parentFrames_.push_back(p->WorldMatrix());
     }
-    f.parent = p;
-    f.parentFrame = static_cast<uint32_t>(parentFrames_.size()) - 1;
+    f.parentFrame = p ? static_cast<uint32_t>(parentFrames_.size()) - 1 : kNoParent;
     f.target->PlaceLater(this);
   }
 }
@@ -86,7 +85,7 @@ void SkeletonAnimation::Settle(Transform& target) {
                                  : BoneMatrixAt(*followersOf_, step.animation, step.time, it->index);
     world = step.frame.Apply({m.x, m.y, 0});
   }
-  target.localPosition = it->parent ? parentFrames_[it->parentFrame].Unapply(world) : world;
+  target.localPosition = it->parentFrame != kNoParent ? parentFrames_[it->parentFrame].Unapply(world) : world;
 }
 
 bool SkeletonAnimation::drivenByAnimator() const {

@@ -51,7 +51,8 @@ class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement
   Vector3 BoneWorldPosition(int bone);
   bool drivenByAnimator() const;
 
-  // Poses the skeleton from its track (setup pose plus the animation) and updates the bones.
+  // Poses the skeleton from its track (setup pose plus the animation); its bones are worked out as
+  // they are read.
   void Pose();
 
   // Keeps `target` on the named bone (on the skeleton's own place without such a bone). A
@@ -79,10 +80,10 @@ class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement
   struct Follower {
     Transform* target;
     std::string bone;
-    int index;                // into the data's bones, for `followersOf_`; -1 without such a bone
-    const Transform* parent;  // the target's parent at the last step
-    uint32_t parentFrame;     // its world matrix then, in `parentFrames_`
+    int index;             // into the data's bones, for `followersOf_`; -1 without such a bone
+    uint32_t parentFrame;  // the target's parent's world matrix at the last step, in `parentFrames_`
   };
+  static constexpr uint32_t kNoParent = ~uint32_t{0};
   std::vector<Follower> followers_;
   std::shared_ptr<const SkeletonData> followersOf_;  // the data their bones were found in
   // What the last step placed them by: the skeleton's world matrix and pose, and whether the

@@ -41,6 +41,10 @@ void PixelBatch::Attach(uint32_t* pixels, int pitch, PixelBox size) {
   pixels_ = pixels;
   pitch_ = pitch;
   size_ = size;
+  Forget();
+}
+
+void PixelBatch::Forget() {
   ops_.clear();
   points_.clear();
   alphas_.clear();
@@ -205,11 +209,7 @@ void PixelBatch::Run() {
     DrawBand(ownLayer_, bandTops_[0], bandTops_[1]);
     for (int left = remaining_.load(); left != 0; left = remaining_.load()) remaining_.wait(left);
   }
-  ops_.clear();
-  points_.clear();
-  alphas_.clear();
-  reach_ = {};
-  work_ = 0;
+  Forget();
 }
 
 }  // namespace engine

@@ -62,6 +62,8 @@ class PixelBatch {
 
   Op Start(Kind kind, PixelBox clip, PixelBox reach) const;
   void Keep(const Op& op);
+  // Drops the kept draws.
+  void Forget();
   void DrawBand(ShapeLayer& layer, int top, int bottom) const;
   void DrawRows(ShapeLayer& layer, int top, int bottom) const;
   // Splits the kept draws' rows into bands of about equal work.
