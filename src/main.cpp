@@ -10,7 +10,9 @@
 #include "app/automation/autoplay.h"
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
+#include "app/database_controler.h"
 #include "app/replay/input_session.h"
+#include "app/save_folder_check.h"
 #include "app/save_tools/save_command.h"
 #include "app/simulate/fight_table.h"
 #include "app/simulate/simulate.h"
@@ -303,6 +305,12 @@ int main(int argc, char** argv) {
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
     if (!window) startupLog.Error("cannot draw headless (" + reason + ")");
   }
+  // A run nobody plays stops where the save cannot be written; a player is told and plays on unsaved.
+  const std::string saveProblem = md::SaveFolderProblem(config.dataFolder);
+  if (!saveProblem.empty() && headless) {
+    std::fprintf(stderr, "merge-duel: the save cannot be written: %s\n", saveProblem.c_str());
+    return 2;
+  }
   config.services.ads = options.ads;
   config.services.remoteConfigFile = options.remoteConfig;
   // Nobody watches a headless run, so its advertisements play out and close themselves.
@@ -372,6 +380,8 @@ int main(int argc, char** argv) {
   }
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
+  if (!saveProblem.empty() && md::DatabaseControler::instance)
+    md::DatabaseControler::instance->SaveUnavailable(saveProblem);
 
   std::unique_ptr<md::Autoplay> player;
   if (autoplay)

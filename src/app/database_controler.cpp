@@ -7,8 +7,26 @@
 #include "app/loading_panel.h"
 #include "app/lobby_ui.h"
 #include "platform/core/engine.h"
+#include "services/nofity_panel.h"
 
 namespace md {
+namespace {
+
+constexpr const char* kSaveNotice = "无法保存游戏进度：";
+constexpr const char* kPlaysUnsaved = "本次游戏的进度不会被保存。";
+
+}  // namespace
+
+SaveBatch::SaveBatch() {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter) {
+    store_ = hub->jsonConverter;
+    hub->jsonConverter->OpenBatch();
+  }
+}
+
+SaveBatch::~SaveBatch() {
+  if (JsonConverter* store = store_.Get()) store->CloseBatch();
+}
 
 void DatabaseControler::Awake() {
   if (instance && instance != this) {
@@ -34,6 +52,29 @@ void DatabaseControler::Start() {
 
 void DatabaseControler::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void DatabaseControler::OnSaveFailed(const std::string& reason) {
+  if (saveNoticeShown_ || !saveProblem_.empty()) return;
+  saveProblem_ = reason;
+  ShowSaveNotice();
+}
+
+void DatabaseControler::SaveUnavailable(const std::string& reason) {
+  if (jsonConverter) jsonConverter->StopSaving(reason);
+  OnSaveFailed(reason + "\n" + kPlaysUnsaved);
+}
+
+void DatabaseControler::UseNotice(NofityPanel* notice) {
+  notice_ = notice;
+  ShowSaveNotice();
+}
+
+void DatabaseControler::ShowSaveNotice() {
+  NofityPanel* notice = notice_.Get();
+  if (saveNoticeShown_ || saveProblem_.empty() || !notice) return;
+  saveNoticeShown_ = true;
+  notice->ShowDialog(std::string(kSaveNotice) + "\n" + saveProblem_);
 }
 
 void DatabaseControler::FetchData() {

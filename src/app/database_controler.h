@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "data/database.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -14,6 +16,7 @@ class FirebaseManager;
 class IAReview;
 class JsonConverter;
 class Lobby_UIManager;
+class NofityPanel;
 class PoolerManager;
 
 // The service hub: lives from launch to exit, holds the save and the long-lived services,
@@ -43,8 +46,34 @@ class DatabaseControler : public engine::Component {
 
   bool isDuplicate() const { return duplicate_; }
 
+  // The save could not be written: the player hears so once a run, on the notice dialog of the scene
+  // shown (now, or as soon as a scene offers one).
+  void OnSaveFailed(const std::string& reason);
+  // Start-up found that the data folder takes no save: this run writes none, and the player is told.
+  void SaveUnavailable(const std::string& reason);
+  // Each scene offers its notice dialog when it starts.
+  void UseNotice(NofityPanel* notice);
+
  private:
+  void ShowSaveNotice();
+
   bool duplicate_ = false;
+  engine::Weak<NofityPanel> notice_;
+  std::string saveProblem_;
+  bool saveNoticeShown_ = false;
+};
+
+// Gathers the saving changes of one player action (a purchase, a merge, a payout with its reward...)
+// into one write when the outermost batch ends. Nests; harmless without a hub.
+class SaveBatch {
+ public:
+  SaveBatch();
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+
+ private:
+  engine::Weak<JsonConverter> store_;
 };
 
 }  // namespace md

@@ -15,6 +15,11 @@ std::string JsonConverter::SavePath() const {
 void JsonConverter::SAVE_DATA() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (!hub) return;
+  if (batchDepth_ > 0) {
+    batchPending_ = true;
+    return;
+  }
+  if (!saving()) return;
   DatabaseJson::ToCompactJson(hub->Database, text_);
   Write(text_);
 }
@@ -27,14 +32,31 @@ void JsonConverter::Write(const std::string& text) {
   if (lastText_ && *lastText_ == text && lastStamp_ && engine::Storage::StampOf(path) == lastStamp_) return;
   std::string error;
   // A failed write leaves the in-memory save as it is; the next saving change tries again.
-  if (!engine::Storage::WriteAtomic(path, text, &error)) {
+  const bool written =
+      writer_ ? writer_(path, text, &error) : engine::Storage::WriteAtomic(path, text, &error);
+  if (!written) {
     lastText_.reset();
-    engine().log.Error("cannot write the save " + path + ": " + error);
+    lastWriteError_ = error.empty() ? "cannot write " + path : error;
+    engine().log.Error("cannot write the save " + path + ": " + lastWriteError_);
+    if (DatabaseControler* hub = DatabaseControler::instance) hub->OnSaveFailed(lastWriteError_);
     return;
   }
+  lastWriteError_.clear();
   lastText_ = text;
   lastStamp_ = engine::Storage::StampOf(path);
   engine().log.Info(path);
+}
+
+void JsonConverter::CloseBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchPending_) return;
+  batchPending_ = false;
+  SAVE_DATA();
+}
+
+void JsonConverter::StopSaving(std::string reason) {
+  stoppedBecause_ = std::move(reason);
+  engine().log.Error("the save cannot be written (" + stoppedBecause_ +
+                     "); this run's progress is not saved");
 }
 
 void JsonConverter::OnApplicationPause(bool paused) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/save_files.h"
 #include "data/database.h"
@@ -31,6 +33,21 @@ class JsonConverter : public engine::Component {
 
   std::string SavePath() const;
 
+  // Saving changes made while a batch is open reach the file once, when the outermost one closes
+  // (see SaveBatch): one player action is one write, so nothing of it is on disk before all of it is.
+  void OpenBatch() { ++batchDepth_; }
+  void CloseBatch();
+
+  // The folder cannot take the save: nothing is written this run (the player has been told why).
+  void StopSaving(std::string reason);
+  bool saving() const { return stoppedBecause_.empty(); }
+  // Why the last write failed; empty after a write that worked.
+  const std::string& lastWriteError() const { return lastWriteError_; }
+
+  // How the text reaches the file; tests put their own here to see or fail each write.
+  using Writer = std::function<bool(const std::string& path, std::string_view text, std::string* error)>;
+  void SetWriter(Writer writer) { writer_ = std::move(writer); }
+
  private:
   // Moves an unusable save aside under a new name, so that nothing overwrites it; empty on failure.
   void KeepBrokenFile(const std::string& path, const std::string& reason);
@@ -46,6 +63,11 @@ class JsonConverter : public engine::Component {
   std::string text_;  // the save being written, its room kept
   std::string path_;
   std::optional<engine::Storage::Stamp> lastStamp_;
+  int batchDepth_ = 0;
+  bool batchPending_ = false;
+  std::string stoppedBecause_;
+  std::string lastWriteError_;
+  Writer writer_;
 };
 
 }  // namespace md

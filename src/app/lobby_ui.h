@@ -5,6 +5,7 @@
 namespace md {
 
 class LoadingPanel;
+class NofityPanel;
 class PlayGameButton;
 
 // The two screens that start-up uses.
@@ -12,6 +13,7 @@ class Lobby_PanelContainer : public engine::Component {
  public:
   LoadingPanel* loadingPanel = nullptr;
   PlayGameButton* playGameButton = nullptr;
+  NofityPanel* nofityPanel = nullptr;  // above the others: what start-up must tell the player
   void Init() {}
 };
 

@@ -45,6 +45,8 @@ int GameManager::Payout(int meleePrice, int rangedPrice) {
 }
 
 void GameManager::Start() {
+  SaveBatch batch;  // restoring the board and the collection writes once at most
+  if (DatabaseControler* hub = DatabaseControler::instance) hub->UseNotice(Panels().nofityPanel);
   skillSlotManager->Init();
   gamePlayUIManager->Init();
   if (auto* bot = mainOpponent->gameObject().GetComponent<BotControler>()) bot->InitBot();
@@ -71,7 +73,9 @@ engine::Routine GameManager::DelayShowTutorial() {
 }
 
 void GameManager::OnEndGame(bool isVictory) {
+  SaveBatch batch;  // the fight's end, the level and the beaten skin reach the file together
   isEndGame = true;
+  isVictory_ = isVictory;
   OnChangeFighting(false);
   Character::EndOfFight(*this);
   StartRoutine(EndGameScorotine(isVictory));
@@ -105,6 +109,7 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
                           db.PlayerInfoData.GetValueDatabase(TypeDatabase::RangedCoin));
   if (db.TutorialData.GetStep() == tutorial_step::kFinishFight) {
     co_await engine::WaitForSeconds{1};
+    SaveBatch batch;
     const int old = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
     Top().coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));

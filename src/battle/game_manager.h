@@ -48,6 +48,8 @@ class GameManager : public engine::Component {
   bool IsFighting() const { return isfighting; }
   void OnChangeEndGame(bool state) { isEndGame = state; }
   bool IsEndGame() const { return isEndGame; }
+  // How the fight that ended went (meaningful once IsEndGame).
+  bool IsVictory() const { return isVictory_; }
   void OnEndGame(bool isVictory);
   void LoadScene(int value);
 
@@ -61,6 +63,7 @@ class GameManager : public engine::Component {
  private:
   bool isfighting = false;
   bool isEndGame = false;
+  bool isVictory_ = false;
 };
 
 }  // namespace md

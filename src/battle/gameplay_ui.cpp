@@ -61,6 +61,7 @@ void GamePlay_UIManager::Init() {
 }
 
 void GamePlay_UIManager::OnFightingGameEvent() {
+  SaveBatch batch;
   GameManager::instance->OnChangeFighting(true);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
   const int step = tutorial.GetStep();

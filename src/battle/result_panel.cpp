@@ -1,5 +1,6 @@
 #include "battle/result_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/hub_services.h"
@@ -38,6 +39,11 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   isVictory = isVictoryValue;
   gameObject().SetActive(true);
   coin = isVictory ? value : value / 2;
+  // The coins this screen shows are the player's from now on, whatever ends the run; the label counts
+  // them in when the player leaves the screen.
+  coinBefore_ = DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  DatabaseControler::instance->Database.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
+  credited_ = coin;
   if (youEarnCoin) youEarnCoin->text = "你获得： " + std::to_string(coin);
   if (isVictory && defeatBanner) defeatBanner->SetActive(false);
   if (!isVictory && victoryBanner) victoryBanner->SetActive(false);
@@ -94,11 +100,12 @@ void ResultPanel::OnShowUnlock() {
 }
 
 void ResultPanel::AddCoin(int value) {
+  // The base credited when the panel opened counts towards the first payout; it is never taken back.
   PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
-  const int from = player.GetValueDatabase(TypeDatabase::Coin);
-  player.AddValueDatabase(TypeDatabase::Coin, value);
+  player.AddValueDatabase(TypeDatabase::Coin, std::max(0, SaturatingSub(value, credited_)));
+  credited_ = 0;
   if (GameManager* game = GameManager::instance)
-    game->Top().coinStats->SetCoinNumber(from, SaturatingAdd(from, value));
+    game->Top().coinStats->SetCoinNumber(coinBefore_, player.GetValueDatabase(TypeDatabase::Coin));
 }
 
 void ResuftRewardPanel::Awake() {

@@ -39,6 +39,8 @@ class ResultPanel : public engine::Component {
   int coin = 0;
   int coinClaim = 0;
   bool isVictory = false;
+  int coinBefore_ = 0;  // the player's coins before this fight's payout
+  int credited_ = 0;    // the base payout the save holds already, until the first payout uses it
 };
 
 // Confirms a multiplied payout.

@@ -87,6 +87,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
     if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
     return;
   }
+  SaveBatch batch;  // the coins, the raised price and the item reach the file together
   player.AddValueDatabase(TypeDatabase::Coin, SaturatingSub(0, price));
   player.AddValueDatabase(priceKind, 10);
   SpawnItemButton* button = skillType == SkillType::Melee ? spawnMeleeBtn : spawnRangedBtn;
@@ -122,6 +123,7 @@ void SkillSlotManager::Update() {
   GameManager* game = GameManager::instance;
   if (!game || game->IsFighting() || game->IsEndGame()) return;
   const engine::Input& input = engine().input;
+  SaveBatch batch;  // a move or a merge empties one slot and fills another: one write
   // The pointer is the board's only where nothing is laid over it (a dialog, a screen, an advertisement).
   // Nor is the second tap of a quick double tap on a dialog button that the first one closed.
   if (input.GetMouseButtonDown() && !engine().ui().PressSwallowed() && !CoveredAt(input.mousePosition()))
@@ -280,6 +282,7 @@ void WarningPopup::ShowDialog(const std::string& text, int slotIdValue) {
 }
 
 void WarningPopup::DisableDialog() {
+  SaveBatch batch;
   PlaySfx(sound::kClick, 1);
   DoIt();
   gameObject().SetActive(false);

@@ -47,6 +47,7 @@ void SpawnItemButton::OnClick() {
   DatabaseControler* hub = DatabaseControler::instance;
   if (hub->audioManager) hub->audioManager->PlaySFX(sound::kClick, 1);
   if (!isActived) return;
+  SaveBatch batch;  // the purchase and the lesson's step: one write
   GameManager* game = GameManager::instance;
   if (game && game->skillSlotManager) game->skillSlotManager->CreateItemOnSlot(type, 0);
   TutorialData& tutorial = hub->Database.TutorialData;

@@ -1,5 +1,7 @@
 #include "data/database.h"
 
+#include <algorithm>
+
 #include "app/database_controler.h"
 #include "app/json_converter.h"
 #include "data/saturating.h"
@@ -41,14 +43,22 @@ int32_t* PlayerInfoData::Select(TypeDatabase type) {
   return nullptr;
 }
 
+namespace {
+
+int32_t Bounded(TypeDatabase type, int32_t value) {
+  return type == TypeDatabase::Level ? std::clamp(value, 0, PlayerInfoData::kMaxLevel) : value;
+}
+
+}  // namespace
+
 void PlayerInfoData::OverrideValueDatabase(TypeDatabase typeDatabase, int value) {
-  if (int32_t* field = Select(typeDatabase)) *field = value;
+  if (int32_t* field = Select(typeDatabase)) *field = Bounded(typeDatabase, value);
   Save();
 }
 
 void PlayerInfoData::AddValueDatabase(TypeDatabase typeCurrency, int value) {
   // Unbounded by design (buyers check the balance before they spend), but never past the number's range.
-  if (int32_t* field = Select(typeCurrency)) *field = SaturatingAdd(*field, value);
+  if (int32_t* field = Select(typeCurrency)) *field = Bounded(typeCurrency, SaturatingAdd(*field, value));
   Save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class DatabaseJson;
 // Name, level, coins and the two item prices.
 class PlayerInfoData {
  public:
+  // The highest level: one below the number's range, so that the level shown (level + 1) still fits.
+  // A win there keeps it there.
+  static constexpr int32_t kMaxLevel = std::numeric_limits<int32_t>::max() - 1;
+
   // Setters below write the whole save file before they return.
   void OverrideValueDatabase(TypeDatabase typeDatabase, int value);
   void AddValueDatabase(TypeDatabase typeCurrency, int value);

@@ -547,7 +547,7 @@ DatabaseParse DatabaseJson::Parse(std::string_view text, const Database& default
       Fields f(*j, "PlayerInfoData", findings);
       f.String("Name", info.Name);
       // The level is shown as level + 1, so the largest one leaves room for that.
-      f.Int("Level", info.Level, Bounds{0, kMaxInt - 1});
+      f.Int("Level", info.Level, Bounds{0, PlayerInfoData::kMaxLevel});
       f.Int("Coin", info.Coin, Bounds{0, kMaxInt});
       f.Int("RequestMeleeCoin", info.RequestMeleeCoin, Bounds{0, kMaxInt});
       f.Int("RequestRangedCoin", info.RequestRangedCoin, Bounds{0, kMaxInt});

@@ -7,6 +7,7 @@
 #include "scenes/default_save.h"
 #include "scenes/effect_templates.h"
 #include "scenes/fighter_assets.h"
+#include "scenes/reward_screens.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -125,8 +126,10 @@ void BuildLobbyScene(engine::Engine& engine) {
   MakeRect(engine, managerObject, "lobby_TopUI", {0, 800}, {1080, 320})->AddComponent<Lobby_TopUI>();
   MakeRect(engine, managerObject, "lobby_MiddleUI", {0, 0}, {1080, 1280})->AddComponent<Lobby_MiddleUI>();
   MakeRect(engine, managerObject, "lobby_BottomUI", {0, -800}, {1080, 320})->AddComponent<Lobby_BottomUI>();
+  container->nofityPanel = BuildNotifyPanel(engine, managerObject);
 
   hub->lobby_UIManager = manager;
+  hub->UseNotice(container->nofityPanel);
 }
 
 }  // namespace md::scenes

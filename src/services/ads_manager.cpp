@@ -241,6 +241,7 @@ void AdsManager::OnReward(int rewardId) {
   PlaySfx(sound::kReward, 1);
   const RewardTarget* target = TargetOf(rewardId);
   if (!target) return;
+  SaveBatch batch;  // a reward and what it changes on its screen are one write
   if (engine::Component* screen = FindTarget(*target)) target->pay(*screen);
 }
 

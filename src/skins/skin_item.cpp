@@ -87,6 +87,7 @@ void SkinItem::OnHitItemButton() {
 }
 
 void SkinItem::OnShowEquipPopup() {
+  SaveBatch batch;
   SkinManager* collection = Collection();
   if (collection && collection->equipSkinPopup) collection->equipSkinPopup->Init(skinInfo);
   TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
@@ -139,6 +140,7 @@ void EquipSkin::Init(const SkinInfo& info) {
 }
 
 void EquipSkin::OnEquip() {
+  SaveBatch batch;  // the worn skin and the lesson's step
   PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);

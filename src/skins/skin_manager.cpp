@@ -81,6 +81,7 @@ void SkinManager::AddCountSkin() {
 
 void SkinManager::OnClose() {
   DatabaseControler* hub = DatabaseControler::instance;
+  SaveBatch batch;
   if (hub->adsManager) hub->adsManager->ShowBanner();
   PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
@@ -101,6 +102,7 @@ void SkinButton::Awake() {
 
 void SkinButton::OnClick() {
   DatabaseControler* hub = DatabaseControler::instance;
+  SaveBatch batch;
   if (hub->adsManager) hub->adsManager->DestroyBanner();
   PlaySfx(sound::kClick, 1);
   TutorialData& tutorial = hub->Database.TutorialData;

@@ -49,6 +49,7 @@ void EquipSkinOnUnlock::Init(const SkinInfo& info) {
 }
 
 void EquipSkinOnUnlock::OnEquip() {
+  SaveBatch batch;
   Lock();
   PlaySfx(sound::kClick, 1);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
@@ -78,6 +79,7 @@ void UnlockSkinPanel::OnEnable() {
 }
 
 void UnlockSkinPanel::Init(const SkinInfo& info) {
+  SaveBatch batch;  // the beaten skin and the lesson's step
   gameObject().SetActive(true);
   if (skinItem) {
     skinItem->Init(info);
@@ -98,6 +100,7 @@ void UnlockSkinPanel::OnUnlockClick() {
     return;
   }
   PlaySfx(sound::kReward, 1);
+  SaveBatch batch;  // the lesson's step and the free skin
   Tutorial().OverrideValue_Step(kTutorialAfterUnlock);
   if (TutorialManager* tutorial = BattleTutorial()) tutorial->SetActiveAll(false);
   if (unlockBtn) unlockBtn->interactable = false;

@@ -206,6 +206,24 @@ TEST(Autoplay, ReportsEachFightAndPlaysTheNext) {
   EXPECT_TRUE(g.PlayUntil(Fighting));
 }
 
+// The top level has room for the level shown: a win there keeps it, the save reads back unrepaired,
+// and the fight's line shows the level without wrapping.
+TEST(Autoplay, AWinAtTheTopLevelKeepsItThere) {
+  nlohmann::json save = ReturningPlayerSave();
+  save["PlayerInfoData"]["Level"] = PlayerInfoData::kMaxLevel;
+  AutoplayedGame g(3, save);
+  ASSERT_TRUE(g.PlayUntil(FighterInASkill, 60 * 120));
+  GameManager::instance->mainOpponent->SetHeath(-GameManager::instance->mainOpponent->GetHeath());
+  ASSERT_TRUE(g.PlayUntil([&] { return !g.lines.empty(); }));
+  EXPECT_EQ(g.lines.front().rfind("fight 1 level 2147483647 WIN", 0), 0u) << g.lines.front();
+  EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Level), PlayerInfoData::kMaxLevel);
+  EXPECT_EQ(ReadSave(g.game.dataFolder())["PlayerInfoData"]["Level"], PlayerInfoData::kMaxLevel);
+  GameHarness again(3, g.game.dataFolder());
+  again.Boot();
+  again.StepSeconds(3);
+  EXPECT_EQ(again.LogIndex("out of range"), -1) << "the saved level is one the game reads back";
+}
+
 TEST(Autoplay, SwallowedPurchasesDoNotHoldUpTheFight) {
   AutoplayedGame g(6);
   ASSERT_TRUE(g.PlayUntil([] { return GameManager::instance != nullptr; }));

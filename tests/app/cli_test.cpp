@@ -59,6 +59,35 @@ TEST(CommandLine, UnusableDataFolderStopsTheRun) {
   ::chmod(folder.File("locked").c_str(), 0700);
 }
 
+// A folder the save cannot be written in: a run nobody plays stops at once, naming the reason,
+// instead of playing on for minutes without saving.
+TEST(CommandLine, AFolderThatTakesNoSaveStopsARunNobodyPlays) {
+  TempFolder folder;
+  const bool root = ::geteuid() == 0;  // root ignores folder permissions
+  const struct {
+    std::string name, folder, reason;
+    bool skip;
+  } cases[] = {
+      {"/proc", "/proc", "cannot write in /proc", false},
+      {"the save is a folder", folder.File("a"), "database.txt is not a file", false},
+      {"its temporary is a folder", folder.File("b"), "database.txt.tmp is not a file", false},
+      {"read-only", folder.File("c"), "cannot write in", root},
+  };
+  std::filesystem::create_directories(folder.File("a/database.txt"));
+  std::filesystem::create_directories(folder.File("b/database.txt.tmp"));
+  std::filesystem::create_directories(folder.File("c"));
+  ::chmod(folder.File("c").c_str(), 0500);
+  for (const auto& c : cases) {
+    if (c.skip) continue;
+    const GameRun run = RunGame("--headless --seconds 1 --data-dir " + c.folder);
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    ASSERT_FALSE(run.lines.empty()) << c.name;
+    EXPECT_NE(run.lines.back().find("the save cannot be written"), std::string::npos) << run.lines.back();
+    EXPECT_NE(run.lines.back().find(c.reason), std::string::npos) << run.lines.back();
+  }
+  ::chmod(folder.File("c").c_str(), 0700);
+}
+
 TEST(CommandLine, HeadlessRunReadsAValidSave) {
   TempFolder folder;
   // The default save in a readable layout is a valid save file.

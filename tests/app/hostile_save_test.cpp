@@ -16,6 +16,7 @@
 #include "data/database_json.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "services/nofity_panel.h"
 #include "skins/unlock_skin_panel.h"
 
 namespace md::testing {
@@ -78,6 +79,13 @@ TEST(HostileSave, StartFightPurchaseAndPayoutStaySound) {
 
     Save().TutorialData.step = kLastTutorialStep;  // no guide in the way
     game.StepSeconds(1.1);
+    // Where the save cannot be written the player is told so, once, and plays on.
+    NofityPanel& notice = *Game().gamePlayUIManager->gamePlay_PanelContainer->nofityPanel;
+    if (notice.gameObject().activeSelf()) {
+      EXPECT_EQ(notice.mess->text.rfind("无法保存游戏进度", 0), 0u) << notice.mess->text;
+      game.Tap(notice.confirm->gameObject());
+      game.StepSeconds(0.4);  // past the double-tap guard of the closed notice
+    }
     const int coins = player.GetValueDatabase(TypeDatabase::Coin);
     Game().skillSlotManager->CreateItemOnSlot(SkillType::Melee, 0);
     Game().skillSlotManager->CreateItemOnSlot(SkillType::Ranged, 0);
@@ -97,6 +105,7 @@ TEST(HostileSave, StartFightPurchaseAndPayoutStaySound) {
     EXPECT_GE(player.GetValueDatabase(TypeDatabase::Coin), before) << "the payout never wraps";
     // A low level offers the beaten skin first.
     UnlockSkinPanel& offer = *Game().gamePlayUIManager->gamePlay_PanelContainer->unlockSkinPanel;
+    game.StepSeconds(0.4);  // a player's next tap, not the rest of the skip's
     if (offer.gameObject().activeSelf()) game.Tap(offer.laterBtn->gameObject());
     const int loads = game.engine().scenes.loadCount();
     ASSERT_TRUE(game.StepUntil([&] { return game.engine().scenes.loadCount() > loads; }, 600));

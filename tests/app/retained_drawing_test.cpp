@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/automation/autoplay.h"
 #include "battle/game_manager.h"
@@ -77,6 +78,9 @@ TEST(RetainedDrawing, KeptPixelsMatchAWholeRedrawThroughAPlayedGame) {
   Canvas whole(size, log), kept(size, log);
   ASSERT_TRUE(whole.painter && kept.painter) << SDL_GetError();
   engine::RetainedPainter retained(*kept.painter);
+  // Redraws everything every frame, as a plain draw would, and notes its stand-ins too.
+  engine::RetainedPainter wholeNotes(*whole.painter);
+  std::vector<engine::PixelBox> skipped;
   engine::SceneRenderer renderWhole, renderKept;
 
   // Drawn every few frames (the kept pixels are those of the last frame drawn, however old).
@@ -91,7 +95,9 @@ TEST(RetainedDrawing, KeptPixelsMatchAWholeRedrawThroughAPlayedGame) {
     if (frame % (fighting ? 3 : 12) != 0) continue;
     fightFrames += fighting;
     whole.painter->BeginFrame(size);
-    renderWhole.Render(game.engine(), *whole.painter, size);
+    wholeNotes.BeginFrame(size, true);
+    renderWhole.Render(game.engine(), wholeNotes, size);
+    wholeNotes.EndFrame();
     whole.painter->EndFrame();
     kept.painter->BeginFrame(size);
     retained.BeginFrame(size, drawn == 0);
@@ -106,10 +112,12 @@ TEST(RetainedDrawing, KeptPixelsMatchAWholeRedrawThroughAPlayedGame) {
     share += static_cast<double>(area) / static_cast<double>(size.x * size.y);
     if (area < static_cast<long>(size.x * size.y)) ++partial;
     // A stand-in (a picture or label borrowed from a nearby size while its own is made) may differ
-    // where it shows, for the frame it shows.
+    // where it shows, for the frame it shows: in either drawing, whose caches fill at their own pace.
     standIns += !retained.standIns().empty();
+    skipped.assign(retained.standIns().begin(), retained.standIns().end());
+    skipped.insert(skipped.end(), wholeNotes.standIns().begin(), wholeNotes.standIns().end());
     int x = 0, y = 0;
-    const long differ = Differences(whole, kept, retained.standIns(), x, y);
+    const long differ = Differences(whole, kept, skipped, x, y);
     ASSERT_EQ(differ, 0) << "frame " << frame << (fighting ? " (fight)" : "") << ": first at " << x << ","
                          << y;
   }

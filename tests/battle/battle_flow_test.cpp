@@ -87,6 +87,7 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   EXPECT_FLOAT_EQ(game.engine().clock.timeScale, 0.3f);
   EXPECT_TRUE(Ui().gamePlay_MiddleUI->youWinFx->activeSelf());
   ResultPanel& result = *Ui().gamePlay_PanelContainer->resultPanel;
+  const int coins = Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
   // 0.5 s of game time at 0.3 is 100 frames; then 1 s at full speed.
   game.StepFrames(100);
   EXPECT_FLOAT_EQ(game.engine().clock.timeScale, 1);
@@ -94,13 +95,15 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   game.StepSeconds(1.05);
   ASSERT_TRUE(result.gameObject().activeSelf());
   EXPECT_EQ(result.youEarnCoin->text, "你获得： 250");
-  const int coins = Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  EXPECT_EQ(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins + 250)
+      << "the coins shown are the player's";
   game.StepSeconds(2);  // the skip button shows 2 s after the screen
   game.Tap(result.skipBtn->gameObject());
   EXPECT_EQ(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), coins + 250)
-      << "skipping takes the coins";
+      << "skipping takes them, once";
   UnlockSkinPanel& offer = *Ui().gamePlay_PanelContainer->unlockSkinPanel;
   ASSERT_TRUE(offer.gameObject().activeSelf()) << "the beaten skin is offered";
+  game.StepSeconds(0.4);  // a tap at once on that spot would be the rest of the skip's
   game.Tap(offer.laterBtn->gameObject());
   game.StepSeconds(1.1);
   EXPECT_EQ(game.engine().scenes.loadCount(), 3) << "lobby, battle, and the battle again";

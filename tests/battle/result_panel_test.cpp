@@ -10,8 +10,12 @@
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
+#include "data/database_json.h"
+#include "data/save_shape.h"
 #include "harness/game_harness.h"
 #include "platform/anim/animator.h"
+#include "platform/core/text_format.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/rect_transform.h"
 #include "skins/skin_item.h"
 #include "skins/unlock_skin_panel.h"
@@ -118,7 +122,7 @@ TEST_F(ResultPanelTest, AClaimPaysTheMultipliedPayoutInsteadOfTheBaseAndConfirms
   Result().OnClaim();
   EXPECT_TRUE(Result().claimBtn->interactable) << "a claim changes nothing by itself";
   EXPECT_TRUE(Result().skipBtn->interactable);
-  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Coins(), coins + 250) << "the base shown is the player's already";
   Result().OnReward();
   EXPECT_EQ(Coins(), coins + 750);
   ResuftRewardPanel& dialog = *Result().resuftRewardPanel;
@@ -129,11 +133,48 @@ TEST_F(ResultPanelTest, AClaimPaysTheMultipliedPayoutInsteadOfTheBaseAndConfirms
   EXPECT_TRUE(Result().claimBtn->interactable);
 }
 
+// Quitting, leaving the app or a crash once the screen shows its payout loses none of it; a claim after
+// that adds only the difference, and the top bar counts from the coins before the fight.
+TEST_F(ResultPanelTest, TheBasePayoutIsOnDiskOnceShownAndAClaimAddsTheDifference) {
+  const int coins = Coins();
+  Result().Init(250, true);
+  const auto onDisk = [&] {
+    const auto text = engine::Storage::ReadAll(game.SavePath()).text;
+    const DatabaseParse parsed = DatabaseJson::Parse(text.value_or(""), Save(), SaveShapeOf(Save()));
+    EXPECT_TRUE(parsed.ok);
+    return parsed.database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  };
+  EXPECT_EQ(onDisk(), coins + 250);
+  Result().OnEventReward(4);
+  Result().OnReward();
+  EXPECT_EQ(Coins(), coins + 1000);
+  EXPECT_EQ(onDisk(), coins + 1000);
+  game.StepSeconds(0.6);
+  EXPECT_EQ(GameManager::instance->gamePlayUIManager->gamePlay_TopUi->coinStats->numberText->text,
+            engine::FormatThousands(coins + 1000));
+}
+
+// "直接领取" and "以后再说" share a spot: a double tap there takes the payout and keeps the skin offer.
+TEST_F(ResultPanelTest, ADoubleTapOnSkipDoesNotDismissTheSkinOfferItOpens) {
+  Result().Init(250, true);
+  game.StepSeconds(2.1);
+  UnlockSkinPanel& offer = *Panels().unlockSkinPanel;
+  const engine::Vector2 spot = game.ScreenPointOf(Result().skipBtn->gameObject());
+  ASSERT_LT((spot - game.ScreenPointOf(offer.laterBtn->gameObject())).Length(), 40.0f) << "the same spot";
+  game.backend().InjectTap(spot);
+  game.StepSeconds(0.15);
+  ASSERT_TRUE(Shown(&offer.gameObject()));
+  game.backend().InjectTap(spot);
+  game.StepSeconds(0.5);
+  EXPECT_TRUE(Shown(&offer.gameObject())) << "the second tap was the rest of the first";
+  EXPECT_TRUE(offer.laterBtn->interactable);
+}
+
 TEST_F(ResultPanelTest, AClaimBeforeAnyOfferPaysNothing) {
   const int coins = Coins();
   Result().Init(250, true);
   Result().OnReward();
-  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(Coins(), coins + 250) << "the base stays; a claim of nothing adds nothing";
   EXPECT_EQ(Result().resuftRewardPanel->dialog->text, "\n你刚刚获得0个金币！");
 }
 

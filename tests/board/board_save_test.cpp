@@ -60,12 +60,12 @@ TEST_F(BoardSaveTest, EveryBoardChangeIsWrittenOnceTheBoardIsFinal) {
   const struct Case {
     const char* name;
     std::function<void()> act;
-    int writes;  // the purchase also writes the coins and the raised price
+    int writes;
     std::vector<std::pair<int, SlotData>> expect;
   } cases[] = {
-      {"purchase", [] { Board().CreateItemOnSlot(SkillType::Melee, 0); }, 3, {{0, {0, true, 0, 0}}}},
+      {"purchase", [] { Board().CreateItemOnSlot(SkillType::Melee, 0); }, 1, {{0, {0, true, 0, 0}}}},
       {"reward item", [] { Board().CreateItemReward(SkillType::Ranged, 0); }, 1, {{1, {1, true, 1, 0}}}},
-      {"second melee", [] { Board().CreateItemOnSlot(SkillType::Melee, 0); }, 3, {{2, {2, true, 0, 0}}}},
+      {"second melee", [] { Board().CreateItemOnSlot(SkillType::Melee, 0); }, 1, {{2, {2, true, 0, 0}}}},
       {"merge", [&] { Drag(2, SlotAt(0).gameObject()); }, 1, {{0, {0, true, 0, 1}}, {2, {2, false, 0, 0}}}},
       {"move", [&] { Drag(1, SlotAt(7).gameObject()); }, 1, {{1, {1, false, 0, 0}}, {7, {7, true, 1, 0}}}},
       {"returned to its slot", [&] { Drag(7, SlotAt(0).gameObject()); }, 0, {{7, {7, true, 1, 0}}}},

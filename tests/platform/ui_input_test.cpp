@@ -87,37 +87,51 @@ TEST_F(UIInputTest, DisabledHiddenOrDimmedControlsDoNotClick) {
   EXPECT_EQ(&items.back().graphic->gameObject(), &button->gameObject());
 }
 
-// A dialog's button over another control: a quick second tap on the spot of the tap that closed the
-// dialog is the rest of a double tap and clicks nothing; a later tap, or one elsewhere, clicks.
-TEST_F(UIInputTest, TheSecondTapOfADoubleTapThatClosedADialogReachesNothingUnderIt) {
-  int under = 0, aside = 0, closes = 0;
+// A tap that closes its dialog, or opens a screen over its own button (a result screen's skip opening
+// the next offer, whose button sits on the same spot): a quick second tap on that spot is the rest of a
+// double tap and clicks nothing there; a later tap, or one elsewhere, clicks.
+TEST_F(UIInputTest, TheSecondTapOfADoubleTapReachesNothingTheFirstClosedOrOpened) {
+  int under = 0, aside = 0, later = 0, closes = 0, opens = 0;
   MakeButton(canvas, "under", {0, 0}, &under);
   MakeButton(canvas, "aside", {0, 600}, &aside);
   GameObject* dialog = engine_.CreateObject("dialog", canvas);
-  Button* close = MakeButton(dialog, "close", {0, 0}, &closes);
-  close->AddListener([dialog] { dialog->SetActive(false); });
+  MakeButton(dialog, "close", {0, 0}, &closes)->AddListener([dialog] { dialog->SetActive(false); });
+  GameObject* opener = &MakeButton(canvas, "opener", {0, 0}, &opens)->gameObject();
+  GameObject* offer = engine_.CreateObject("offer", canvas);
+  MakeButton(offer, "later", {0, 0}, &later);
+  opener->GetComponent<Button>()->AddListener([offer] { offer->SetActive(true); });
+  const struct Kind {
+    const char* name;
+    bool closing;      // the first tap closes the dialog (else it opens the offer over `under`)
+    const int* after;  // what lies on the spot after the first tap
+  } kinds[] = {{"closes", true, &under}, {"opens", false, &later}};
   const struct Case {
     const char* name;
     int framesLater;
     Vector2 second;
-    int under, aside;
+    int onTheSpot, aside;
   } cases[] = {
       {"double tap", 5, {10, 5}, 0, 0},
       {"elsewhere at once", 1, {0, 600}, 0, 1},
       {"a moment later", 30, {0, 0}, 1, 0},
   };
-  for (const Case& c : cases) {
-    Step(30);  // well past the last double tap
-    under = aside = 0;
-    dialog->SetActive(true);
-    TapCanvas({0, 0});
-    ASSERT_FALSE(dialog->activeSelf()) << c.name;
-    Step(c.framesLater - 1);
-    TapCanvas(c.second);
-    EXPECT_EQ(under, c.under) << c.name;
-    EXPECT_EQ(aside, c.aside) << c.name;
-  }
+  for (const Kind& k : kinds)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.name) + ", " + c.name);
+      Step(30);  // well past the last double tap
+      offer->SetActive(false);
+      dialog->SetActive(k.closing);
+      opener->SetActive(!k.closing);
+      TapCanvas({0, 0});
+      ASSERT_EQ(k.closing ? dialog->activeSelf() : !offer->activeSelf(), false);
+      under = aside = later = 0;
+      Step(c.framesLater - 1);
+      TapCanvas(c.second);
+      EXPECT_EQ(*k.after, c.onTheSpot);
+      EXPECT_EQ(aside, c.aside);
+    }
   EXPECT_EQ(closes, 3);
+  EXPECT_EQ(opens, 3);
 }
 
 TEST_F(UIInputTest, CanvasGroupsMultiplyOpacityAndCanBlockClicks) {

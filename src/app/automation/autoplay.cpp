@@ -14,6 +14,7 @@
 #include "board/spawn_item_button.h"
 #include "combat/character.h"
 #include "combat/skill_info.h"
+#include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/pointer_aim.h"
@@ -105,7 +106,8 @@ void Autoplay::Rest() {
 
 bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
   const std::optional<Vector2> point = engine::ScreenCentreOf(engine_, object);
-  if (!point) return false;
+  // Like a player, not on the spot of a tap that has just opened or closed a screen.
+  if (!point || engine_.ui().WouldSwallowPressAt(*point)) return false;
   engine_.log.Info(std::string("autoplay: ") + what);
   backend_.InjectTap(*point);
   Rest();
@@ -455,21 +457,21 @@ void Autoplay::TrackFight() {
   }
   if (game && fightOpen_ && game->IsEndGame()) {
     fightOpen_ = false;
-    ended_ = Ended{fightLevel_,    engine_.clock.time - fightStart_,
-                   fightCoins_,    fightSkin_,
-                   fightHealth_,   fightBoard_,
-                   fightOpponent_, hitsTaken_};
+    ended_ = Ended{fightLevel_, game->IsVictory(), engine_.clock.time - fightStart_,
+                   fightCoins_, fightSkin_,        fightHealth_,
+                   fightBoard_, fightOpponent_,    hitsTaken_};
     endedIn_ = game;
   }
   // The payout lands by the time the battle closes.
   if (!ended_ || endedIn_.Get() || !player) return;
-  const bool won = player->GetValueDatabase(TypeDatabase::Level) > ended_->level;
+  const bool won = ended_->won;
+  const int shownLevel = SaturatingAdd(ended_->level, 1);
   char line[128];
-  std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", ++fights_, ended_->level + 1,
+  std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", ++fights_, shownLevel,
                 won ? "WIN" : "LOSE", ended_->seconds, Coins());
   const FightRecord record{
-      fights_,          ended_->level + 1, won,          ended_->seconds, engine_.clock.unscaledTime,
-      ended_->coins,    Coins(),           ended_->skin, ended_->health,  ended_->board,
+      fights_,          shownLevel,  won,          ended_->seconds, engine_.clock.unscaledTime,
+      ended_->coins,    Coins(),     ended_->skin, ended_->health,  ended_->board,
       ended_->opponent, ended_->hits};
   ended_.reset();
   engine_.log.Info(std::string("autoplay: ") + line);

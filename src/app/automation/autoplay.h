@@ -158,6 +158,7 @@ class Autoplay {
   int hitsTaken_ = 0, lastHealth_ = 0;
   struct Ended {
     int level = 0;
+    bool won = false;
     double seconds = 0;
     int coins = 0, skin = 0, health = 0, board = 0, opponent = 0, hits = 0;
   };

@@ -134,6 +134,13 @@ Button* UISystem::ButtonAt(Vector2 screen) const {
   return hit ? ClickTarget(*hit) : nullptr;
 }
 
+bool UISystem::WouldSwallowPressAt(Vector2 screen) const {
+  const float screenHeight = engine_.backend().ScreenSize().y;
+  const float toUnits = screenHeight > 0 ? 1920 / screenHeight : 1;
+  return engine_.clock.unscaledTime - closedAt_ < kDoubleTapSeconds &&
+         (screen - closedPoint_).Length() * toUnits < kDoubleTapSlop;
+}
+
 void UISystem::ProcessPointer() {
   SyncCanvases();
   const Input& input = engine_.input;
@@ -152,8 +159,7 @@ void UISystem::ProcessPointer() {
     return answer;
   };
   if (input.GetMouseButtonDown()) {
-    swallowed_ = engine_.clock.unscaledTime - closedAt_ < kDoubleTapSeconds &&
-                 (input.mousePosition() - closedPoint_).Length() * toUnits < kDoubleTapSlop;
+    swallowed_ = WouldSwallowPressAt(input.mousePosition());
     pressed_ = swallowed_ ? nullptr : buttonAt(input.mousePosition());
     pressedAt_ = input.mousePosition();
   }
@@ -171,8 +177,10 @@ void UISystem::ProcessPointer() {
         return;
     const Weak<Button> clicked = pressed;
     pressed->Click();
-    // The click closed the screen it was on (a dialog's button): what now lies there is not its.
-    if (const Button* still = clicked.Get(); !still || !still->IsActiveAndEnabled()) {
+    // The click closed the screen it was on (a dialog's button), or opened one over it: what now lies
+    // there is not its.
+    if (const Button* still = clicked.Get();
+        !still || !still->IsActiveAndEnabled() || ButtonAt(input.mousePosition()) != still) {
       closedAt_ = engine_.clock.unscaledTime;
       closedPoint_ = input.mousePosition();
     }

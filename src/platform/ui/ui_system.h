@@ -38,9 +38,11 @@ class UISystem {
   // Input phase: a press and release over the same interactable button clicks it.
   void ProcessPointer();
   // The press of this frame (or the one still held) is the second tap of a quick double tap on a
-  // control that the first tap closed: nothing under it takes it. Parts that read the pointer
+  // control that the first tap closed or covered: nothing under it takes it. Parts that read the pointer
   // themselves ask this too.
   bool PressSwallowed() const { return swallowed_; }
+  // Whether a press at this point now would be swallowed so (automated players wait it out).
+  bool WouldSwallowPressAt(Vector2 screen) const;
 
  private:
   void Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
@@ -54,7 +56,8 @@ class UISystem {
   // A press that travels this far (viewport pixels per 1920 of height) is a drag, not a click.
   static constexpr float kDragCancel = 24;
   // A second tap this soon (unscaled seconds) and this near (units per 1920 of height) after a click
-  // that closed its own control belongs to that control, which has gone; like a phone's double tap.
+  // that closed or covered its own control belongs to that control, which has gone; like a phone's
+  // double tap.
   static constexpr double kDoubleTapSeconds = 0.3;
   static constexpr float kDoubleTapSlop = 150;
   bool swallowed_ = false;
