@@ -201,11 +201,8 @@ int EndRun(Run& run) {
 
 // The recording to replay, checked before anything starts; exits with 2 on a bad one.
 std::optional<md::InputRecording> LoadReplay(const md::CommandLine& options) {
-  const auto read = engine::Storage::ReadAll(options.replay);
   std::string error;
-  std::optional<md::InputRecording> recording =
-      read.text ? md::ParseInputRecording(*read.text, &error) : std::nullopt;
-  if (!read.text) error = "cannot read it";
+  std::optional<md::InputRecording> recording = md::LoadInputRecording(options.replay, &error);
   if (!recording) {
     std::fprintf(stderr, "merge-duel: replay %s: %s\n", options.replay.c_str(), error.c_str());
     return std::nullopt;
