@@ -21,6 +21,7 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
+#include "platform/storage/output_file.h"
 #include "platform/storage/storage.h"
 #include "scenes/scenes.h"
 
@@ -90,6 +91,8 @@ struct Run {
 
 bool Done(const Run& run) {
   if (run.script && run.script->finished()) return true;
+  // A session whose recording cannot be written any more could not be replayed: stop here.
+  if (run.recorder && run.recorder->failed()) return true;
   return run.frames && run.frame >= *run.frames;
 }
 
@@ -181,7 +184,8 @@ void OnAway(Run& run, bool away) {
 // Every run ends here, however it stopped (its length, the script, the closed window).
 int EndRun(Run& run) {
   run.engine.ApplicationQuit();  // the save holds what the player saw last
-  if (run.recorder) run.recorder->Finish(run.frame);
+  std::string recordError;
+  const bool recorded = !run.recorder || run.recorder->Finish(run.frame, &recordError);
   int code = 0;
   if (run.script && !run.script->finished()) {
     run.engine.log.Error("script: the run ended before the script did");
@@ -198,16 +202,17 @@ int EndRun(Run& run) {
       if (code == 0) code = 1;
     }
   }
+  if (!recorded) {
+    run.engine.log.Error("--record: " + recordError);
+    code = 2;
+  }
   return code;
 }
 
 // The recording to replay, checked before anything starts; exits with 2 on a bad one.
 std::optional<md::InputRecording> LoadReplay(const md::CommandLine& options) {
-  const auto read = engine::Storage::ReadAll(options.replay);
   std::string error;
-  std::optional<md::InputRecording> recording =
-      read.text ? md::ParseInputRecording(*read.text, &error) : std::nullopt;
-  if (!read.text) error = "cannot read it";
+  std::optional<md::InputRecording> recording = md::LoadInputRecording(options.replay, &error);
   if (!recording) {
     std::fprintf(stderr, "merge-duel: replay %s: %s\n", options.replay.c_str(), error.c_str());
     return std::nullopt;
@@ -367,16 +372,15 @@ int main(int argc, char** argv) {
     replay = std::make_unique<md::InputReplay>(*replayed);
     backend.SetDeviceIgnored(true);
   }
-  std::FILE* fightsCsv = nullptr;
+  engine::OutputFile fightsCsv;
   if (!options.fightsCsv.empty()) {
-    fightsCsv = std::fopen(options.fightsCsv.c_str(), "w");
-    if (!fightsCsv) {
-      std::fprintf(stderr, "merge-duel: cannot write %s\n", options.fightsCsv.c_str());
+    // A career's own file: the simulator adds the career column. A file that cannot take even the
+    // header is refused like one that cannot be opened.
+    if (!fightsCsv.Open(options.fightsCsv) ||
+        !fightsCsv.Write(std::string(md::simulate::kFightColumns).substr(7) + "\n")) {
+      std::fprintf(stderr, "merge-duel: %s\n", fightsCsv.error().c_str());
       return 2;
     }
-    // A career's own file: the simulator adds the career column.
-    std::fprintf(fightsCsv, "%s\n", std::string(md::simulate::kFightColumns).substr(7).c_str());
-    std::fflush(fightsCsv);
   }
   md::scenes::RegisterScenes(engine);
   engine.Boot(md::scenes::kLobbyScene);
@@ -389,10 +393,11 @@ int main(int argc, char** argv) {
       std::fputs((line + "\n").c_str(), stdout);
       std::fflush(stdout);  // a run without a limit ends by being stopped
     });
-  if (player && fightsCsv)
-    player->SetFightRecorded([fightsCsv](const md::FightRecord& fight) {
-      std::fprintf(fightsCsv, "%s\n", md::simulate::FormatFight(fight).c_str());
-      std::fflush(fightsCsv);
+  if (player && fightsCsv.open())
+    player->SetFightRecorded([&fightsCsv, &engine](const md::FightRecord& fight) {
+      const bool failedBefore = fightsCsv.failed();
+      if (!fightsCsv.Write(md::simulate::FormatFight(fight) + "\n") && !failedBefore)
+        engine.log.Error("fights: " + fightsCsv.error());  // said once; the run ends with 1
     });
 
   std::optional<long> frames =
@@ -416,16 +421,22 @@ int main(int argc, char** argv) {
     RunHeadless(run);
   else
     RunWindowed(run);
+  bool written = true;
   if (recorder) {
     std::string error;
-    if (!recorder->WriteRecording(options.audioOut, &error)) {
+    written = recorder->WriteRecording(options.audioOut, &error);
+    if (written)
+      engine.log.Info("audio: recorded " + options.audioOut);
+    else
       engine.log.Error("audio: " + error);
-      const int code = EndRun(run);
-      return code != 0 ? code : 1;
-    }
-    engine.log.Info("audio: recorded " + options.audioOut);
   }
   const int code = EndRun(run);
-  if (fightsCsv) std::fclose(fightsCsv);
-  return code;
+  if (fightsCsv.open()) {
+    const bool failedBefore = fightsCsv.failed();  // and said so then
+    if (std::string error; !fightsCsv.Close(&error)) {
+      if (!failedBefore) engine.log.Error("fights: " + error);
+      written = false;
+    }
+  }
+  return code == 0 && !written ? 1 : code;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/simulate/fight_table.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
 #include "platform/storage/storage.h"
@@ -147,6 +148,44 @@ TEST(CommandLine, HeadlessScreenshotReportsWhetherItWasWritten) {
     EXPECT_EQ(run.Find("screenshot in") >= 0, c.exitCode == 0) << c.arguments << " " << c.file;
     EXPECT_EQ(run.Find("cannot write screenshot " + c.file) >= 0, c.exitCode != 0) << c.file;
     EXPECT_EQ(engine::Storage::Exists(c.file), c.exitCode == 0) << c.file;
+  }
+}
+
+// A file that takes nothing (a full disk, a pseudo-file), or stops taking more during the run, ends
+// the run non-zero, naming the file: 1 for what the run leaves behind, 2 for a file refused at the
+// start or a recording that could no longer be kept (the session would not replay).
+TEST(CommandLine, FailedWritesAreNeverReportedAsSuccess) {
+  TempFolder folder;
+  ASSERT_TRUE(
+      engine::Storage::WriteAtomic(folder.File("shot.script"), "wait 0.2\nscreenshot /dev/full\nwait 1\n"));
+  // Files may grow to a few bytes only; ignoring the signal makes the write fail instead.
+  const auto capped = [](size_t bytes) {
+    return "trap '' XFSZ; prlimit --fsize=" + std::to_string(bytes) + " ";
+  };
+  const size_t csvHeader = std::string(simulate::kFightColumns).size() - 7 + 1;
+  const struct {
+    std::string arguments, prefix;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"--seconds 1 --screenshot /dev/full", "", 1, "cannot write screenshot /dev/full"},
+      {"--seconds 1 --screenshot /proc/self/status", "", 1, "cannot write screenshot /proc/self/status"},
+      {"--script " + folder.File("shot.script"), "", 1,
+       "line 2: screenshot /dev/full: cannot write /dev/full"},
+      {"--seconds 1 --audio-out /dev/full", "", 1, "audio: cannot write /dev/full"},
+      {"--seconds 1 --record /dev/full", "", 2, "--record: cannot write /dev/full"},
+      {"--seconds 1 --autoplay --fights-csv /dev/full", "", 2, "cannot write /dev/full"},
+      {"--seconds 30 --autoplay --record " + folder.File("input.txt"), capped(300), 2,
+       "--record: cannot write " + folder.File("input.txt")},
+      {"--seconds 40 --autoplay --seed 3 --fights-csv " + folder.File("fights.csv"), capped(csvHeader + 8), 1,
+       "fights: cannot write " + folder.File("fights.csv")},
+  };
+  for (const auto& c : cases) {
+    const GameRun run = RunGame("--headless " + c.arguments + " --data-dir " + folder.path(), c.prefix);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+    EXPECT_GE(run.Find(c.says), 0) << c.arguments;
+    EXPECT_EQ(run.Find("screenshot in"), -1) << c.arguments;
+    EXPECT_EQ(run.Find("audio: recorded"), -1) << c.arguments;
   }
 }
 

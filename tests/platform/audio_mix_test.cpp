@@ -83,6 +83,21 @@ TEST_F(AudioRecordingTest, RecordsTheClipWhereItPlaysAndWritesAWav) {
   EXPECT_EQ(first, out[2 * (kRate / 2 + 10)]);
 }
 
+// Making room frame by frame moved the whole recording every frame, so a run took time by the square
+// of its length; growing by doubling moves a minute's recording some twenty times.
+TEST_F(AudioRecordingTest, ALongRecordingIsMovedAFewTimesNotEveryFrame) {
+  constexpr long kFrames = 60 * 60;  // a minute
+  int moves = 0;
+  const int16_t* buffer = nullptr;
+  for (long i = 0; i < kFrames; ++i) {
+    Step();
+    if (device_->recorded().data() != buffer) ++moves;
+    buffer = device_->recorded().data();
+  }
+  EXPECT_EQ(device_->recorded().size(), size_t{2} * kFrames * kRate / 60);
+  EXPECT_LE(moves, 40);
+}
+
 TEST_F(AudioRecordingTest, ManyLoudImpactsAtOnceStayBelowFullScale) {
   for (int i = 0; i < 12; ++i) Source(Sine(0.5, 0.89, 200 + 37 * i))->Play();
   Step(30);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/parse_number.h"
+#include "platform/storage/storage.h"
 
 namespace md {
 namespace {
@@ -117,6 +118,18 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
   }
   if (!seeded) return fail("the recording has no seed line");
   return recording;
+}
+
+std::optional<InputRecording> LoadInputRecording(const std::string& path, std::string* error) {
+  using Refusal = engine::Storage::Refusal;
+  const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, kMaxInputRecordingBytes);
+  if (read.text) return ParseInputRecording(*read.text, error);
+  if (error)
+    *error = read.refusal == Refusal::NotRegular ? "not a regular file"
+             : read.refusal == Refusal::TooLarge
+                 ? "more than " + std::to_string(kMaxInputRecordingBytes) + " bytes: not an input recording"
+                 : "cannot read it (" + read.error + ")";
+  return std::nullopt;
 }
 
 std::string FormatInputHeader(const InputRecording& recording) {

@@ -39,9 +39,14 @@ struct InputRecording {
 };
 
 constexpr int kInputRecordingVersion = 1;
+// Hours of dragging fill a few megabytes; anything far larger is not a recording.
+constexpr size_t kMaxInputRecordingBytes = 64 << 20;
 
 // Reads a recording; on a bad file, nullopt with "line N: what is wrong".
 std::optional<InputRecording> ParseInputRecording(const std::string& text, std::string* error);
+// Reads and parses the recording in `path`, a regular file of at most kMaxInputRecordingBytes (a
+// device or a FIFO is refused without reading from it); on failure, nullopt with what is wrong.
+std::optional<InputRecording> LoadInputRecording(const std::string& path, std::string* error);
 std::string FormatInputHeader(const InputRecording& recording);
 // One event line (a screen line first when `screenChanged`).
 std::string FormatInputEvent(const InputEvent& event, bool screenChanged);

@@ -1,8 +1,5 @@
 #include "app/replay/input_session.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 
@@ -10,19 +7,13 @@ namespace md {
 
 InputRecorder::~InputRecorder() {
   if (backend_) backend_->SetPointerObserver({});
-  if (file_) std::fclose(file_);
 }
 
 bool InputRecorder::Open(const std::string& path, const InputRecording& settings, std::string* error) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const std::string header = FormatInputHeader(settings);
-  std::fputs(header.c_str(), file_);
-  std::fflush(file_);
-  return true;
+  // A file that cannot take the header is as useless as one that cannot be opened.
+  if (file_.Open(path, error) && file_.Write(FormatInputHeader(settings))) return true;
+  if (error) *error = file_.error();
+  return false;
 }
 
 void InputRecorder::Attach(engine::Backend& backend) {
@@ -47,19 +38,20 @@ void InputRecorder::Away(bool away) {
 }
 
 void InputRecorder::Write(const InputEvent& event) {
-  if (!file_) return;
+  if (!file_.open()) return;
   const bool pointer = event.kind != InputEvent::Kind::Away && event.kind != InputEvent::Kind::Back;
   const bool screenChanged = pointer && (event.screen.x != screen_.x || event.screen.y != screen_.y);
   if (screenChanged) screen_ = event.screen;
-  std::fputs(FormatInputEvent(event, screenChanged).c_str(), file_);
-  std::fflush(file_);
+  file_.Write(FormatInputEvent(event, screenChanged));
 }
 
-void InputRecorder::Finish(long frames) {
-  if (!file_) return;
-  std::fprintf(file_, "%ld end\n", frames);
-  std::fclose(file_);
-  file_ = nullptr;
+bool InputRecorder::Finish(long frames, std::string* error) {
+  if (!file_.open()) {
+    if (error) *error = file_.error();
+    return !file_.failed();
+  }
+  file_.Write(std::to_string(frames) + " end\n");
+  return file_.Close(error);
 }
 
 void InputReplay::BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/replay/input_recording.h"
+#include "platform/storage/output_file.h"
 
 namespace engine {
 class Backend;
@@ -15,8 +15,8 @@ class Engine;
 namespace md {
 
 // Writes the session's input as it reaches the game: every pointer event the backend hands over
-// (the device's and injected ones alike) and the player leaving and coming back. Each line is
-// flushed, so a session that crashes still leaves its recording.
+// (the device's and injected ones alike) and the player leaving and coming back. Each line goes to
+// the file at once, so a session that crashes still leaves its recording.
 class InputRecorder {
  public:
   InputRecorder() = default;
@@ -30,13 +30,16 @@ class InputRecorder {
   // The frame about to run (counting from 0).
   void SetFrame(long frame) { frame_ = frame; }
   void Away(bool away);
-  // The session is over after `frames` frames.
-  void Finish(long frames);
+  // The session is over after `frames` frames. False, with the reason naming the file, when any
+  // line of the recording could not be written.
+  bool Finish(long frames, std::string* error);
+  // A line could not be written: the recording is incomplete from here on.
+  bool failed() const { return file_.failed(); }
 
  private:
   void Write(const InputEvent& event);
 
-  std::FILE* file_ = nullptr;
+  engine::OutputFile file_;
   engine::Backend* backend_ = nullptr;
   long frame_ = 0;
   engine::Vector2 screen_;

@@ -1,10 +1,10 @@
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <limits>
+
+#include "platform/storage/output_file.h"
 
 namespace engine::mix {
 
@@ -131,47 +131,54 @@ int16_t ToPcm(float value) {
 }
 
 namespace {
-void Put16(std::FILE* f, uint16_t v) {
-  const unsigned char b[2] = {static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>(v >> 8)};
-  std::fwrite(b, 1, 2, f);
+
+constexpr size_t kWavHeaderBytes = 44;
+constexpr size_t kWavChunkSamples = 32768;  // converted and written a piece at a time
+
+// Little-endian regardless of the host.
+void Put16(std::string& out, uint16_t v) {
+  out += static_cast<char>(v & 0xff);
+  out += static_cast<char>(v >> 8);
 }
-void Put32(std::FILE* f, uint32_t v) {
-  Put16(f, static_cast<uint16_t>(v & 0xffff));
-  Put16(f, static_cast<uint16_t>(v >> 16));
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, static_cast<uint16_t>(v & 0xffff));
+  Put16(out, static_cast<uint16_t>(v >> 16));
 }
+
 }  // namespace
 
 bool WriteWav(const std::string& path, int sampleRate, int channels, const std::vector<int16_t>& samples,
               std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+  // The header counts the data in 32 bits.
+  if (samples.size() > (std::numeric_limits<uint32_t>::max() - kWavHeaderBytes) / 2) {
+    if (error) *error = "cannot write " + path + ": the sound is too long for a WAV file";
     return false;
   }
   const auto bytes = static_cast<uint32_t>(samples.size() * 2);
   const auto rate = static_cast<uint32_t>(sampleRate);
   const auto ch = static_cast<uint16_t>(channels);
-  std::fwrite("RIFF", 1, 4, f);
-  Put32(f, 36 + bytes);
-  std::fwrite("WAVEfmt ", 1, 8, f);
-  Put32(f, 16);
-  Put16(f, 1);  // PCM
-  Put16(f, ch);
-  Put32(f, rate);
-  Put32(f, rate * ch * 2);
-  Put16(f, static_cast<uint16_t>(ch * 2));
-  Put16(f, 16);
-  std::fwrite("data", 1, 4, f);
-  Put32(f, bytes);
-  // Little-endian regardless of the host.
-  for (int16_t v : samples) Put16(f, static_cast<uint16_t>(v));
-  const bool ok = std::ferror(f) == 0;
-  if (std::fclose(f) != 0 || !ok) {
-    if (error) *error = "cannot write " + path;
-    return false;
+  std::string piece = "RIFF";
+  Put32(piece, 36 + bytes);
+  piece += "WAVEfmt ";
+  Put32(piece, 16);
+  Put16(piece, 1);  // PCM
+  Put16(piece, ch);
+  Put32(piece, rate);
+  Put32(piece, rate * ch * 2);
+  Put16(piece, static_cast<uint16_t>(ch * 2));
+  Put16(piece, 16);
+  piece += "data";
+  Put32(piece, bytes);
+  OutputFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(piece);
+  for (size_t from = 0; from < samples.size() && !file.failed(); from += kWavChunkSamples) {
+    piece.clear();
+    const size_t to = std::min(samples.size(), from + kWavChunkSamples);
+    for (size_t i = from; i < to; ++i) Put16(piece, static_cast<uint16_t>(samples[i]));
+    file.Write(piece);
   }
-  if (error) error->clear();
-  return true;
+  return file.Close(error);
 }
 
 }  // namespace engine::mix

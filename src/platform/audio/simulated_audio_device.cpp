@@ -94,7 +94,7 @@ void SimulatedAudioDevice::MixFrame(double seconds) {
   const size_t frames = to - from;
   samples_.resize(2 * frames);
   bus_.Mix(samples_.data(), frames);
-  recorded_.reserve(recorded_.size() + samples_.size());
+  // Left to grow by doubling: room made for each frame alone moved the whole recording every frame.
   for (float s : samples_) recorded_.push_back(mix::ToPcm(s));
 }
 

@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "app/replay/input_recording.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
 #include "platform/storage/storage.h"
@@ -53,6 +57,9 @@ TEST(InputReplay, ABadRecordingStopsTheRunBeforeItStarts) {
   TempFolder folder;
   ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("bad.txt"), "merge-duel-input 1\nseed 1\n5 tap\n"));
   ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("good.txt"), "merge-duel-input 1\nseed 1\n5 end\n"));
+  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("huge.txt"), "merge-duel-input 1\nseed 1\n"));
+  std::filesystem::resize_file(folder.File("huge.txt"), kMaxInputRecordingBytes + 1);
   struct Case {
     std::string arguments;
     std::string says;
@@ -66,10 +73,17 @@ TEST(InputReplay, ABadRecordingStopsTheRunBeforeItStarts) {
       {"--replay", "--replay needs a file name"},
       {"--record", "--record needs a file name"},
       {"--record " + folder.path() + "/no/such/folder/r.txt", "cannot write"},
+      {"--replay /dev/zero", "replay /dev/zero: not a regular file"},
+      {"--replay /dev/urandom", "replay /dev/urandom: not a regular file"},
+      {"--replay " + folder.File("fifo"), "fifo: not a regular file"},
+      {"--replay " + folder.path(), "not a regular file"},
+      {"--replay " + folder.File("huge.txt"),
+       "huge.txt: more than " + std::to_string(kMaxInputRecordingBytes) + " bytes"},
   };
   // clang-format on
   for (const Case& c : cases) {
-    const GameRun run = RunGame("--headless --data-dir " + folder.path() + " " + c.arguments);
+    // The guard ends a run that would wait for a writer to the FIFO.
+    const GameRun run = RunGame("--headless --data-dir " + folder.path() + " " + c.arguments, "timeout 60 ");
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_GE(run.Find(c.says), 0) << c.arguments;
     EXPECT_EQ(run.Find("InitDataGame"), -1) << c.arguments;

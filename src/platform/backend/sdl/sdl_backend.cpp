@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/backend/sdl/png_file.h"
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -298,10 +299,10 @@ bool SdlBackend::SaveViewport(const std::string& path, std::string& error) {
     return false;
   }
   const SDL_Rect area{0, 0, viewport_.w, viewport_.h};  // relative to the viewport set above
-  bool ok =
+  const bool read =
       SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = SDL_GetError();
+  if (!read) error = SDL_GetError();
+  const bool ok = read && WritePngFile(surface, path, error);
   SDL_FreeSurface(surface);
   return ok;
 }
