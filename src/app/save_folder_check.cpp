@@ -27,6 +27,7 @@ std::string OccupiedBy(const std::string& path) {
 std::string SaveFolderProblem(const std::string& dataFolder) {
   const std::string probe =
       engine::Storage::Join(dataFolder, ".write-probe-" + std::to_string(static_cast<long>(::getpid())));
+  ::unlink(probe.c_str());  // one left by a run that died here
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return "cannot write in " + dataFolder + ": " + std::strerror(errno);
   const bool written = ::write(fd, "1", 1) == 1;
