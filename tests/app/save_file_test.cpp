@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +16,17 @@ namespace md::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
 
 // A booted game past start-up, with the log counting save writes.
 class SaveFileTest : public ::testing::Test {
@@ -235,6 +250,7 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
       {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
+      {"a socket", [](const std::string& p) { MakeSocket(p); }, false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -251,7 +267,68 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
     EXPECT_EQ(DatabaseControler::instance->Database, defaults);
     EXPECT_EQ(fs::exists(path + ".broken-1"), c.keptAside);
     EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.keptAside);
+    if (c.keptAside) continue;
+    // What the game left alone it does not replace later either: the saves fail and say so.
+    const fs::file_type standing = fs::symlink_status(path).type();
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    EXPECT_NE(game.LogIndex("cannot write the save " + path), -1);
+    EXPECT_EQ(fs::symlink_status(path).type(), standing);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
   }
+}
+
+// Only a plain file at the temporary name is a leftover of a crashed write; anything else stays,
+// and the saves fail, saying why, until it is gone.
+TEST(SaveFileStartUp, WhatElseStandsAtTheTemporaryNameIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& temporary)> make;
+    const char* kind;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"an empty folder", [](const std::string& t) { fs::create_directory(t); }, "a folder"},
+      {"a FIFO", [](const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, "a FIFO"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    const std::string saved = R"({"PlayerInfoData":{"Coin":1234}})";
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path, saved));
+    c.make(path + ".tmp");
+    const fs::file_type standing = fs::symlink_status(path + ".tmp").type();
+    GameHarness game(4, folder.path());
+    game.Boot();
+    game.StepSeconds(2.5);
+    EXPECT_EQ(DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin),
+              1234);
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    EXPECT_NE(game.LogIndex("cannot write the save " + path + ": " + path + ".tmp is " + c.kind), -1);
+    EXPECT_EQ(fs::symlink_status(path + ".tmp").type(), standing);
+    EXPECT_EQ(engine::Storage::ReadAll(path).text, saved);
+  }
+}
+
+// Through a link the game reads the save where the link leads and writes it there; the link stays.
+TEST(SaveFileStartUp, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
+  TempFolder folder;
+  fs::create_directory(folder.File("synced"));
+  const std::string target = folder.File("synced/merge-duel.json");
+  ASSERT_TRUE(engine::Storage::WriteAtomic(target, R"({"PlayerInfoData":{"Coin":1234}})"));
+  fs::create_symlink("synced/merge-duel.json", folder.File("database.txt"));
+  GameHarness game(4, folder.path());
+  game.Boot();
+  game.StepSeconds(2.5);
+  Database& db = DatabaseControler::instance->Database;
+  EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 1234);
+  db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 6);
+  db.TutorialData.OverrideValue_Step(2);
+  EXPECT_TRUE(fs::is_symlink(folder.File("database.txt")));
+  EXPECT_EQ(engine::Storage::ReadAll(target).text, DatabaseJson::ToCompactJson(db));
+  EXPECT_FALSE(fs::exists(folder.File("database.txt.tmp")));
+  EXPECT_FALSE(fs::exists(target + ".tmp"));
 }
 
 TEST(BrokenSaveFile, RepairableValuesAreReplacedAndLogged) {
