@@ -6,10 +6,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 
 #include "app/hub_services.h"
 #include "data/database_json.h"
+#include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
 
 namespace md::testing {
@@ -329,6 +332,48 @@ TEST(SaveFileStartUp, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
   EXPECT_EQ(engine::Storage::ReadAll(target).text, DatabaseJson::ToCompactJson(db));
   EXPECT_FALSE(fs::exists(folder.File("database.txt.tmp")));
   EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+// Whatever holds the other names, a broken save is kept under a free one and never overwritten.
+TEST(BrokenSaveFile, IsKeptUnderAFreeNameWhateverHoldsTheOthers) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& save)> make;
+    const char* keptAs;  // the kept name after "database.txt.broken-", as a pattern
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a link that leads nowhere holds 1", [](const std::string& p) { fs::create_symlink("gone", p + ".broken-1"); }, "2"},
+      {"a folder holds 1", [](const std::string& p) { fs::create_directory(p + ".broken-1"); }, "2"},
+      {"every number is taken", [](const std::string& p) { for (int n = 1; n <= 999; ++n) std::ofstream(p + ".broken-" + std::to_string(n)) << n; }, "[0-9]{8}-[0-9]{6}"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    c.make(path);
+    const auto others = FolderSnapshot(folder.path());
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path, "{not a save"));
+    GameHarness game(4, folder.path());
+    game.Boot();
+    game.StepSeconds(2.5);
+    const std::string said = "kept it as " + path + ".broken-";
+    const int line = game.LogIndex(said);
+    ASSERT_NE(line, -1);
+    const std::string& text = game.engine().log.captured()[static_cast<size_t>(line)].text;
+    const size_t from = text.find(said) + said.size();
+    const std::string label = text.substr(from, text.find(" and started", from) - from);
+    EXPECT_TRUE(std::regex_match(label, std::regex(c.keptAs))) << text;
+    EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-" + label).text, "{not a save");
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);  // a fresh save
+    auto after = FolderSnapshot(folder.path());
+    EXPECT_EQ(after.erase("database.txt.broken-" + label), 1u);
+    after.erase("database.txt");
+    after.erase("merge-duel.log");
+    after.erase("analytics.jsonl");
+    EXPECT_EQ(after, others);
+  }
 }
 
 TEST(BrokenSaveFile, RepairableValuesAreReplacedAndLogged) {
