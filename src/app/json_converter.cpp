@@ -72,11 +72,7 @@ engine::Routine JsonConverter::READ_DATA() {
   const std::string path = SavePath();
   engine().log.Info(path);
   // Left by a write that a crash cut short; the save itself is whole.
-  const std::string temporary = path + ".tmp";
-  if (engine::Storage::Exists(temporary)) {
-    std::string error;
-    if (!engine::Storage::Delete(temporary, &error)) engine().log.Error(error);
-  }
+  if (std::string error; !engine::Storage::RemoveWriteLeftover(path, &error)) engine().log.Error(error);
   using Refusal = engine::Storage::Refusal;
   const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, kMaxFileBytes);
   if (read.refusal == Refusal::Missing) {

@@ -1,17 +1,35 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 
 #include "app/hub_services.h"
 #include "data/database_json.h"
+#include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
 
 namespace md::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
 
 // A booted game past start-up, with the log counting save writes.
 class SaveFileTest : public ::testing::Test {
@@ -235,6 +253,7 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
       {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
       {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false},
+      {"a socket", [](const std::string& p) { MakeSocket(p); }, false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -251,6 +270,109 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
     EXPECT_EQ(DatabaseControler::instance->Database, defaults);
     EXPECT_EQ(fs::exists(path + ".broken-1"), c.keptAside);
     EXPECT_EQ(fs::exists(fs::symlink_status(path)), !c.keptAside);
+    if (c.keptAside) continue;
+    // What the game left alone it does not replace later either: the saves fail and say so.
+    const fs::file_type standing = fs::symlink_status(path).type();
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    EXPECT_NE(game.LogIndex("cannot write the save " + path), -1);
+    EXPECT_EQ(fs::symlink_status(path).type(), standing);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+  }
+}
+
+// Only a plain file at the temporary name is a leftover of a crashed write; anything else stays,
+// and the saves fail, saying why, until it is gone.
+TEST(SaveFileStartUp, WhatElseStandsAtTheTemporaryNameIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& temporary)> make;
+    const char* kind;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"an empty folder", [](const std::string& t) { fs::create_directory(t); }, "a folder"},
+      {"a FIFO", [](const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, "a FIFO"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    const std::string saved = R"({"PlayerInfoData":{"Coin":1234}})";
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path, saved));
+    c.make(path + ".tmp");
+    const fs::file_type standing = fs::symlink_status(path + ".tmp").type();
+    GameHarness game(4, folder.path());
+    game.Boot();
+    game.StepSeconds(2.5);
+    EXPECT_EQ(DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin),
+              1234);
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    EXPECT_NE(game.LogIndex("cannot write the save " + path + ": " + path + ".tmp is " + c.kind), -1);
+    EXPECT_EQ(fs::symlink_status(path + ".tmp").type(), standing);
+    EXPECT_EQ(engine::Storage::ReadAll(path).text, saved);
+  }
+}
+
+// Through a link the game reads the save where the link leads and writes it there; the link stays.
+TEST(SaveFileStartUp, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
+  TempFolder folder;
+  fs::create_directory(folder.File("synced"));
+  const std::string target = folder.File("synced/merge-duel.json");
+  ASSERT_TRUE(engine::Storage::WriteAtomic(target, R"({"PlayerInfoData":{"Coin":1234}})"));
+  fs::create_symlink("synced/merge-duel.json", folder.File("database.txt"));
+  GameHarness game(4, folder.path());
+  game.Boot();
+  game.StepSeconds(2.5);
+  Database& db = DatabaseControler::instance->Database;
+  EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 1234);
+  db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 6);
+  db.TutorialData.OverrideValue_Step(2);
+  EXPECT_TRUE(fs::is_symlink(folder.File("database.txt")));
+  EXPECT_EQ(engine::Storage::ReadAll(target).text, DatabaseJson::ToCompactJson(db));
+  EXPECT_FALSE(fs::exists(folder.File("database.txt.tmp")));
+  EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+// Whatever holds the other names, a broken save is kept under a free one and never overwritten.
+TEST(BrokenSaveFile, IsKeptUnderAFreeNameWhateverHoldsTheOthers) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& save)> make;
+    const char* keptAs;  // the kept name after "database.txt.broken-", as a pattern
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a link that leads nowhere holds 1", [](const std::string& p) { fs::create_symlink("gone", p + ".broken-1"); }, "2"},
+      {"a folder holds 1", [](const std::string& p) { fs::create_directory(p + ".broken-1"); }, "2"},
+      {"every number is taken", [](const std::string& p) { for (int n = 1; n <= 999; ++n) std::ofstream(p + ".broken-" + std::to_string(n)) << n; }, "[0-9]{8}-[0-9]{6}"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("database.txt");
+    c.make(path);
+    const auto others = FolderSnapshot(folder.path());
+    ASSERT_TRUE(engine::Storage::WriteAtomic(path, "{not a save"));
+    GameHarness game(4, folder.path());
+    game.Boot();
+    game.StepSeconds(2.5);
+    const std::string said = "kept it as " + path + ".broken-";
+    const int line = game.LogIndex(said);
+    ASSERT_NE(line, -1);
+    const std::string& text = game.engine().log.captured()[static_cast<size_t>(line)].text;
+    const size_t from = text.find(said) + said.size();
+    const std::string label = text.substr(from, text.find(" and started", from) - from);
+    EXPECT_TRUE(std::regex_match(label, std::regex(c.keptAs))) << text;
+    EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-" + label).text, "{not a save");
+    DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);  // a fresh save
+    auto after = FolderSnapshot(folder.path());
+    EXPECT_EQ(after.erase("database.txt.broken-" + label), 1u);
+    after.erase("database.txt");
+    after.erase("merge-duel.log");
+    after.erase("analytics.jsonl");
+    EXPECT_EQ(after, others);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/automation/script_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,9 +109,12 @@ TEST(ScriptRunner, ReadsTextOnTheObjectOrItsFirstLabel) {
 }
 
 TEST(ScriptRunner, AFailureEndsTheRunAndNamesTheLine) {
+  TempFolder folder;
+  const std::string fifo = folder.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   // clang-format off
   const struct {
-    const char* script;
+    std::string script;
     std::string failure;
   } cases[] = {
       {"# at boot\n\nexpect playGameButton visible\ntap playGameButton", "line 3: expect playGameButton visible: it is hidden"},
@@ -124,6 +128,7 @@ TEST(ScriptRunner, AFailureEndsTheRunAndNamesTheLine) {
       {"expect nobody text=x", "line 1: expect nobody text=x: no such object"},
       {"screenshot shot.png", "line 1: screenshot shot.png: this backend draws nothing"},
       {"dump /no/such/folder/d.jsonl", "line 1: dump /no/such/folder/d.jsonl: cannot create"},
+      {"dump " + fifo, "line 1: dump " + fifo + ": " + fifo + " is a FIFO, not a regular file"},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -137,6 +142,7 @@ TEST(ScriptRunner, AFailureEndsTheRunAndNamesTheLine) {
     EXPECT_EQ(s.game.engine().scenes.activeScene(), 0) << "nothing after the failure runs";
   }
   EXPECT_FALSE(std::filesystem::exists("shot.png"));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "a dump replaces only a file";
 }
 
 TEST(ScriptRunner, RejectsABadScriptBeforeRunningAnything) {

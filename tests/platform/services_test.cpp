@@ -1,9 +1,18 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine_fixture.h"
+#include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
 #include "platform/services/service_event.h"
 #include "platform/ui/text_counter.h"
@@ -64,6 +73,92 @@ TEST(StorageTest, FailedWriteReportsAndKeepsTheOldFile) {
   EXPECT_NE(error.find(folder.path()), std::string::npos);
   ::chmod(folder.path().c_str(), 0700);
   EXPECT_EQ(Storage::ReadAll(path).text, "old");
+}
+
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// Whatever stands at the name, or at its temporary name, nothing but a regular file is replaced and
+// nothing is written into what someone else put there.
+TEST(StorageTest, AtomicWriteReplacesNothingButARegularFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* says;  // after the folder
+  };
+  // clang-format off
+  std::vector<Case> cases = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "save.txt is a FIFO"},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); ASSERT_TRUE(Storage::WriteAtomic(p + "/inside", "kept")); }, "save.txt is a folder"},
+      {"a socket", [](const std::string& p) { MakeSocket(p); }, "save.txt is a socket"},
+      {"a link to a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo((p + "-fifo").c_str(), 0644), 0); fs::create_symlink(p + "-fifo", p); }, "save.txt-fifo, a FIFO"},
+      {"a folder at the temporary name", [](const std::string& p) { ASSERT_TRUE(Storage::WriteAtomic(p, "old")); fs::create_directory(p + ".tmp"); ASSERT_TRUE(Storage::WriteAtomic(p + ".tmp/inside", "kept")); }, "save.txt.tmp is a folder"},
+      {"a FIFO at the temporary name", [](const std::string& p) { ASSERT_TRUE(Storage::WriteAtomic(p, "old")); ASSERT_EQ(::mkfifo((p + ".tmp").c_str(), 0644), 0); }, "save.txt.tmp is a FIFO"},
+      {"a link at the temporary name", [](const std::string& p) { ASSERT_TRUE(Storage::WriteAtomic(p, "old")); ASSERT_TRUE(Storage::WriteAtomic(p + "-other", "someone else's")); fs::create_symlink(p + "-other", p + ".tmp"); }, "save.txt.tmp is a symbolic link"},
+  };
+  if (::geteuid() == 0)  // only root makes device nodes, and only root could replace one
+    cases.push_back({"a device", [](const std::string& p) { ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)), 0); }, "save.txt is a character device"});
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    md::testing::TempFolder folder;
+    const std::string path = folder.File("save.txt");
+    c.make(path);
+    const auto before = md::testing::FolderSnapshot(folder.path());
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAtomic(path, "new", &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(folder.path() + "/" + c.says), std::string::npos) << error;
+    EXPECT_EQ(md::testing::FolderSnapshot(folder.path()), before);
+  }
+}
+
+// Through a link the file it leads to is replaced, beside itself, with its permissions; the link stays.
+TEST(StorageTest, AtomicWriteThroughALinkReplacesTheFileItLeadsTo) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* link;    // at "save.txt"
+    const char* second;  // another link at "hop", when the first leads through it
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"a relative link", "real/save.json", nullptr, true},
+      {"a chain of two links", "hop", "real/save.json", true},
+      {"a link to no file yet", "real/save.json", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    md::testing::TempFolder folder;
+    fs::create_directory(folder.File("real"));
+    const std::string target = folder.File("real/save.json");
+    if (c.targetExists) {
+      ASSERT_TRUE(Storage::WriteAtomic(target, "old"));
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    fs::create_symlink(c.link, folder.File("save.txt"));
+    if (c.second) fs::create_symlink(c.second, folder.File("hop"));
+    std::string error;
+    ASSERT_TRUE(Storage::WriteAtomic(folder.File("save.txt"), "new", &error)) << error;
+    ASSERT_TRUE(fs::is_symlink(folder.File("save.txt")));
+    EXPECT_EQ(fs::read_symlink(folder.File("save.txt")), c.link);
+    EXPECT_EQ(Storage::ReadAll(target).text, "new");
+    if (c.targetExists) {
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const auto& [name, what] : md::testing::FolderSnapshot(folder.path()))
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
 }
 
 TEST(StorageTest, MoveNoReplaceNeverTakesAnExistingName) {

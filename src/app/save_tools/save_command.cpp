@@ -16,9 +16,9 @@ namespace {
 
 struct SaveArgs {
   std::string command;
-  std::string file;     // check/show: the save to read
-  std::string dataDir;  // where the save lives (default: the game's data folder)
-  std::optional<int> number;
+  std::string file;                 // check/show: the save to read
+  std::string dataDir;              // where the save lives (default: the game's data folder)
+  std::optional<std::string> kept;  // restore: the number (or time) after "broken-"
   bool help = false;
   std::string error;
 };
@@ -61,12 +61,11 @@ SaveArgs ParseSaveArgs(const std::vector<std::string>& args) {
     if (parsed.command != "restore") {
       parsed.file = positional[1];
     } else {
-      const std::string& n = positional[1];
-      if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) {
+      if (!IsKeptLabel(positional[1])) {
         parsed.error = "restore takes the number of a kept file (see: merge-duel save restore)";
         return parsed;
       }
-      parsed.number = std::stoi(n);
+      parsed.kept = positional[1];
     }
   }
   return parsed;
@@ -84,8 +83,7 @@ std::string DescribeKept(const KeptSave& kept, const Database& defaults) {
       when = text;
   }
   const SaveCheck check = CheckSave(kept.path, defaults);
-  std::string line =
-      "  " + std::to_string(kept.number) + "  " + when + "  " + std::to_string(bytes) + " bytes  ";
+  std::string line = "  " + kept.label + "  " + when + "  " + std::to_string(bytes) + " bytes  ";
   switch (check.health) {
     case SaveHealth::Good:
       line += "good";
@@ -96,6 +94,9 @@ std::string DescribeKept(const KeptSave& kept, const Database& defaults) {
     case SaveHealth::Broken:
     case SaveHealth::Missing:
       line += "broken";
+      break;
+    case SaveHealth::Blocked:
+      line += "not a file";
       break;
   }
   if (check.database)
@@ -114,6 +115,7 @@ int Check(const std::string& path, const Database& defaults, std::FILE* out) {
     case SaveHealth::Repairable:
       return save_exit::kRepairable;
     case SaveHealth::Broken:
+    case SaveHealth::Blocked:
       return save_exit::kBroken;
     case SaveHealth::Missing:
       return save_exit::kMissing;
@@ -133,10 +135,18 @@ int Show(const std::string& path, const Database& defaults, std::FILE* out, std:
   return 0;
 }
 
-int Restore(const std::string& savePath, std::optional<int> number, const Database& defaults, std::FILE* out,
-            std::FILE* err) {
+// The kept file that `which` names: a number as the list shows it ("7" is also "007"), or a time.
+const KeptSave* Find(const std::vector<KeptSave>& kept, const std::string& which) {
+  const bool number = which.find_first_not_of("0123456789") == std::string::npos;
+  for (const KeptSave& k : kept)
+    if (number ? k.number == std::stoi(which) : k.label == which) return &k;
+  return nullptr;
+}
+
+int Restore(const std::string& savePath, const std::optional<std::string>& which, const Database& defaults,
+            std::FILE* out, std::FILE* err) {
   const std::vector<KeptSave> kept = KeptSaves(savePath);
-  if (!number) {
+  if (!which) {
     if (kept.empty()) {
       std::fprintf(out, "No kept saves beside %s.\n", savePath.c_str());
       return 0;
@@ -147,11 +157,22 @@ int Restore(const std::string& savePath, std::optional<int> number, const Databa
         out, "Put one back with: merge-duel save restore NUMBER (the present save is kept aside first).\n");
     return 0;
   }
-  const KeptSave* chosen = nullptr;
-  for (const KeptSave& k : kept)
-    if (k.number == *number) chosen = &k;
+  const KeptSave* chosen = Find(kept, *which);
   if (!chosen) {
-    std::fprintf(err, "merge-duel: no kept save number %d beside %s\n", *number, savePath.c_str());
+    std::fprintf(err, "merge-duel: no kept save %s beside %s\n", which->c_str(), savePath.c_str());
+    return 1;
+  }
+  // Only a file can become the save; neither it nor what stands in its place is moved otherwise.
+  if (const std::optional<std::string> kind = engine::Storage::NotRegularKind(chosen->path)) {
+    std::fprintf(err, "merge-duel: cannot restore %s: it is %s, not a save file; nothing changed\n",
+                 chosen->path.c_str(), kind->c_str());
+    return 1;
+  }
+  if (const std::optional<std::string> kind = engine::Storage::NotRegularKind(savePath)) {
+    std::fprintf(err,
+                 "merge-duel: %s is %s, not a save, and the game leaves it alone; move it away first "
+                 "(nothing changed)\n",
+                 savePath.c_str(), kind->c_str());
     return 1;
   }
   if (CheckSave(chosen->path, defaults).health == SaveHealth::Broken)
@@ -187,11 +208,12 @@ std::string SaveUsageText() {
          "$XDG_DATA_HOME/merge-duel or ~/.local/share/merge-duel). No command deletes or overwrites a file.\n"
          "\n"
          "  check     says what is wrong with a save, in plain words. Exit status: 0 good, 1 the game\n"
-         "            repairs it as it starts, 3 broken (the game keeps it aside and starts anew),\n"
-         "            4 no save, 2 bad use.\n"
+         "            repairs it as it starts, 3 broken (the game keeps it aside and starts anew) or not\n"
+         "            a file at all (the game leaves it alone), 4 no save, 2 bad use.\n"
          "  show      a summary: level, coins, board, skins, tutorial step, settings.\n"
-         "  restore   lists the kept database.txt.broken-N files; with NUMBER puts that one back,\n"
-         "            after keeping the present save aside as the next broken-N. Close the game first:\n"
+         "  restore   lists the kept database.txt.broken-N files (past 999, named by the time:\n"
+         "            broken-YYYYMMDD-HHMMSS); with NUMBER (or that time) puts that one back, after\n"
+         "            keeping the present save aside as the next broken-N. Close the game first:\n"
          "            a running game writes its own save over the restored one.\n";
 }
 
@@ -216,7 +238,7 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& cont
   const std::string savePath = SavePathIn(folder);
   if (parsed.command == "check") return Check(parsed.file.empty() ? savePath : parsed.file, defaults, out);
   if (parsed.command == "show") return Show(parsed.file.empty() ? savePath : parsed.file, defaults, out, err);
-  return Restore(savePath, parsed.number, defaults, out, err);
+  return Restore(savePath, parsed.kept, defaults, out, err);
 }
 
 }  // namespace md

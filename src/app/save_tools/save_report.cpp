@@ -1,5 +1,8 @@
 #include "app/save_tools/save_report.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/json_converter.h"
 #include "data/database_json.h"
 #include "data/enums.h"
@@ -27,35 +30,59 @@ std::string SlotLine(const SlotData& slot) {
 
 SaveCheck CheckSave(const std::string& path, const Database& defaults) {
   SaveCheck check;
+  // Through a link the game reads and writes the file the link leads to.
+  std::error_code ec;
+  const bool link = std::filesystem::is_symlink(path, ec);
+  const std::string target = link ? engine::Storage::WriteTarget(path) : std::string();
+  const std::string named = !link ? path : path + " (a link to " + (target.empty() ? "?" : target) + ")";
+  // A link is moved aside as it is; what it leads to stays.
+  const std::string linkAside = link ? " The game keeps the link aside; " +
+                                           (target.empty() ? "what it leads to" : target) + " stays as it is."
+                                     : std::string();
   const engine::Storage::BoundedRead read =
       engine::Storage::ReadRegularFile(path, JsonConverter::kMaxFileBytes);
+  // The save may be good and still never be written again.
+  if (const std::optional<std::string> blocker = engine::Storage::TemporaryInTheWay(path);
+      blocker && read.refusal != Refusal::NotRegular)
+    check.findings.push_back("The game cannot save: " + *blocker + ".");
   switch (read.refusal) {
     case Refusal::None:
       break;
     case Refusal::Missing:
-      check.findings.push_back("There is no save at " + path + ".");
+      check.findings.push_back(link ? "There is no save yet at " + target + ", where " + path +
+                                          " leads: the game writes its save there."
+                                    : "There is no save at " + path + ".");
       return check;
     case Refusal::NotRegular:
-      check.health = SaveHealth::Broken;
-      check.findings.push_back(path + " is not a plain file (" + read.error + "); the game leaves it alone.");
+      check.health = SaveHealth::Blocked;
+      check.findings.push_back(named + " is " +
+                               engine::Storage::NotRegularKind(path).value_or("not a regular file") +
+                               ", not a save: the game leaves it as it is, starts a new game and cannot "
+                               "save that game until it is gone.");
       return check;
     case Refusal::TooLarge:
     case Refusal::Unreadable:
       check.health = SaveHealth::Broken;
-      check.findings.push_back("The file cannot be read: " + read.error + ".");
+      check.findings.push_back("The file cannot be read: " + read.error + "." + linkAside);
       return check;
   }
   const DatabaseParse parsed = DatabaseJson::Parse(read.text.value_or(""), defaults, SaveShapeOf(defaults));
   if (!parsed.ok) {
     check.health = SaveHealth::Broken;
-    check.findings.push_back("The file is not a save the game can read: " + parsed.error + ".");
+    check.findings.push_back("The file is not a save the game can read: " + parsed.error + "." + linkAside);
     return check;
   }
   check.database = parsed.database;
   check.health = parsed.repairs.empty() && !parsed.wrongType ? SaveHealth::Good : SaveHealth::Repairable;
+  if (link)
+    check.findings.push_back(path + " is a link to " + target +
+                             ": the game reads its save there and writes it there through the link.");
   for (const std::string& repair : parsed.repairs) check.findings.push_back(repair + ".");
   if (parsed.wrongType)
-    check.findings.push_back("Some values have the wrong type: the game keeps a copy of the file aside.");
+    check.findings.push_back(
+        link ? "Some values have the wrong type: the game keeps the link aside (" + target +
+                   " stays as it is) and writes the repaired save as a plain file."
+             : "Some values have the wrong type: the game keeps a copy of the file aside.");
   return check;
 }
 
@@ -69,6 +96,9 @@ std::string HealthLine(const SaveCheck& check) {
       return "The save is broken: the game keeps it aside as database.txt.broken-N and starts a new game.";
     case SaveHealth::Missing:
       return "No save yet: the game starts a new game.";
+    case SaveHealth::Blocked:
+      return "Something that is not a save stands where the save goes: the game starts a new game and "
+             "cannot save it.";
   }
   return {};
 }

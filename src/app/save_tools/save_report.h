@@ -13,6 +13,7 @@ enum class SaveHealth {
   Repairable,  // the game repairs it as it starts (and keeps the original when values had wrong types)
   Broken,      // the game cannot use it: it keeps it aside and starts a new game
   Missing,     // no save: a new game starts
+  Blocked,     // not a file (a folder, a FIFO ...): the game leaves it alone and cannot save
 };
 
 struct SaveCheck {

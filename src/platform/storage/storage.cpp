@@ -24,6 +24,99 @@ std::string Errno(std::string_view what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+// What a file that is not a plain one is, for messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a plain file";
+}
+
+// Copies `text` into `out`; false when it does not fit.
+bool CopyName(char (&out)[PATH_MAX], std::string_view text) {
+  if (text.size() >= sizeof out) return false;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  return true;
+}
+
+// The name the content of `path` lives under: `path`, or the end of its chain of symbolic links
+// (the name a link leads to need not exist yet). On the stack, so that a save allocates nothing.
+// `info` holds what stands there when `exists`. False with errno set when a link cannot be followed.
+bool FollowLinks(const char* path, char (&out)[PATH_MAX], struct stat& info, bool& exists) {
+  // As many links as the kernel itself follows before it gives up.
+  constexpr int kMostLinks = 40;
+  if (!CopyName(out, path)) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  for (int hops = 0;; ++hops) {
+    if (::lstat(out, &info) != 0) {
+      exists = false;
+      return errno == ENOENT;
+    }
+    exists = true;
+    if (!S_ISLNK(info.st_mode)) return true;
+    if (hops == kMostLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(out, link, sizeof link);
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) >= sizeof link) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string_view target(link, static_cast<size_t>(length));
+    // A relative link is read from the folder that holds it.
+    const char* slash = !target.empty() && target.front() == '/' ? nullptr : std::strrchr(out, '/');
+    const size_t keep = slash ? static_cast<size_t>(slash - out) + 1 : 0;
+    if (keep + target.size() >= sizeof out) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    std::memcpy(out + keep, target.data(), target.size());
+    out[keep + target.size()] = '\0';
+  }
+}
+
+// Beside the file being written, until it is renamed over it.
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// Whether `name` is free for a temporary file or holds one an earlier write left (a plain file);
+// false with the reason when anything else stands there.
+bool LeftoverOnly(const char* name, bool& exists, std::string* error) {
+  struct stat info {};
+  exists = ::lstat(name, &info) == 0;
+  if (!exists) {
+    if (errno == ENOENT) return true;
+    SetError(error, Errno("cannot inspect", name));
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return true;
+  SetError(error,
+           std::string(name) + " is " + KindOf(info.st_mode) + ", not a file left by an earlier write");
+  return false;
+}
+
+// Removes what an earlier write left at `name`, if anything.
+bool RemoveLeftoverAt(const char* name, std::string* error) {
+  bool exists = false;
+  if (!LeftoverOnly(name, exists, error)) {
+    if (error) *error += "; left it as it is";
+    return false;
+  }
+  if (exists && ::unlink(name) != 0 && errno != ENOENT) {
+    SetError(error, Errno("cannot remove", name));
+    return false;
+  }
+  return true;
+}
+
 bool WriteAll(int fd, std::string_view content) {
   const char* data = content.data();
   size_t left = content.size();
@@ -81,6 +174,12 @@ Storage::BoundedRead Storage::ReadRegularFile(const std::string& path, size_t ma
   if (fd < 0) {
     result.refusal = errno == ENOENT ? Refusal::Missing : Refusal::Unreadable;
     result.error = Errno("cannot open", path);
+    // A socket or a device without a driver cannot even be opened; it is still no file.
+    struct stat info {};
+    if (result.refusal == Refusal::Unreadable && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      result.refusal = Refusal::NotRegular;
+      result.error = path + " is not a regular file (" + KindOf(info.st_mode) + ")";
+    }
     return result;
   }
   struct stat info {};
@@ -89,7 +188,7 @@ Storage::BoundedRead Storage::ReadRegularFile(const std::string& path, size_t ma
     result.error = Errno("cannot inspect", path);
   } else if (!S_ISREG(info.st_mode)) {
     result.refusal = Refusal::NotRegular;
-    result.error = path + " is not a regular file";
+    result.error = path + " is not a regular file (" + KindOf(info.st_mode) + ")";
   } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
     result.refusal = Refusal::TooLarge;
     result.error =
@@ -130,21 +229,54 @@ std::optional<Storage::Stamp> Storage::StampOf(const std::string& path) {
   return stamp;
 }
 
+std::optional<std::string> Storage::NotRegularKind(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return "unreadable (" + std::string(std::strerror(errno)) + ")";
+  }
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::string("a link that leads nowhere");
+    return "a link that cannot be followed (" + std::string(std::strerror(errno)) + ")";
+  }
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  return std::string(KindOf(info.st_mode));
+}
+
 bool Storage::WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
   // Names built on the stack: a save in the middle of a fight allocates nothing.
+  // Through a link the content goes to where the link leads: the link stays, its file is replaced.
+  char target[PATH_MAX];
+  struct stat info {};
+  bool exists = false;
+  if (!FollowLinks(path.c_str(), target, info, exists)) {
+    SetError(error, Errno("cannot write", path));
+    return false;
+  }
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A FIFO, a device or a folder is not ours to replace, whoever runs the game.
+    SetError(error, path +
+                        (path == target ? std::string(" is ") : " leads to " + std::string(target) + ", ") +
+                        KindOf(info.st_mode) + ", not a regular file; left it as it is");
+    return false;
+  }
   char temporaryName[PATH_MAX];
-  if (std::snprintf(temporaryName, sizeof temporaryName, "%s.tmp", path.c_str()) >=
+  if (std::snprintf(temporaryName, sizeof temporaryName, "%s%s", target, kTemporarySuffix) >=
       static_cast<int>(sizeof temporaryName)) {
     SetError(error, "cannot write " + path + ": the name is too long");
     return false;
   }
   const std::string_view temporary = temporaryName;
-  const int fd = ::open(temporaryName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!RemoveLeftoverAt(temporaryName, error)) return false;
+  // A fresh file only: never into whatever a name that someone else made leads to.
+  const int fd = ::open(temporaryName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, Errno("cannot create", std::string(temporary)));
     return false;
   }
-  const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+  // The file keeps the permissions it had.
+  const bool written =
+      (!exists || ::fchmod(fd, info.st_mode & 07777) == 0) && WriteAll(fd, content) && ::fsync(fd) == 0;
   const std::string writeError = written ? std::string() : Errno("cannot write", std::string(temporary));
   ::close(fd);
   if (!written) {
@@ -152,21 +284,49 @@ bool Storage::WriteAtomic(const std::string& path, std::string_view content, std
     SetError(error, writeError);
     return false;
   }
-  if (::rename(temporaryName, path.c_str()) != 0) {
-    SetError(error, Errno("cannot replace", path));
+  if (::rename(temporaryName, target) != 0) {
+    SetError(error, Errno("cannot replace", target));
     ::unlink(temporaryName);
     return false;
   }
   // Make the rename itself durable: the folder is the name up to its last slash.
   char folder[PATH_MAX] = ".";
-  if (const size_t slash = path.rfind('/'); slash != std::string::npos)
-    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash == 0 ? 1 : slash), path.c_str());
+  if (const char* slash = std::strrchr(target, '/'))
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash == target ? 1 : slash - target),
+                  target);
   const int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
   return true;
+}
+
+std::string Storage::WriteTarget(const std::string& path, std::string* error) {
+  char target[PATH_MAX];
+  struct stat info {};
+  bool exists = false;
+  if (!FollowLinks(path.c_str(), target, info, exists)) {
+    SetError(error, Errno("cannot follow", path));
+    return {};
+  }
+  return target;
+}
+
+bool Storage::RemoveWriteLeftover(const std::string& path, std::string* error) {
+  const std::string target = WriteTarget(path, error);
+  if (target.empty()) return false;
+  return RemoveLeftoverAt((target + kTemporarySuffix).c_str(), error);
+}
+
+std::optional<std::string> Storage::TemporaryInTheWay(const std::string& path) {
+  // A link that cannot be followed fails the read first.
+  const std::string target = WriteTarget(path);
+  std::string reason;
+  bool exists = false;
+  if (target.empty() || LeftoverOnly((target + kTemporarySuffix).c_str(), exists, &reason))
+    return std::nullopt;
+  return reason;
 }
 
 bool Storage::Delete(const std::string& path, std::string* error) {

@@ -37,9 +37,25 @@ class Storage {
   // on a FIFO or reads from a device.
   static BoundedRead ReadRegularFile(const std::string& path, size_t maxBytes);
   static std::optional<Stamp> StampOf(const std::string& path);
+  // What stands at `path` once links are followed, in words ("a folder", "a FIFO", "a link that
+  // leads nowhere" ...), when it is not a regular file; nothing for a regular file or no file at all.
+  static std::optional<std::string> NotRegularKind(const std::string& path);
   // Writes to a temporary file beside `path` and renames it over `path`, so the file always holds
-  // either the old or the new content, also after a crash. False with the reason on failure.
+  // either the old or the new content, also after a crash. A symbolic link is followed: the file it
+  // leads to is replaced beside itself and the link stays. Never replaces anything but a regular
+  // file (a FIFO, a device, a socket or a folder fails the write); the temporary file is always a
+  // new one (a plain file left by a crash goes first, anything else there fails the write). False
+  // with the reason on failure.
   static bool WriteAtomic(const std::string& path, std::string_view content, std::string* error = nullptr);
+  // Where WriteAtomic puts the content of `path`: `path` itself or the end of its chain of links
+  // (which need not exist yet). Empty with the reason when a link cannot be followed.
+  static std::string WriteTarget(const std::string& path, std::string* error = nullptr);
+  // Removes the temporary file of a WriteAtomic to `path` that a crash cut short, if there is one;
+  // anything else standing there is left alone, and false with the reason.
+  static bool RemoveWriteLeftover(const std::string& path, std::string* error = nullptr);
+  // Why WriteAtomic to `path` cannot make its temporary file, when something other than such a
+  // leftover stands at its name; nothing when the way is free.
+  static std::optional<std::string> TemporaryInTheWay(const std::string& path);
   static bool Delete(const std::string& path, std::string* error = nullptr);
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
   // Like Rename, but never over an existing file: false (and nothing moved) when `to` exists.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/storage/storage.h"
+
+namespace md::testing {
+
+// Everything under `folder` by its relative name: a file's bytes, else what it is (a link with
+// where it leads). Never opens anything but a regular file, so a FIFO cannot block it.
+inline std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> snapshot;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    switch (entry.symlink_status().type()) {
+      case fs::file_type::regular:
+        snapshot[name] = engine::Storage::ReadRegularFile(entry.path().string(), 1 << 22).text.value_or("?");
+        break;
+      case fs::file_type::symlink:
+        snapshot[name] = "link to " + fs::read_symlink(entry.path()).string();
+        break;
+      default:
+        snapshot[name] = "kind " + std::to_string(static_cast<int>(entry.symlink_status().type()));
+        break;
+    }
+  }
+  return snapshot;
+}
+
+}  // namespace md::testing
