@@ -53,14 +53,15 @@ TEST(HostileSave, StartFightPurchaseAndPayoutStaySound) {
   const struct Case {
     const char* name;
     std::function<void(const std::string& folder)> make;
+    bool unsaveable = false;  // nothing the game may replace stands there: the player is told
   } cases[] = {
       {"every number INT32_MAX", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax)); }},
       {"every number INT32_MIN", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMin)); }},
       {"every number past 32 bits", [](const std::string& f) { WriteSave(f, EveryNumber(DefaultSaveJson(), kMax * 4)); }},
       {"more than 1 MB", [](const std::string& f) { Json save = DefaultSaveJson(); save["padding"] = std::string(1 << 20, ' '); WriteSave(f, save); }},
-      {"a folder", [](const std::string& f) { fs::create_directory(f + "/database.txt"); }},
-      {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo((f + "/database.txt").c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/database.txt"); }},
+      {"a folder", [](const std::string& f) { fs::create_directory(f + "/database.txt"); }, true},
+      {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo((f + "/database.txt").c_str(), 0644), 0); }, true},
+      {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f + "/database.txt"); }, true},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -81,7 +82,8 @@ TEST(HostileSave, StartFightPurchaseAndPayoutStaySound) {
     game.StepSeconds(1.1);
     // Where the save cannot be written the player is told so, once, and plays on.
     NofityPanel& notice = *Game().gamePlayUIManager->gamePlay_PanelContainer->nofityPanel;
-    if (notice.gameObject().activeSelf()) {
+    ASSERT_EQ(notice.gameObject().activeSelf(), c.unsaveable);
+    if (c.unsaveable) {
       EXPECT_EQ(notice.mess->text.rfind("无法保存游戏进度", 0), 0u) << notice.mess->text;
       game.Tap(notice.confirm->gameObject());
       game.StepSeconds(0.4);  // past the double-tap guard of the closed notice
