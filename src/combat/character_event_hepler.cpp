@@ -51,7 +51,7 @@ void CharacterEventHepler::Awake() {
       {"EndDefense", &CharacterEventHepler::EndDefense},
   };
   for (const auto& [name, handler] : handlers)
-    animator->AddEventHandler(name, [this, handler] { (this->*handler)(); });
+    animator->AddEventHandler(name, [this, handler = handler] { (this->*handler)(); });
 }
 
 void CharacterEventHepler::Init() {

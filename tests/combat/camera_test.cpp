@@ -248,13 +248,13 @@ TEST_F(CameraControlerTest, TheStagePictureCoversEveryViewAFightReaches) {
     const float height = random.Range(0.0f, 3.0f);
     PlaceCenters({middle - apart / 2, height, 0}, {middle + apart / 2, random.Range(0.0f, 3.0f), 0});
     Controler().SetTarget(centers[0]->transform, false);
-    Frame(random.Range(0.005f, 0.2f));
+    Frame(static_cast<double>(random.Range(0.005f, 0.2f)));
     expectCovered("framing", i);
     if (random.Range(0, 3) == 0) {
       Controler().SetTarget(centers[static_cast<size_t>(random.Range(0, 2))]->transform, true,
                             random.Range(0, 2) ? 4.0f : 6.0f);
       for (int frame = 0; frame < 3; ++frame) {
-        Frame(random.Range(0.005f, 0.1f));
+        Frame(static_cast<double>(random.Range(0.005f, 0.1f)));
         expectCovered("close-up", i);
       }
     }

@@ -110,6 +110,35 @@ TEST(AnalyticsFileTest, AppendsOneLinePerEventAtGameTime) {
   EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "third");
 }
 
+// The file moves aside each time it reaches its limit, counting what an earlier run left; what is
+// kept is the latest events, whole, in order and without a gap.
+TEST(AnalyticsFileTest, GrowsNoFurtherThanItsLimitAcrossRuns) {
+  md::testing::TempFolder folder;
+  HeadlessBackend backend;
+  EngineConfig config;
+  config.dataFolder = folder.path();
+  config.logToStderr = false;
+  const RotatingFile::Limits limits{.maxBytes = 200, .keptOldFiles = 2};
+  std::vector<std::string> written;
+  for (const int run : {0, 1}) {
+    Engine engine(backend, config);
+    AnalyticsFileSink sink(engine, limits);
+    for (int i = 0; i < (run == 0 ? 10 : 4); ++i) {  // the second run starts on a file partly full
+      written.push_back("event_" + std::to_string(run) + "_" + std::to_string(i));
+      sink.LogEvent(written.back(), {{"i", static_cast<double>(i)}});
+    }
+  }
+  std::vector<std::string> kept;
+  for (const char* suffix : {".2", ".1", ""}) {
+    const std::string path = folder.File(std::string("analytics.jsonl") + suffix);
+    EXPECT_LE(Storage::ReadAll(path).text.value_or("").size(), limits.maxBytes) << suffix;
+    for (const std::string& line : Lines(path)) kept.push_back(nlohmann::json::parse(line)["name"]);
+  }
+  EXPECT_FALSE(Storage::Exists(folder.File("analytics.jsonl.3")));
+  ASSERT_LT(kept.size(), written.size()) << "the oldest events are dropped";
+  EXPECT_TRUE(std::equal(kept.rbegin(), kept.rend(), written.rbegin()));
+}
+
 TEST_F(EngineTest, AnalyticsWithoutADataFolderWritesNothingQuietly) {
   engine_.log.SetCapture(true);
   engine_.analytics().LogEvent("x", {{"value", 1.0}});

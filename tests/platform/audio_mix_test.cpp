@@ -63,7 +63,7 @@ TEST_F(AudioRecordingTest, RecordsTheClipWhereItPlaysAndWritesAWav) {
   ASSERT_EQ(out.size(), size_t{2} * 90 * kRate / 60) << "one stereo frame per 1/44100 s of the 90 frames";
   EXPECT_EQ(Peak(out, 0, kRate / 2), 0) << "silent before the clip";
   const int playing = Peak(out, kRate / 2, kRate / 2 + kRate / 4);
-  EXPECT_NEAR(playing, 0.5 * double{mix::kBusGain} * 32767, 200) << "the clip at the bus gain";
+  EXPECT_NEAR(playing, 0.5 * static_cast<double>(mix::kBusGain) * 32767, 200) << "the clip at the bus gain";
   EXPECT_EQ(Peak(out, kRate / 2 + kRate / 4 + 1, out.size()), 0) << "silent after it";
   for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]) << "centred";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -13,7 +14,9 @@
 #include "app/simulate/career_process.h"
 #include "app/simulate/career_stats.h"
 #include "app/simulate/fight_table.h"
+#include "app/simulate/scratch_folder.h"
 #include "app/simulate/simulate_options.h"
+#include "app/simulate/stop_signals.h"
 
 namespace md::simulate {
 namespace {
@@ -26,8 +29,8 @@ constexpr double kProgressEvery = 0.5, kProgressEveryInLog = 5;  // seconds of w
 struct Running {
   int career = 0;
   CareerProcess process;
-  std::string folder;
-  std::string file() const { return folder + "/fights.csv"; }
+  ScratchFolder folder;
+  std::string file() const { return folder.path() + "/fights.csv"; }
 };
 
 std::vector<std::string> CareerArgs(const SimulateOptions& options, int career, const std::string& folder) {
@@ -59,6 +62,17 @@ std::string CombinedCsv(const std::vector<Career>& careers) {
   return csv;
 }
 
+// A run asked to stop ends its careers and takes their folders with it.
+int Stopped(int signal, std::vector<Running>& running) {
+  for (Running& run : running) {
+    run.process.Stop();
+    run.folder.Remove();
+  }
+  std::fprintf(stderr, "\nsimulate: stopped by %s; %zu careers ended and their folders removed\n",
+               strsignal(signal), running.size());
+  return 128 + signal;  // as a shell reports a process ended by the signal
+}
+
 }  // namespace
 
 int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
@@ -82,10 +96,15 @@ int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
       options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const std::string self = SelfPath(argv0);
   const bool terminal = isatty(STDERR_FILENO) != 0;
+  const std::string scratch = ScratchRoot();
+  if (const int abandoned = RemoveAbandonedScratchFolders(scratch))
+    std::fprintf(stderr, "simulate: removed %d career folders in %s that an ended run had left\n", abandoned,
+                 scratch.c_str());
   std::fprintf(stderr, "simulate: %d careers of %g game hours, %d at a time, seed %llu\n", options.careers,
                options.hours, jobs, static_cast<unsigned long long>(options.seed));
 
   std::vector<Career> careers(static_cast<size_t>(options.careers));
+  const StopSignals stop;
   std::vector<Running> running;
   int next = 0, finished = 0, failed = 0;
   const Clock::time_point start = Clock::now();
@@ -94,13 +113,14 @@ int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
     while (static_cast<int>(running.size()) < jobs && next < options.careers) {
       Running run;
       run.career = next++;
-      run.folder = MakeScratchFolder("merge-duel-career-");
+      run.folder = ScratchFolder::Make(scratch);
+      const bool made = !run.folder.path().empty();
       std::string error;
-      if (run.folder.empty() ||
-          !run.process.Start(self, CareerArgs(options, run.career, run.folder), &error)) {
+      if (!made || !run.process.Start(self, CareerArgs(options, run.career, run.folder.path()),
+                                      stop.previousMask(), &error)) {
         std::fprintf(stderr, "\nsimulate: career %d cannot start: %s\n", run.career,
-                     run.folder.empty() ? "no scratch folder" : error.c_str());
-        if (!run.folder.empty()) std::filesystem::remove_all(run.folder, ec);
+                     made ? error.c_str() : ("no scratch folder in " + scratch).c_str());
+        run.folder.Remove();
         ++failed;
         ++finished;
         continue;
@@ -117,10 +137,12 @@ int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
       if (*code != 0) {
         ++failed;
         // Its folder stays, with the run's log, to see why.
-        std::fprintf(stderr, "\nsimulate: career %d ended with exit code %d (its data: %s)\n", it->career,
-                     *code, it->folder.c_str());
+        const std::string why =
+            "career " + std::to_string(it->career) + " ended with exit code " + std::to_string(*code);
+        std::fprintf(stderr, "\nsimulate: %s (its data: %s%s)\n", why.c_str(), it->folder.path().c_str(),
+                     it->folder.Keep("merge-duel simulate: " + why) ? "" : ", which the next run may remove");
       } else {
-        std::filesystem::remove_all(it->folder, ec);
+        it->folder.Remove();
       }
       ++finished;
       it = running.erase(it);
@@ -141,7 +163,8 @@ int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
                    options.hours * options.careers, std::chrono::duration<double>(now - start).count(),
                    terminal ? "" : "\n");
     }
-    if (finished < options.careers) std::this_thread::sleep_for(kPollEvery);
+    if (finished < options.careers)
+      if (const int signal = stop.Wait(kPollEvery)) return Stopped(signal, running);
   }
   if (terminal) std::fputc('\n', stderr);
 

@@ -354,7 +354,7 @@ bool AnimationState::Complete(uint32_t generation) {
 void AnimationState::Raise(double from, double to, const EventSink& sink) {
   const uint32_t generation = generation_;
   const AnimationData& animation = *entry_.animation_;
-  const double duration = animation.duration;
+  const double duration = static_cast<double>(animation.duration);
   const auto within = [from, to](double t) { return t > from + kTimeEpsilon && t <= to + kTimeEpsilon; };
   // False when the handler replaced the animation: stop raising the old one's events.
   const auto raise = [&](const AnimationEvent& event) {
@@ -364,7 +364,7 @@ void AnimationState::Raise(double from, double to, const EventSink& sink) {
   if (!entry_.loop_ || duration < kShortestLoop) {
     if (entry_.finished_) return;
     for (const AnimationEvent& event : animation.events)
-      if (within(event.time) && !raise(event)) return;
+      if (within(static_cast<double>(event.time)) && !raise(event)) return;
     if (within(duration)) {
       entry_.finished_ = true;
       Complete(generation);
@@ -393,7 +393,7 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     return;
   }
   const AnimationData& animation = *entry_.animation_;
-  const double duration = animation.duration;
+  const double duration = static_cast<double>(animation.duration);
   const double at = entry_.loop_ && duration >= kShortestLoop ? std::fmod(entry_.time_, duration)
                                                               : std::min(entry_.time_, duration);
   const auto t = static_cast<float>(at);

@@ -50,7 +50,7 @@ void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume,
   v->volume = ClampVolume(volume);
   v->loop = loop;
   v->playing = clip && clip->Length() > 0;
-  v->remaining = clip ? clip->Length() : 0;
+  v->remaining = clip ? static_cast<double>(clip->Length()) : 0;
   if (recording()) bus_.Play(static_cast<size_t>(voice), v->playing ? clip : nullptr, v->volume, loop);
 }
 
@@ -109,7 +109,7 @@ void SimulatedAudioDevice::Advance(float seconds) {
     v.remaining -= static_cast<double>(seconds);
     if (v.remaining > kEpsilon) continue;
     if (v.loop) {
-      const double length = v.clip->Length();
+      const double length = static_cast<double>(v.clip->Length());
       v.remaining = length - std::fmod(-v.remaining, length);
     } else {
       v.playing = false;

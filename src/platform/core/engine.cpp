@@ -18,9 +18,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
   if (!config_.dataFolder.empty()) {
     std::string error;
     if (storage.SetDataFolder(config_.dataFolder, &error)) {
-      // The previous run's log is kept once, so a crash can still be reported after a restart.
+      // The previous runs' logs are kept beside it, so a crash can still be reported after a restart.
       const std::string logPath = Storage::Join(config_.dataFolder, "merge-duel.log");
-      if (Storage::Exists(logPath)) Storage::Rename(logPath, logPath + ".1");
       if (!log.OpenFile(logPath)) log.Error("cannot open the log file in " + config_.dataFolder);
     } else {
       log.Error(error);

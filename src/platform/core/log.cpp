@@ -2,25 +2,24 @@
 
 namespace engine {
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
-}
-
 void Log::Write(Level level, std::string_view text) {
   const char* prefix = level == Level::Error ? "error: " : "";
   const int length = static_cast<int>(text.size());
   if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, length, text.data());
-  if (file_) {
-    std::fprintf(file_, "%s%.*s\n", prefix, length, text.data());
-    std::fflush(file_);
-  }
   if (capture_) captured_.push_back({level, std::string(text)});
+  if (!file_.IsOpen()) return;
+  const std::string_view start = prefix;
+  std::string error;
+  if (!file_.MakeRoom(start.size() + text.size() + 1, &error)) {
+    // Not through Write: the file may be what failed.
+    if (echo_) std::fprintf(stderr, "error: log file: %s\n", error.c_str());
+    if (capture_) captured_.push_back({Level::Error, "log file: " + error});
+  }
+  file_.Write({start, text, "\n"});
 }
 
-bool Log::OpenFile(const std::string& path) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
-  return file_ != nullptr;
+bool Log::OpenFile(const std::string& path, RotatingFile::Limits limits) {
+  return file_.Open(path, RotatingFile::Start::Fresh, limits, nullptr);
 }
 
 void Log::ErrorOnce(std::string_view key, std::string_view text) {

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/storage/rotating_file.h"
+
 namespace engine {
 
 // Messages and errors to stderr and to a log file; tests can capture them.
@@ -20,7 +22,7 @@ class Log {
   Log() = default;
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
-  ~Log();
+  ~Log() = default;
 
   void Info(std::string_view text) { Write(Level::Info, text); }
   void Error(std::string_view text) { Write(Level::Error, text); }
@@ -29,8 +31,10 @@ class Log {
   // or each call); later calls with the same key write nothing.
   void ErrorOnce(std::string_view key, std::string_view text);
 
-  // Starts a fresh log file; returns false (and keeps logging elsewhere) when it cannot be opened.
-  bool OpenFile(const std::string& path);
+  // Starts a fresh log file, the earlier ones kept beside it as `path.1` and `path.2` (also when it
+  // grows past its limit while running); returns false (and keeps logging elsewhere) when it cannot
+  // be opened.
+  bool OpenFile(const std::string& path, RotatingFile::Limits limits = {});
   void SetEcho(bool toStderr) { echo_ = toStderr; }
   void SetCapture(bool on) { capture_ = on; }
   const std::vector<Line>& captured() const { return captured_; }
@@ -39,7 +43,7 @@ class Log {
   bool Contains(std::string_view fragment) const;
 
  private:
-  std::FILE* file_ = nullptr;
+  RotatingFile file_;
   bool echo_ = true;
   bool capture_ = false;
   std::vector<Line> captured_;

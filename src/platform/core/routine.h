@@ -149,7 +149,7 @@ struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const {
-    detail::Suspend(h, detail::WaitKind::Seconds, seconds, {});
+    detail::Suspend(h, detail::WaitKind::Seconds, static_cast<double>(seconds), {});
   }
   void await_resume() const noexcept {}
 };
@@ -159,7 +159,7 @@ struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const {
-    detail::Suspend(h, detail::WaitKind::RealSeconds, seconds, {});
+    detail::Suspend(h, detail::WaitKind::RealSeconds, static_cast<double>(seconds), {});
   }
   void await_resume() const noexcept {}
 };

@@ -228,7 +228,7 @@ void TweenManager::Advance() {
         static_cast<double>(tween.ignoreTimeScale_ ? clock_.unscaledDeltaTime : clock_.deltaTime);
     double local = tween.elapsed_ - static_cast<double>(tween.delay_);
     if (local < 0) continue;
-    const double duration = tween.duration_;
+    const double duration = static_cast<double>(tween.duration_);
     for (int guard = 0; guard < kMaxLoopsPerFrame && !tween.finished_; ++guard) {
       const bool backwards = tween.loopType_ == LoopType::Yoyo && tween.completedLoops_ % 2 == 1;
       if (duration > 0 && local + kTimeEpsilon < duration) {

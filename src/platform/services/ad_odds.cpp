@@ -41,13 +41,13 @@ std::string_view AdFormatName(AdFormat format) {
 double DrawRevenue(Random& random, AdFormat format) {
   switch (format) {
     case AdFormat::Banner:
-      return random.Range(0.0002f, 0.002f);
+      return static_cast<double>(random.Range(0.0002f, 0.002f));
     case AdFormat::Interstitial:
-      return random.Range(0.004f, 0.03f);
+      return static_cast<double>(random.Range(0.004f, 0.03f));
     case AdFormat::Rewarded:
       break;
   }
-  return random.Range(0.008f, 0.05f);
+  return static_cast<double>(random.Range(0.008f, 0.05f));
 }
 
 AdLoadOutcome DrawLoad(Random& random, const AdOdds& odds, AdFormat format) {
@@ -55,7 +55,7 @@ AdLoadOutcome DrawLoad(Random& random, const AdOdds& odds, AdFormat format) {
   AdLoadOutcome outcome;
   const float fillDraw = random.Range(0.0f, 1.0f);
   const float kindDraw = random.Range(0.0f, 1.0f);
-  outcome.latency = random.Range(odds.minLatency, odds.maxLatency);
+  outcome.latency = static_cast<double>(random.Range(odds.minLatency, odds.maxLatency));
   outcome.networkName = kNetworks[static_cast<size_t>(random.Range(0, static_cast<int>(kNetworks.size())))];
   outcome.revenue = DrawRevenue(random, format);
   outcome.creative = random.Range(0, static_cast<int>(AdCreatives().size()));

@@ -53,10 +53,6 @@ bool UniqueNames(const std::vector<AnalyticsParameter>& parameters) {
 
 }  // namespace
 
-AnalyticsFileSink::~AnalyticsFileSink() {
-  if (file_) std::fclose(file_);
-}
-
 std::string AnalyticsFileSink::FormatLine(double time, const std::string& name,
                                           const std::vector<AnalyticsParameter>& parameters) {
   std::string line;
@@ -109,24 +105,20 @@ void AnalyticsFileSink::LogEvent(const std::string& name, const std::vector<Anal
 }
 
 void AnalyticsFileSink::Append(const std::string& record) {
-  if (!file_) {
-    const std::string path = Storage::Join(engine_.storage.dataFolder(), kFileName);
-    file_ = std::fopen(path.c_str(), "ab");
-    if (!file_) {
-      engine_.log.ErrorOnce(kFileName, "analytics: cannot open " + path + ": " + std::strerror(errno) +
-                                           " (further failures are not reported)");
-      return;
-    }
+  std::string error;
+  if (!file_.IsOpen() && !file_.Open(Storage::Join(engine_.storage.dataFolder(), kFileName),
+                                     RotatingFile::Start::Append, limits_, &error)) {
+    engine_.log.ErrorOnce(kFileName, "analytics: " + error + " (further failures are not reported)");
+    return;
   }
-  brokenLine_ =
-      std::fwrite(record.data(), 1, record.size(), file_) != record.size() || std::fflush(file_) != 0;
+  if (!file_.MakeRoom(record.size(), &error))
+    engine_.log.ErrorOnce("analytics rotation", "analytics: " + error + " (it goes on growing)");
+  brokenLine_ = !file_.Write({record});
   if (brokenLine_) {
-    engine_.log.ErrorOnce(kFileName, "analytics: cannot write " +
-                                         Storage::Join(engine_.storage.dataFolder(), kFileName) + ": " +
-                                         std::strerror(errno) + " (further failures are not reported)");
+    engine_.log.ErrorOnce(kFileName, "analytics: cannot write " + file_.path() + ": " + std::strerror(errno) +
+                                         " (further failures are not reported)");
     // Reopened by the next event, which may find the disk with room again.
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.Close();
   }
 }
 

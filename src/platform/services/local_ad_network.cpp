@@ -207,7 +207,7 @@ std::string LocalAdNetwork::CountdownText() const {
 }
 
 void LocalAdNetwork::Tick(float frameSeconds) {
-  const double seconds = frameSeconds;
+  const double seconds = static_cast<double>(frameSeconds);
   // The frame that showed the ad does not count: its time passed before the ad appeared.
   if (showing_ && !showing_->finished && engine_.clock.frameCount != showing_->shownFrame) {
     showing_->elapsed += seconds;

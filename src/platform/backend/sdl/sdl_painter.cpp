@@ -378,7 +378,8 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       }
       notes_.scaled = true;
       const SDL_FRect dst{r.x, r.y, r.width, r.height};
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, sprite.angleDegrees, nullptr, flip);
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, static_cast<double>(sprite.angleDegrees), nullptr,
+                        flip);
       return;
     }
     case FillMethod::Horizontal: {

@@ -100,7 +100,7 @@ void SdlPainter::DrawBands(const CachedTexture& cached, const SpriteDraw& sprite
   const int tw = cached.width, th = cached.height;
   const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
   SDL_RendererFlip flip = sprite.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-  double angle = sprite.angleDegrees;
+  double angle = static_cast<double>(sprite.angleDegrees);
   // The picture's rows from `first` on are shown, `srcWidth` of its columns, over this rectangle.
   int first = 0, srcWidth = tw;
   float left = r.x, top = r.y, width = r.width, height = r.height;

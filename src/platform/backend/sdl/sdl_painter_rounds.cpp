@@ -165,8 +165,8 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
     SDL_RenderCopyF(renderer_, picture->texture, nullptr, &dst);
     return;
   }
-  SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &dst, Degrees(std::atan2(axisX.y, axisX.x)),
-                    nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &dst,
+                    static_cast<double>(Degrees(std::atan2(axisX.y, axisX.x))), nullptr, SDL_FLIP_NONE);
 }
 
 // The body as plain rectangles and the corners from a picture of a small rectangle with the same
