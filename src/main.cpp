@@ -23,6 +23,9 @@
 #include "platform/core/engine.h"
 #include "platform/storage/output_file.h"
 #include "platform/storage/storage.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.h"
+#endif
 #include "scenes/scenes.h"
 
 namespace {
@@ -131,29 +134,38 @@ void RunHeadless(Run& run) {
   }
 }
 
-// Displayed frames paced by vertical sync or the target frame rate, each running --speed steps;
-// fractional speeds carry over, so 0.5 runs a step every other frame.
-void RunWindowed(Run& run) {
+// One displayed frame of a window: --speed steps, of which only the last draws; fractional speeds
+// carry over in `owed`, so 0.5 runs a step every other frame. How many steps ran (none while the
+// player is away), or nothing once the run is over.
+std::optional<long> DisplayedFrame(Run& run, double& owed) {
   engine::SdlBackend& window = *run.window;
+  if (Done(run) || !window.PumpEvents()) return std::nullopt;
+  if (window.paused()) return 0;
+  owed += run.options.speed;
+  const long steps = static_cast<long>(owed);
+  owed -= static_cast<double>(steps);
+  for (long i = 0; i < steps && !Done(run); ++i) {
+    // Only the displayed step draws (and waits for vertical sync).
+    window.SetDrawing(i + 1 == steps);
+    Step(run);
+  }
+  window.SetDrawing(true);
+  return steps;
+}
+
+// Displayed frames paced by vertical sync or the target frame rate.
+void RunWindowed(Run& run) {
   double owed = 0;
-  while (!Done(run)) {
-    if (!window.PumpEvents()) break;
-    if (window.paused()) {
-      engine::SdlBackend::Sleep(0.05);
+  for (;;) {
+    const double started = engine::SdlBackend::Now();
+    const std::optional<long> steps = DisplayedFrame(run, owed);
+    if (!steps) return;
+    const engine::Clock& clock = run.engine.clock;
+    if (*steps > 0 && clock.vSyncCount > 0) continue;
+    if (run.window->paused()) {
+      engine::SdlBackend::Sleep(0.05);  // away: nothing to draw
       continue;
     }
-    const double started = engine::SdlBackend::Now();
-    owed += run.options.speed;
-    const long steps = static_cast<long>(owed);
-    owed -= static_cast<double>(steps);
-    for (long i = 0; i < steps && !Done(run); ++i) {
-      // Only the displayed step draws (and waits for vertical sync).
-      window.SetDrawing(i + 1 == steps);
-      Step(run);
-    }
-    window.SetDrawing(true);
-    const engine::Clock& clock = run.engine.clock;
-    if (steps > 0 && clock.vSyncCount > 0) continue;
     const int rate = clock.targetFrameRate > 0 ? clock.targetFrameRate : 60;
     engine::SdlBackend::Sleep(1.0 / rate - (engine::SdlBackend::Now() - started));
   }
@@ -417,26 +429,38 @@ int main(int argc, char** argv) {
           false,
           {}};
   if (window) window->SetAwayHandler([&run](bool away) { OnAway(run, away); });
-  if (headless)
-    RunHeadless(run);
-  else
-    RunWindowed(run);
-  bool written = true;
-  if (recorder) {
-    std::string error;
-    written = recorder->WriteRecording(options.audioOut, &error);
-    if (written)
-      engine.log.Info("audio: recorded " + options.audioOut);
-    else
-      engine.log.Error("audio: " + error);
-  }
-  const int code = EndRun(run);
-  if (fightsCsv.open()) {
-    const bool failedBefore = fightsCsv.failed();  // and said so then
-    if (std::string error; !fightsCsv.Close(&error)) {
-      if (!failedBefore) engine.log.Error("fights: " + error);
-      written = false;
+  // What the run leaves behind once it is over: its files, and the exit code.
+  const auto finish = [&]() -> int {
+    bool written = true;
+    if (recorder) {
+      std::string error;
+      written = recorder->WriteRecording(options.audioOut, &error);
+      if (written)
+        engine.log.Info("audio: recorded " + options.audioOut);
+      else
+        engine.log.Error("audio: " + error);
     }
+    const int code = EndRun(run);
+    if (fightsCsv.open()) {
+      const bool failedBefore = fightsCsv.failed();  // and said so then
+      if (std::string error; !fightsCsv.Close(&error)) {
+        if (!failedBefore) engine.log.Error("fights: " + error);
+        written = false;
+      }
+    }
+    return code == 0 && !written ? 1 : code;
+  };
+  if (headless) {
+    RunHeadless(run);
+    return finish();
   }
-  return code == 0 && !written ? 1 : code;
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames drive the window; main returns to the browser at once.
+  engine::browser::RunFrames([&run, owed = 0.0]() mutable { return DisplayedFrame(run, owed).has_value(); },
+                             [finish] { std::exit(finish()); });
+  return 0;
+#else
+  RunWindowed(run);
+  return finish();
+#endif
 }

@@ -13,6 +13,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -299,6 +303,12 @@ bool Storage::WriteAtomic(const std::string& path, std::string_view content, std
     ::fsync(dir);
     ::close(dir);
   }
+#ifdef __EMSCRIPTEN__
+  // A browser's files live in memory until copied into its storage (see backend/web/pre.js).
+  EM_ASM({
+    if (Module.mdPersistSoon) Module.mdPersistSoon();
+  });
+#endif
   return true;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 
 #include "platform/backend/sdl/png_file.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.h"
+#endif
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -88,6 +91,16 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (options_.keepPixels && software_) retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
+#ifdef __EMSCRIPTEN__
+  // A hidden tab runs no frames, so leaving is heard at once, and the save it writes is copied into
+  // the browser's storage before the page may go.
+  if (window_)
+    browser::WatchVisibility([this](bool hidden) {
+      paused_ = hidden;
+      UpdateAway();
+      if (hidden) browser::PersistData();
+    });
+#endif
 }
 
 SdlBackend::~SdlBackend() {
@@ -207,12 +220,16 @@ bool SdlBackend::PumpEvents() {
       default:
         break;
     }
-    if (const bool away = paused_ || !focused_; away != away_) {
-      away_ = away;
-      if (awayHandler_) awayHandler_(away);
-    }
+    UpdateAway();
   }
   return open;
+}
+
+void SdlBackend::UpdateAway() {
+  if (const bool away = paused_ || !focused_; away != away_) {
+    away_ = away;
+    if (awayHandler_) awayHandler_(away);
+  }
 }
 
 void SdlBackend::PollDevicePointer(std::vector<PointerEvent>& out) {

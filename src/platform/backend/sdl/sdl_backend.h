@@ -73,6 +73,8 @@ class SdlBackend : public Backend {
   SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
              const SdlBackendOptions& options, Log& log);
   void UpdateViewport();
+  // Tells the away handler when the player has left (or come back) since it last heard.
+  void UpdateAway();
   Vector2 ToViewport(float windowX, float windowY) const;
   bool SaveViewport(const std::string& path, std::string& error);
 
