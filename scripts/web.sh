@@ -2,7 +2,10 @@
 # Prepares the browser build: installs Debian's emscripten and builds the native libraries the game
 # links (zlib, libpng, freetype, SDL2, SDL2_ttf, SDL2_image) for WebAssembly, from Debian's own sources.
 #
-# Usage: scripts/web.sh [deps]     (no argument: the same as deps)
+# Usage: scripts/web.sh            installs, builds the libraries (cached) and the game into build/web/
+#        scripts/web.sh deps       only the toolchain and the libraries
+#        scripts/web.sh --serve [PORT]   serves build/web on 127.0.0.1 (default 8080) with the headers
+#                                  the game's threads need
 #
 # Debian's emscripten brings its system libraries (libc, libc++, with and without threads) built, in a
 # frozen cache of its own, so nothing of emscripten's is built here. Everything this script makes lives
@@ -39,7 +42,13 @@ readonly jobs="${WEB_JOBS:-$(nproc)}"
 packages=(
   emscripten binaryen node-acorn dpkg-dev
   autoconf automake libtool make pkg-config cmake ninja-build python3
+  # the game itself: its JSON library (header-only) and the font it subsets
+  nlohmann-json3-dev fonts-wqy-microhei python3-fonttools
 )
+readonly game_build="$repo_root/build/web-game"
+readonly stage="$repo_root/build/web-stage"
+readonly site="$repo_root/build/web"
+readonly font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
 log() { echo "web: $*"; }
 fail() {
@@ -340,11 +349,64 @@ deps() {
   log "libraries for the browser are in $prefix"
 }
 
+# ---- the game -------------------------------------------------------------------------------------
+
+# The content as the page loads it: the authored files, and a font cut down to the characters the game
+# shows (the whole font is some 5 MB, more than everything else together).
+stage_content() {
+  rm -rf "$stage"
+  mkdir -p "$stage/content/fonts"
+  cp -r "$repo_root/content/." "$stage/content/"
+  python3 "$repo_root/scripts/web_font_chars.py" "$repo_root" >"$stage/characters.txt"
+  pyftsubset "$font" --font-number=0 --text-file="$stage/characters.txt" \
+    --output-file="$stage/content/fonts/game.ttf" --layout-features='*' ||
+    fail "cannot cut the font $font down to the game's characters"
+}
+
+build_game() {
+  # nlohmann-json is header-only: its headers go beside the libraries', the only folder searched.
+  rm -rf "$prefix/include/nlohmann"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  stage_content
+  emcmake cmake -S "$repo_root" -B "$game_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DMD_WEB_PREFIX="$prefix" \
+    -DMD_WEB_CONTENT="$stage/content" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null ||
+    fail "configuring the game for the browser failed"
+  cmake --build "$game_build" -j "$jobs" || fail "building the game for the browser failed"
+
+  # The site: what any static web host serves as it is.
+  rm -rf "$site"
+  mkdir -p "$site"
+  local file
+  for file in merge-duel.js merge-duel.wasm merge-duel.data merge-duel.worker.js; do
+    cp "$game_build/$file" "$site/"
+  done
+  cp "$repo_root/web/index.html" "$repo_root/web/manifest.webmanifest" "$repo_root/web/_headers" "$site/"
+  cp "$repo_root/content/art/lobby/logo_emblem.svg" "$site/icon.svg"
+  log "the game for the browser is in $site (serve it with: scripts/web.sh --serve [PORT])"
+}
+
+serve() {
+  local port="${1:-8080}"
+  [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
+    fail "the port must be a number from 1 to 65535, not '$port'"
+  [ -f "$site/index.html" ] || fail "nothing built yet in $site: run scripts/web.sh first"
+  exec python3 "$repo_root/scripts/web_serve.py" "$site" "$port"
+}
+
+usage="usage: scripts/web.sh [deps | --serve [PORT]]"
+
 main() {
   [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "WEB_JOBS must be a positive whole number, not '$jobs'"
-  case "${1:-deps}" in
+  case "${1:-all}" in
+    all)
+      deps
+      build_game
+      ;;
     deps) deps ;;
-    *) fail "unknown action '$1'; usage: scripts/web.sh [deps]" ;;
+    --serve) serve "${2:-}" ;;
+    -h | --help) echo "$usage" ;;
+    *) fail "unknown action '$1'; $usage" ;;
   esac
 }
 
