@@ -358,7 +358,8 @@ stage_content() {
   mkdir -p "$stage/content/fonts"
   cp -r "$repo_root/content/." "$stage/content/"
   python3 "$repo_root/scripts/web_font_chars.py" "$repo_root" >"$stage/characters.txt"
-  pyftsubset "$font" --font-number=0 --text-file="$stage/characters.txt" \
+  # Debian's fontTools, whatever python3 comes first on PATH.
+  /usr/bin/python3 -m fontTools.subset "$font" --font-number=0 --text-file="$stage/characters.txt" \
     --output-file="$stage/content/fonts/game.ttf" --layout-features='*' ||
     fail "cannot cut the font $font down to the game's characters"
 }
