@@ -359,7 +359,7 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
 
 bool Storage::MoveNoReplace(const std::string& from, const std::string& to, std::string* error) {
   // A hard link fails when the name is taken, so no other writer can slip in between a check and
-  // the move; file systems without hard links get the check and a rename.
+  // the move; file systems without hard links (EMLINK: a browser's) get the check and a rename.
   if (::link(from.c_str(), to.c_str()) == 0) {
     if (::unlink(from.c_str()) == 0) return true;
     SetError(error, Errno("cannot remove the old name", from));
@@ -370,7 +370,7 @@ bool Storage::MoveNoReplace(const std::string& from, const std::string& to, std:
     SetError(error, to + " already exists");
     return false;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV) {
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) {
     SetError(error, Errno("cannot move", from));
     return false;
   }
