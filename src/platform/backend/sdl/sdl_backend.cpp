@@ -129,6 +129,10 @@ void SdlBackend::SetLog(Log& log) {
 }
 
 void SdlBackend::SetVSync(bool on) {
+#ifdef __EMSCRIPTEN__
+  // A page's frames come with the display's; without vertical sync SDL would pace them by timer.
+  on = true;
+#endif
   if (on == vsync_ || !window_) return;
   vsync_ = on;
   if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
