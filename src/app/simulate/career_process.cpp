@@ -1,7 +1,9 @@
 #include "app/simulate/career_process.h"
 
 #include <fcntl.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,11 @@ constexpr int kCannotRun = 127;  // the exit code of a child that never ran the 
                            int report) {
   // Dies with the parent, also when the parent is killed outright; a parent that died before this
   // call is seen as a different parent.
+#if defined(__EMSCRIPTEN__)
+  static_cast<void>(parent);  // a browser runs no other program (its fork fails): never reached
+#else
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(kCannotRun);
+#endif
   ::sigprocmask(SIG_SETMASK, &signals, nullptr);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC), out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (in >= 0 && out >= 0 && ::dup2(in, STDIN_FILENO) >= 0 && ::dup2(out, STDOUT_FILENO) >= 0 &&
