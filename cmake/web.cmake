@@ -10,6 +10,7 @@ file(WRITE ${md_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]"
 target_link_options(merge-duel PRIVATE
   -pthread
   -mtail-call
+  -fexceptions
   -sPTHREAD_POOL_SIZE=${MD_WEB_THREADS}
   # Shared memory cannot grow cheaply: the game stays well inside this.
   -sINITIAL_MEMORY=134217728
