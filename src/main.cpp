@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -65,11 +66,11 @@ constexpr Subcommand kSubcommands[] = {
 };
 
 // How long a run lasts in fixed steps: a frame count, or none for "until the window closes".
-std::optional<long> FrameLimit(const md::CommandLine& options, bool interactive) {
+std::optional<int64_t> FrameLimit(const md::CommandLine& options, bool interactive) {
   if (options.frames) return *options.frames;
   // The first frame is at time 0, so S seconds take the frames at 0, 1/60, ..., S.
   const auto framesFor = [](double seconds) {
-    return static_cast<long>(std::floor(seconds * 60 + 1e-6)) + 1;
+    return static_cast<int64_t>(std::floor(seconds * 60 + 1e-6)) + 1;
   };
   if (options.seconds) return framesFor(*options.seconds);
   if (interactive) return std::nullopt;
@@ -80,14 +81,14 @@ struct Run {
   const md::CommandLine& options;
   engine::Engine& engine;
   engine::Backend& backend;
-  engine::SdlBackend* window;   // null without SDL
-  std::string screenshot;       // written from the last frame
-  md::ScriptRunner* script;     // drives the run when given; the run ends with it
-  md::Autoplay* autoplay;       // plays the game when given
-  md::InputRecorder* recorder;  // writes the session's input when given
-  md::InputReplay* replay;      // plays recorded input when given
-  std::optional<long> frames;   // the run's length; none: until stopped
-  long frame = 0;               // frames run so far
+  engine::SdlBackend* window;     // null without SDL
+  std::string screenshot;         // written from the last frame
+  md::ScriptRunner* script;       // drives the run when given; the run ends with it
+  md::Autoplay* autoplay;         // plays the game when given
+  md::InputRecorder* recorder;    // writes the session's input when given
+  md::InputReplay* replay;        // plays recorded input when given
+  std::optional<int64_t> frames;  // the run's length; none: until stopped
+  int64_t frame = 0;              // frames run so far
   bool screenshotAsked = false;
   std::string screenshotError;  // why the screenshot could not even be asked for
 };
@@ -119,7 +120,7 @@ void Step(Run& run) {
 
 // How long a headless run lasts. A script decides when it ends, within a generous cap; the built-in
 // player, asked for, plays until stopped; otherwise the default length.
-std::optional<long> HeadlessFrames(const md::CommandLine& options, bool endlessAutoplay) {
+std::optional<int64_t> HeadlessFrames(const md::CommandLine& options, bool endlessAutoplay) {
   if (options.seconds || options.frames) return FrameLimit(options, false);
   if (!options.script.empty()) return 60L * 60 * 60;
   if (endlessAutoplay) return std::nullopt;
@@ -239,7 +240,7 @@ std::optional<md::InputRecording> LoadReplay(const md::CommandLine& options) {
 }
 
 // How many frames a replay runs unless --seconds or --frames say otherwise.
-long ReplayFrames(const md::InputRecording& recording, engine::Log& log) {
+int64_t ReplayFrames(const md::InputRecording& recording, engine::Log& log) {
   if (recording.frames) return *recording.frames;
   log.Error(
       "replay: the recording has no end line (the session did not end cleanly); it runs to its last event");
@@ -412,7 +413,7 @@ int main(int argc, char** argv) {
         engine.log.Error("fights: " + fightsCsv.error());  // said once; the run ends with 1
     });
 
-  std::optional<long> frames =
+  std::optional<int64_t> frames =
       headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
   if (replay && !options.seconds && !options.frames) frames = ReplayFrames(replay->recording(), engine.log);
   Run run{options,

@@ -9,9 +9,9 @@ namespace md {
 namespace {
 
 // Runs longer than about 31 years of game time are typing mistakes, and their frame counts
-// (seconds * 60 + 1) still fit in a long.
+// (seconds * 60 + 1) still fit in 64 bits.
 constexpr double kMaxSeconds = 1e9;
-constexpr long kMaxFrames = 60'000'000'000;
+constexpr int64_t kMaxFrames = 60'000'000'000;
 constexpr double kMinSpeed = 0.01, kMaxSpeed = 1000;
 
 }  // namespace
@@ -56,7 +56,7 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--seconds needs a number from 0 to 1000000000"};
       options.seconds = s;
     } else if (arg == "--frames") {
-      long n = 0;
+      int64_t n = 0;
       if (!value(v) || !engine::ParseWhole(v, n) || n < 1 || n > kMaxFrames)
         return {std::nullopt, "--frames needs a whole number from 1 to 60000000000"};
       options.frames = n;

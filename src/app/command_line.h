@@ -19,7 +19,7 @@ struct CommandLine {
   bool windowWidthGiven = false;
   bool headless = false;
   std::optional<double> seconds;
-  std::optional<long> frames;
+  std::optional<int64_t> frames;
   std::string screenshot;
   bool autoplay = false;
   double speed = 1;

@@ -78,7 +78,7 @@ bool WaitForSpineAnimationComplete::keepWaiting() const {
   return notice && !notice->complete;
 }
 
-void WaitForSpineAnimationComplete::await_suspend(std::coroutine_handle<> handle) const {
+void WaitForSpineAnimationComplete::await_suspend(engine::coro::coroutine_handle<> handle) const {
   engine::detail::Suspend(handle, engine::detail::WaitKind::Until, 0, [notice = notice_] {
     const auto alive = notice.lock();
     return !alive || alive->complete;

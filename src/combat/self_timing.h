@@ -75,7 +75,7 @@ class WaitForSpineAnimationComplete {
   bool keepWaiting() const;
 
   bool await_ready() const { return !keepWaiting(); }
-  void await_suspend(std::coroutine_handle<> handle) const;
+  void await_suspend(engine::coro::coroutine_handle<> handle) const;
   void await_resume() const noexcept {}
 
  private:

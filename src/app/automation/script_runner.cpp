@@ -13,6 +13,7 @@
 
 #include "app/json_converter.h"
 #include "platform/core/engine.h"
+#include "platform/core/parse_number.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -67,7 +68,7 @@ std::optional<std::string> NextToken(std::string_view line, size_t& pos, std::st
 std::optional<double> ParseNumber(const std::string& token) {
   double value = 0;
   const char* end = token.data() + token.size();
-  const auto [ptr, ec] = std::from_chars(token.data(), end, value);
+  const auto [ptr, ec] = engine::FromChars(token.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

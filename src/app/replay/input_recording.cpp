@@ -49,7 +49,7 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
   int number = 0;
   bool versioned = false, seeded = false;
   engine::Vector2 screen;
-  long lastFrame = 0;
+  int64_t lastFrame = 0;
   const auto fail = [&](const std::string& why) -> std::optional<InputRecording> {
     if (error) *error = "line " + std::to_string(number) + ": " + why;
     return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
           screen.x < 1 || screen.y < 1 || screen.x > kLargestScreen || screen.y > kLargestScreen)
         return fail("screen needs a width and a height in pixels");
     } else {
-      long frame = 0;
+      int64_t frame = 0;
       if (!engine::ParseWhole(w[0], frame) || frame < 0) return fail("unknown line \"" + line + "\"");
       if (frame < lastFrame) return fail("frame " + w[0] + " comes after frame " + std::to_string(lastFrame));
       lastFrame = frame;
@@ -145,14 +145,15 @@ std::string FormatInputEvent(const InputEvent& event, bool screenChanged) {
   // %.9g writes a float exactly.
   char text[160];
   const auto x = static_cast<double>(event.position.x), y = static_cast<double>(event.position.y);
+  const auto frame = static_cast<long long>(event.frame);
   if (!IsPointer(event.kind))
-    std::snprintf(text, sizeof text, "%ld %s\n", event.frame, KindName(event.kind));
+    std::snprintf(text, sizeof text, "%lld %s\n", frame, KindName(event.kind));
   else if (screenChanged)
-    std::snprintf(text, sizeof text, "screen %.9g %.9g\n%ld %s %.9g %.9g\n",
-                  static_cast<double>(event.screen.x), static_cast<double>(event.screen.y), event.frame,
+    std::snprintf(text, sizeof text, "screen %.9g %.9g\n%lld %s %.9g %.9g\n",
+                  static_cast<double>(event.screen.x), static_cast<double>(event.screen.y), frame,
                   KindName(event.kind), x, y);
   else
-    std::snprintf(text, sizeof text, "%ld %s %.9g %.9g\n", event.frame, KindName(event.kind), x, y);
+    std::snprintf(text, sizeof text, "%lld %s %.9g %.9g\n", frame, KindName(event.kind), x, y);
   return text;
 }
 

@@ -24,7 +24,7 @@ namespace md {
 // Lines starting with # are comments.
 struct InputEvent {
   enum class Kind { Down, Move, Up, Away, Back };
-  long frame = 0;
+  int64_t frame = 0;
   Kind kind = Kind::Down;
   engine::Vector2 position;  // pointer events only
   engine::Vector2 screen;    // the viewport the position is in
@@ -35,7 +35,7 @@ struct InputRecording {
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
   bool adsCloseThemselves = false;
   std::vector<InputEvent> events;  // by frame, in the order they happened
-  std::optional<long> frames;      // unset when the session did not end cleanly
+  std::optional<int64_t> frames;   // unset when the session did not end cleanly
 };
 
 constexpr int kInputRecordingVersion = 1;

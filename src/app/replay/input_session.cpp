@@ -45,7 +45,7 @@ void InputRecorder::Write(const InputEvent& event) {
   file_.Write(FormatInputEvent(event, screenChanged));
 }
 
-bool InputRecorder::Finish(long frames, std::string* error) {
+bool InputRecorder::Finish(int64_t frames, std::string* error) {
   if (!file_.open()) {
     if (error) *error = file_.error();
     return !file_.failed();
@@ -54,7 +54,7 @@ bool InputRecorder::Finish(long frames, std::string* error) {
   return file_.Close(error);
 }
 
-void InputReplay::BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend,
+void InputReplay::BeforeFrame(int64_t frame, engine::Engine& engine, engine::Backend& backend,
                               InputRecorder* recorder) {
   const std::vector<InputEvent>& events = recording_.events;
   // Events of frames that were skipped (none in a replay that starts at frame 0) are dropped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,11 +29,11 @@ class InputRecorder {
   // Watches the backend's pointer from now on.
   void Attach(engine::Backend& backend);
   // The frame about to run (counting from 0).
-  void SetFrame(long frame) { frame_ = frame; }
+  void SetFrame(int64_t frame) { frame_ = frame; }
   void Away(bool away);
   // The session is over after `frames` frames. False, with the reason naming the file, when any
   // line of the recording could not be written.
-  bool Finish(long frames, std::string* error);
+  bool Finish(int64_t frames, std::string* error);
   // A line could not be written: the recording is incomplete from here on.
   bool failed() const { return file_.failed(); }
 
@@ -41,7 +42,7 @@ class InputRecorder {
 
   engine::OutputFile file_;
   engine::Backend* backend_ = nullptr;
-  long frame_ = 0;
+  int64_t frame_ = 0;
   engine::Vector2 screen_;
 };
 
@@ -54,7 +55,7 @@ class InputReplay {
   const InputRecording& recording() const { return recording_; }
   // A recorder given hears of the leaving and coming back (the pointer events reach it through the
   // backend).
-  void BeforeFrame(long frame, engine::Engine& engine, engine::Backend& backend,
+  void BeforeFrame(int64_t frame, engine::Engine& engine, engine::Backend& backend,
                    InputRecorder* recorder = nullptr);
 
  private:

@@ -1,10 +1,10 @@
 #include "platform/anim/skeleton.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/anim/skeleton_draw.h"
+#include "platform/core/bit_cast.h"
 
 namespace engine {
 namespace {
@@ -241,7 +241,7 @@ void Skeleton::PoseOne(size_t bone) const {
   // Many bones keep their angle from one frame to the next (setup, held or stepped keys): their
   // cosine and sine are kept, keyed by the angle's bits, so they come out exactly the same.
   Turn& turn = turns_[bone];
-  const auto bits = std::bit_cast<uint32_t>(p.rotation);
+  const auto bits = BitCast<uint32_t>(p.rotation);
   if (!turn.valid || turn.rotationBits != bits)
     turn = {bits, true, std::cos(p.rotation * kDegrees), std::sin(p.rotation * kDegrees)};
   const Affine2 local = LocalMatrix(p, turn.cos, turn.sin);

@@ -8,6 +8,22 @@
 
 namespace engine {
 
+namespace detail {
+// std::from_chars for a double (general format), for libraries without it (libc++ 13): the same
+// text is taken (an optional '-', digits with an optional point and exponent, inf or nan), and
+// strtod reads it, alike as the game never leaves the "C" locale.
+std::from_chars_result DoubleFromChars(const char* first, const char* last, double& value);
+}  // namespace detail
+
+// std::from_chars for a double, the library's where it has one.
+inline std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value);
+#else
+  return detail::DoubleFromChars(first, last, value);
+#endif
+}
+
 // The whole of `text` as a whole number of type T (no sign for unsigned types, no spaces).
 template <class T>
 bool ParseWhole(const std::string& text, T& out) {

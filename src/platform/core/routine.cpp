@@ -68,7 +68,7 @@ void FramePool::Give(void* block, std::size_t blockSize) {
   free_[bucket].push_back(block);
 }
 
-void Suspend(std::coroutine_handle<> awaiting, WaitKind kind, double seconds,
+void Suspend(coro::coroutine_handle<> awaiting, WaitKind kind, double seconds,
              std::function<bool()> predicate) {
   const Routine::Handle h = Routine::Of(awaiting);
   RoutineEntry* entry = h.promise().entry;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/coroutine.h"
 
 namespace engine {
 
@@ -31,15 +32,15 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     detail::RoutineEntry* entry = nullptr;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> h) noexcept {
         auto next = Of(h).promise().continuation;
-        return next ? next : std::noop_coroutine();
+        return next ? next : coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -47,10 +48,10 @@ class [[nodiscard]] Routine {
     void return_void() {}
     void unhandled_exception() { throw; }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
   // Every routine's promise is a promise_type (some add their own frame allocation, nothing
   // else), so any routine's handle is one of these. Awaiters take the plain handle and convert.
-  static Handle Of(std::coroutine_handle<> h) { return Handle::from_address(h.address()); }
+  static Handle Of(coro::coroutine_handle<> h) { return Handle::from_address(h.address()); }
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -74,7 +75,7 @@ class [[nodiscard]] Routine {
 struct Routine::ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> awaiting) noexcept {
     const Handle parent = Routine::Of(awaiting);
     child.handle_.promise().entry = parent.promise().entry;
     child.handle_.promise().continuation = parent;
@@ -117,7 +118,7 @@ struct RoutineEntry {
   uint64_t id = 0;
   RoutineScheduler* scheduler = nullptr;
   Routine::Handle root;
-  std::coroutine_handle<> leaf;  // the innermost suspended routine of the chain
+  coro::coroutine_handle<> leaf;  // the innermost suspended routine of the chain
   Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
   double resumeAt = 0;
@@ -128,7 +129,7 @@ struct RoutineEntry {
 };
 
 // Shared by the wait awaiters: records what the suspended routine waits for.
-void Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> predicate);
+void Suspend(coro::coroutine_handle<> h, WaitKind kind, double seconds, std::function<bool()> predicate);
 
 // The promise of a component's routines (member coroutines): their frames come from the engine's
 // scheduler, which keeps freed frames for the next ones, so starting a routine in a steady frame
@@ -148,7 +149,7 @@ static_assert(sizeof(PooledPromise<>) == sizeof(Routine::promise_type), "adds no
 struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const {
+  void await_suspend(coro::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::Seconds, static_cast<double>(seconds), {});
   }
   void await_resume() const noexcept {}
@@ -158,7 +159,7 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const {
+  void await_suspend(coro::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::RealSeconds, static_cast<double>(seconds), {});
   }
   void await_resume() const noexcept {}
@@ -167,7 +168,7 @@ struct WaitForSecondsRealtime {
 // Resumes in the next frame's routine phase.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const {
+  void await_suspend(coro::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::NextFrame, 0, {});
   }
   void await_resume() const noexcept {}
@@ -176,7 +177,7 @@ struct NextFrame {
 // Resumes after this frame has been drawn.
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const {
+  void await_suspend(coro::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::EndOfFrame, 0, {});
   }
   void await_resume() const noexcept {}
@@ -186,7 +187,7 @@ struct WaitForEndOfFrame {
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
-  void await_suspend(std::coroutine_handle<> h) const {
+  void await_suspend(coro::coroutine_handle<> h) const {
     detail::Suspend(h, detail::WaitKind::Until, 0, predicate);
   }
   void await_resume() const noexcept {}
@@ -212,7 +213,7 @@ class RoutineScheduler {
   void ResumeEndOfFrame();
 
  private:
-  friend void detail::Suspend(std::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
+  friend void detail::Suspend(coro::coroutine_handle<>, detail::WaitKind, double, std::function<bool()>);
   friend detail::FramePool* detail::FramePoolOf(const Component&);
   void Resume(detail::RoutineEntry& entry);
   void Kill(detail::RoutineEntry& entry);
@@ -236,6 +237,6 @@ template <class Owner, class... Args>
 requires requires {
   sizeof(std::remove_cvref_t<Owner>);
 } && std::is_base_of_v<engine::Component, std::remove_cvref_t<Owner>>
-struct std::coroutine_traits<engine::Routine, Owner, Args...> {
+struct engine::coro::coroutine_traits<engine::Routine, Owner, Args...> {
   using promise_type = engine::detail::PooledPromise<std::remove_cvref_t<Args>...>;
 };

@@ -1,9 +1,10 @@
 #include "platform/render/retained_painter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string_view>
+
+#include "platform/core/bit_cast.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ struct Hasher {
     value ^= bits + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2);
     value *= 1099511628211ull;
   }
-  void Add(float v) { Bits(std::bit_cast<uint32_t>(v)); }
+  void Add(float v) { Bits(BitCast<uint32_t>(v)); }
   void Add(int v) { Bits(static_cast<uint32_t>(v)); }
   void Add(bool v) { Bits(v ? 1 : 2); }
   void Add(Vector2 v) {

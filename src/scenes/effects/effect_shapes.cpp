@@ -1,9 +1,9 @@
 #include "scenes/effects/effect_shapes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "platform/core/bit_cast.h"
 #include "platform/core/engine.h"
 #include "platform/render/line_renderer.h"
 
@@ -50,7 +50,7 @@ void FxShape::Awake() {
 void FxShape::OnEnable() {
   age = 0;
   const Vector3 p = transform().Position();
-  seed = std::bit_cast<uint32_t>(p.x) * 31u + std::bit_cast<uint32_t>(p.y) * 17u +
+  seed = engine::BitCast<uint32_t>(p.x) * 31u + engine::BitCast<uint32_t>(p.y) * 17u +
          static_cast<uint32_t>(engine().clock.frameCount) * 7u + static_cast<uint32_t>(params.kind);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/backend.h"
@@ -19,11 +20,11 @@ class HeadlessBackend : public Backend {
 
   // Called in the render phase of every frame; lets tests look at a frame as it is drawn.
   std::function<void()> onRender;
-  long renderedFrames() const { return renderedFrames_; }
+  int64_t renderedFrames() const { return renderedFrames_; }
 
  private:
   Vector2 screenSize_;
-  long renderedFrames_ = 0;
+  int64_t renderedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/sdl_text.h"
 
+// A browser has no fontconfig: the font comes from Debian's path among the files it was given.
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,7 @@ std::string SdlText::FindFont(int* faceIndex) {
   *faceIndex = 0;
   if (const char* env = std::getenv("MD_FONT"); env && *env && std::filesystem::exists(env)) return env;
   std::string found;
+#if !defined(__EMSCRIPTEN__)
   if (FcInit()) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -36,6 +40,7 @@ std::string SdlText::FindFont(int* faceIndex) {
     FcPatternDestroy(pattern);
     FcFini();  // nothing else uses fontconfig; let it free its caches
   }
+#endif
   if (found.empty()) {
     const char* debian = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     if (std::filesystem::exists(debian)) found = debian;
