@@ -8,8 +8,11 @@
 #                                  the game's threads need
 #        scripts/web.sh --test     builds, then plays the game by touch in headless Chromium
 #                                  (tests/web/browser_test.mjs; screenshots in build/web-test/)
+#        scripts/web.sh --bench [--long]   builds, then measures it in headless Chromium and prints
+#                                  the figures against their budgets (tests/web/bench.mjs; 2 minutes
+#                                  of play, 10 with --long); exits 0 whatever the figures
 #
-# The test installs Debian's Chromium when it is missing, and its npm packages
+# The test and the bench install Debian's Chromium when it is missing, and their npm packages
 # (npm ci in tests/web) when node_modules is missing or package-lock.json changed. Node.js and npm
 # are the machine's own. CHROMIUM names another browser.
 #
@@ -401,7 +404,7 @@ serve() {
   exec python3 "$repo_root/scripts/web_serve.py" "$site" "$port"
 }
 
-# ---- the browser test ----------------------------------------------------------------------------
+# ---- the browser test and bench -------------------------------------------------------------------
 
 readonly browser_tests="$repo_root/tests/web"
 # The lock's hash, kept beside the packages npm installed from it.
@@ -424,7 +427,12 @@ browser_test() {
   node "$browser_tests/browser_test.mjs" || fail "the browser test failed (screenshots in build/web-test/)"
 }
 
-usage="usage: scripts/web.sh [deps | --serve [PORT] | --test]"
+# $1: empty or --long, as checked before anything is built.
+browser_bench() {
+  node "$browser_tests/bench.mjs" "$@" || fail "the browser bench could not measure"
+}
+
+usage="usage: scripts/web.sh [deps | --serve [PORT] | --test | --bench [--long]]"
 
 main() {
   [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "WEB_JOBS must be a positive whole number, not '$jobs'"
@@ -440,6 +448,16 @@ main() {
       build_game
       install_test_tools
       browser_test
+      ;;
+    --bench)
+      case "${2:-}" in
+        "" | --long) ;;
+        *) fail "unknown bench option '$2'; $usage" ;;
+      esac
+      deps
+      build_game
+      install_test_tools
+      browser_bench ${2:+"$2"}
       ;;
     -h | --help) echo "$usage" ;;
     *) fail "unknown action '$1'; $usage" ;;

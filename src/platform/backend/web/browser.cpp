@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -59,3 +63,14 @@ void PersistData() {
 }
 
 }  // namespace engine::browser
+
+// For the browser bench, read from the page: the bytes malloc has handed out and not taken back, and
+// how far into the memory the heap's break has come (the static data, the stack and all that malloc
+// has taken).
+extern "C" EMSCRIPTEN_KEEPALIVE size_t md_heap_in_use() {
+  return static_cast<size_t>(mallinfo().uordblks);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE size_t md_heap_break() {
+  return reinterpret_cast<uintptr_t>(sbrk(0));
+}
