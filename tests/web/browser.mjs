@@ -75,10 +75,17 @@ export function chromiumPath() {
   throw new Failure('no chromium on PATH (set CHROMIUM to its path)');
 }
 
-// A fresh browser profile, removed as this process ends.
+// A fresh browser profile, removed as this process ends (after a failure the browser may still be
+// writing into it: what cannot go stays in the temporary folder).
 export function newProfile() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'merge-duel-chromium-'));
-  process.on('exit', () => fs.rmSync(profile, { recursive: true, force: true }));
+  process.on('exit', () => {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 2 });
+    } catch {
+      // left behind
+    }
+  });
   return profile;
 }
 

@@ -43,7 +43,7 @@ function slotPoint(id) {
   return { x: (column - 1.5) * pitch, y: -392 + (1 - row) * pitch };
 }
 
-// The tutorial's steps as the save holds them (tutorial_manager.h).
+// The save's tutorial step once it is over (tutorial_manager.h), and its item types.
 const kTutorialDone = 19;
 const kMelee = 0;
 const kRanged = 1;
