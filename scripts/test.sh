@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with sanitizers and warnings as errors, runs every test, does both again with
-# clang, then builds the Debian package and checks it installed.
+# clang, builds the Debian package and checks it installed, then plays the browser build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -13,3 +13,6 @@ cmake --build --preset clang
 ctest --preset clang -j "$(nproc)"
 # The Debian package: built from a release build, installed into a temporary root and started.
 ./scripts/package.sh --check
+# The browser build, played by touch in headless Chromium: a purchase, a merge, a fight and the save
+# across a restart (web.sh installs its toolchain, Chromium and the test's npm packages when missing).
+./scripts/web.sh --test

@@ -6,6 +6,15 @@
 #        scripts/web.sh deps       only the toolchain and the libraries
 #        scripts/web.sh --serve [PORT]   serves build/web on 127.0.0.1 (default 8080) with the headers
 #                                  the game's threads need
+#        scripts/web.sh --test     builds, then plays the game by touch in headless Chromium
+#                                  (tests/web/browser_test.mjs; screenshots in build/web-test/)
+#        scripts/web.sh --bench [--long]   builds, then measures it in headless Chromium and prints
+#                                  the figures against their budgets (tests/web/bench.mjs; 2 minutes
+#                                  of play, 10 with --long); exits 0 whatever the figures
+#
+# The test and the bench install Debian's Chromium when it is missing, and their npm packages
+# (npm ci in tests/web) when node_modules is missing or package-lock.json changed. Node.js and npm
+# are the machine's own. CHROMIUM names another browser.
 #
 # Debian's emscripten brings its system libraries (libc, libc++, with and without threads) built, in a
 # frozen cache of its own, so nothing of emscripten's is built here. Everything this script makes lives
@@ -89,7 +98,7 @@ apt_update() {
 
 install_packages() {
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -342,7 +351,7 @@ build_all() {
 }
 
 deps() {
-  install_packages
+  install_packages "${packages[@]}"
   add_source_entry
   prepare_environment
   build_all
@@ -395,7 +404,35 @@ serve() {
   exec python3 "$repo_root/scripts/web_serve.py" "$site" "$port"
 }
 
-usage="usage: scripts/web.sh [deps | --serve [PORT]]"
+# ---- the browser test and bench -------------------------------------------------------------------
+
+readonly browser_tests="$repo_root/tests/web"
+# The lock's hash, kept beside the packages npm installed from it.
+readonly npm_stamp="$browser_tests/node_modules/.merge-duel-lock"
+
+install_test_tools() {
+  install_packages chromium
+  command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 ||
+    fail "the browser test needs Node.js and npm on PATH"
+  local wanted
+  wanted="$(sha256sum "$browser_tests/package-lock.json" | cut -d' ' -f1)" ||
+    fail "cannot read $browser_tests/package-lock.json"
+  [ -f "$npm_stamp" ] && [ "$(cat "$npm_stamp")" = "$wanted" ] && return 0
+  log "installing the browser test's npm packages (npm ci in tests/web)"
+  (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci in $browser_tests failed"
+  echo "$wanted" >"$npm_stamp" || fail "cannot write $npm_stamp"
+}
+
+browser_test() {
+  node "$browser_tests/browser_test.mjs" || fail "the browser test failed (screenshots in build/web-test/)"
+}
+
+# $1: empty or --long, as checked before anything is built.
+browser_bench() {
+  node "$browser_tests/bench.mjs" "$@" || fail "the browser bench could not measure"
+}
+
+usage="usage: scripts/web.sh [deps | --serve [PORT] | --test | --bench [--long]]"
 
 main() {
   [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || fail "WEB_JOBS must be a positive whole number, not '$jobs'"
@@ -406,6 +443,22 @@ main() {
       ;;
     deps) deps ;;
     --serve) serve "${2:-}" ;;
+    --test)
+      deps
+      build_game
+      install_test_tools
+      browser_test
+      ;;
+    --bench)
+      case "${2:-}" in
+        "" | --long) ;;
+        *) fail "unknown bench option '$2'; $usage" ;;
+      esac
+      deps
+      build_game
+      install_test_tools
+      browser_bench ${2:+"$2"}
+      ;;
     -h | --help) echo "$usage" ;;
     *) fail "unknown action '$1'; $usage" ;;
   esac

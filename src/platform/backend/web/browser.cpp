@@ -2,7 +2,11 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -14,9 +18,21 @@ struct Frames {
   std::function<void()> finished;
 };
 
+// Every frame steps the game by the same 1/60 s, so only the display may pace the loop. Turning
+// vertical sync off (the battle does) makes SDL switch emscripten's loop to a zero timeout, which
+// would step the game as fast as the machine allows: it goes back to animation frames at once.
+void KeepAnimationFrames() {
+  int mode = 0, interval = 0;
+  emscripten_get_main_loop_timing(&mode, &interval);
+  if (mode != EM_TIMING_RAF || interval != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void OneFrame(void* arg) {
   auto* frames = static_cast<Frames*>(arg);
-  if (frames->frame()) return;
+  if (frames->frame()) {
+    KeepAnimationFrames();
+    return;
+  }
   emscripten_cancel_main_loop();
   frames->finished();
 }
@@ -47,3 +63,14 @@ void PersistData() {
 }
 
 }  // namespace engine::browser
+
+// For the browser bench, read from the page: the bytes malloc has handed out and not taken back, and
+// how far into the memory the heap's break has come (the static data, the stack and all that malloc
+// has taken).
+extern "C" EMSCRIPTEN_KEEPALIVE size_t md_heap_in_use() {
+  return static_cast<size_t>(mallinfo().uordblks);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE size_t md_heap_break() {
+  return reinterpret_cast<uintptr_t>(sbrk(0));
+}
