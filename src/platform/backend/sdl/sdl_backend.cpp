@@ -130,7 +130,9 @@ void SdlBackend::SetLog(Log& log) {
 
 void SdlBackend::SetVSync(bool on) {
 #ifdef __EMSCRIPTEN__
-  // A page's frames come with the display's; without vertical sync SDL would pace them by timer.
+  // Every frame steps the game by the same 1/60 s, so only the display may pace a page's frames:
+  // vertical sync off (the battle asks for it) would make SDL switch the page's loop to a zero
+  // timeout, stepping the game as fast as the machine allows.
   on = true;
 #endif
   if (on == vsync_ || !window_) return;

@@ -18,21 +18,9 @@ struct Frames {
   std::function<void()> finished;
 };
 
-// Every frame steps the game by the same 1/60 s, so only the display may pace the loop. Turning
-// vertical sync off (the battle does) makes SDL switch emscripten's loop to a zero timeout, which
-// would step the game as fast as the machine allows: it goes back to animation frames at once.
-void KeepAnimationFrames() {
-  int mode = 0, interval = 0;
-  emscripten_get_main_loop_timing(&mode, &interval);
-  if (mode != EM_TIMING_RAF || interval != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-}
-
 void OneFrame(void* arg) {
   auto* frames = static_cast<Frames*>(arg);
-  if (frames->frame()) {
-    KeepAnimationFrames();
-    return;
-  }
+  if (frames->frame()) return;
   emscripten_cancel_main_loop();
   frames->finished();
 }
