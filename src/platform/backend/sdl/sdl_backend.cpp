@@ -212,10 +212,14 @@ bool SdlBackend::PumpEvents() {
         } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
           break;
         }
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        const Vector2 p =
-            ToViewport(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        // SDL's renderer gives a finger's position as a fraction of its viewport (the game area the
+        // last frame set), not of the window as the mouse's.
+        SDL_Rect area{};
+        SDL_RenderGetViewport(renderer_, &area);
+        const float px = static_cast<float>(area.x) + e.tfinger.x * static_cast<float>(area.w);
+        const float py = static_cast<float>(area.y) + e.tfinger.y * static_cast<float>(area.h);
+        const Vector2 p{px - static_cast<float>(viewport_.x),
+                        static_cast<float>(viewport_.y + viewport_.h) - py};
         const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                    : PointerEvent::Kind::Move;
