@@ -22,6 +22,7 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/storage/output_file.h"
 #include "platform/storage/storage.h"
 #ifdef __EMSCRIPTEN__
@@ -31,8 +32,10 @@
 
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
+constexpr double kFrameStep = engine::FramePacer::kStepSeconds;
 constexpr double kFallbackSeconds = 10;
+constexpr int kFallbackRefreshRate = 60;  // a display that does not say its rate
+constexpr double kAwayNap = 0.05;         // seconds between looks at a window the player left
 
 std::string ExecutableFolder(const char* argv0) {
   std::error_code ec;
@@ -135,41 +138,59 @@ void RunHeadless(Run& run) {
   }
 }
 
-// One displayed frame of a window: --speed steps, of which only the last draws; fractional speeds
-// carry over in `owed`, so 0.5 runs a step every other frame. How many steps ran (none while the
-// player is away), or nothing once the run is over.
-std::optional<long> DisplayedFrame(Run& run, double& owed) {
+// One displayed frame of a window: the fixed steps that the wall time since the last frame owes
+// (times --speed; engine::FramePacer), drawn once, after the last of them; a frame that owes none
+// draws the same game again. How many steps ran (none while the player is away), or nothing once the
+// run is over. It never waits: a browser calls it from the page's animation frames.
+std::optional<int64_t> DisplayedFrame(Run& run, engine::FramePacer& pacer) {
   engine::SdlBackend& window = *run.window;
   if (Done(run) || !window.PumpEvents()) return std::nullopt;
-  if (window.paused()) return 0;
-  owed += run.options.speed;
-  const long steps = static_cast<long>(owed);
-  owed -= static_cast<double>(steps);
-  for (long i = 0; i < steps && !Done(run); ++i) {
+  const double now = engine::SdlBackend::Now();
+  if (window.paused()) {
+    pacer.Hold(now);
+    return 0;
+  }
+  const int64_t steps = pacer.StepsAt(now);
+  for (int64_t i = 0; i < steps && !Done(run); ++i) {
     // Only the displayed step draws (and waits for vertical sync).
     window.SetDrawing(i + 1 == steps);
     Step(run);
   }
   window.SetDrawing(true);
+  if (steps == 0) window.Render(run.engine);
   return steps;
 }
 
-// Displayed frames paced by vertical sync or the target frame rate.
-void RunWindowed(Run& run) {
-  double owed = 0;
+// Displayed frames paced by vertical sync where it holds; otherwise, and under --max-fps, by
+// sleeping until each frame's deadline.
+void RunWindowed(Run& run, engine::FramePacer& pacer) {
+  engine::SdlBackend& window = *run.window;
+  const int refresh = window.RefreshRate() > 0 ? window.RefreshRate() : kFallbackRefreshRate;
+  const int maxFps = run.options.maxFps;
+  engine::FrameLimiter limiter(maxFps > 0 ? maxFps : refresh);
+  engine::VSyncWatch vsync(refresh);
+  bool limited = maxFps > 0 || !window.vsync();
+  const double started = engine::SdlBackend::Now();
+  int64_t drawn = 0;
   for (;;) {
-    const double started = engine::SdlBackend::Now();
-    const std::optional<long> steps = DisplayedFrame(run, owed);
-    if (!steps) return;
-    const engine::Clock& clock = run.engine.clock;
-    if (*steps > 0 && clock.vSyncCount > 0) continue;
-    if (run.window->paused()) {
-      engine::SdlBackend::Sleep(0.05);  // away: nothing to draw
+    if (!DisplayedFrame(run, pacer)) break;
+    const double now = engine::SdlBackend::Now();
+    if (window.paused()) {
+      engine::SdlBackend::SleepUntil(now + kAwayNap);  // away: nothing to draw
       continue;
     }
-    const int rate = clock.targetFrameRate > 0 ? clock.targetFrameRate : 60;
-    engine::SdlBackend::Sleep(1.0 / rate - (engine::SdlBackend::Now() - started));
+    if (!limited && !vsync.Presented(now)) {
+      limited = true;
+      run.engine.log.Info("vertical sync is not in effect: frames are paced by the clock, " +
+                          std::to_string(refresh) + " a second");
+    }
+    ++drawn;
+    if (limited) engine::SdlBackend::SleepUntil(limiter.Next(now));
   }
+  char line[96];
+  std::snprintf(line, sizeof line, "window: %lld frames drawn in %.2f s", static_cast<long long>(drawn),
+                engine::SdlBackend::Now() - started);
+  run.engine.log.Info(line);
 }
 
 // The --screenshot of the run: empty once written, else why not.
@@ -303,6 +324,7 @@ int main(int argc, char** argv) {
     sdl.width = options.windowWidth;
     sdl.height = options.windowHeight;
     sdl.contentFolder = config.contentFolder;
+    sdl.vsync = options.maxFps == 0;  // a frame limit paces by the clock alone
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
     if (!window) {
       startupLog.Info(reason + "; running headless instead");
@@ -455,13 +477,14 @@ int main(int argc, char** argv) {
     RunHeadless(run);
     return finish();
   }
+  engine::FramePacer pacer(options.speed, options.maxFps);
 #ifdef __EMSCRIPTEN__
   // The page's animation frames drive the window; main returns to the browser at once.
-  engine::browser::RunFrames([&run, owed = 0.0]() mutable { return DisplayedFrame(run, owed).has_value(); },
+  engine::browser::RunFrames([&run, pacer]() mutable { return DisplayedFrame(run, pacer).has_value(); },
                              [finish] { std::exit(finish()); });
   return 0;
 #else
-  RunWindowed(run);
+  RunWindowed(run, pacer);
   return finish();
 #endif
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr double kMaxSeconds = 1e9;
 constexpr int64_t kMaxFrames = 60'000'000'000;
 constexpr double kMinSpeed = 0.01, kMaxSpeed = 1000;
+constexpr int kMaxFps = 1000;
 
 }  // namespace
 
@@ -67,6 +68,10 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !engine::ParseFinite(v, options.speed) || options.speed < kMinSpeed ||
           options.speed > kMaxSpeed)
         return {std::nullopt, "--speed needs a number from 0.01 to 1000"};
+    } else if (arg == "--max-fps") {
+      if (!value(v) || !engine::ParseWhole(v, options.maxFps) || options.maxFps < 0 ||
+          options.maxFps > kMaxFps)
+        return {std::nullopt, "--max-fps needs a whole number from 0 to 1000"};
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty())
         return {std::nullopt, "--script needs a file name"};
@@ -126,8 +131,11 @@ std::string UsageText() {
          "  --frames N           stop after N frames of 1/60 s (1 to 60000000000)\n"
          "  --screenshot FILE    write the last frame to a PNG file\n"
          "  --autoplay           let the built-in player play\n"
-         "  --speed X            in a window, run X steps of 1/60 s per displayed frame: the same\n"
-         "                       game, faster or slower (0.01 to 1000; headless runs go flat out)\n"
+         "  --speed X            in a window, run X seconds of game time a second of real time, in the\n"
+         "                       same steps of 1/60 s: the same game, faster or slower (0.01 to 1000;\n"
+         "                       headless runs go flat out)\n"
+         "  --max-fps N          in a window, draw at most N frames a second (1 to 1000; 0, the default:\n"
+         "                       the display's rate); the game's pace stays the same\n"
          "  --script FILE        run an automation script\n"
          "  --ads MODE           how the local ad network behaves: normal (default; fills most\n"
          "                       requests after a short load), always (fills every request at once),\n"

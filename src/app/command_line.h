@@ -23,6 +23,7 @@ struct CommandLine {
   std::string screenshot;
   bool autoplay = false;
   double speed = 1;
+  int maxFps = 0;  // the most frames a window draws a second; 0: the display's rate
   std::string script;
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
   std::string remoteConfig;  // empty: remote_config.json in the data folder

@@ -303,6 +303,7 @@ TEST(CommandLine, RefusesValuesThatCannotBeRunAndNamesTheRange) {
   const char* speed = "--speed needs a number from 0.01 to 1000";
   const char* seconds = "--seconds needs a number from 0 to 1000000000";
   const char* frames = "--frames needs a whole number from 1 to 60000000000";
+  const char* maxFps = "--max-fps needs a whole number from 0 to 1000";
   const struct {
     std::string option, value;
     const char* error;  // null: accepted
@@ -324,6 +325,11 @@ TEST(CommandLine, RefusesValuesThatCannotBeRunAndNamesTheRange) {
       {"--frames", "60000000001", frames},
       {"--frames", "99999999999999999999", frames},
       {"--frames", "60000000000", nullptr},
+      {"--max-fps", "-1", maxFps},
+      {"--max-fps", "1001", maxFps},
+      {"--max-fps", "60.5", maxFps},
+      {"--max-fps", "0", nullptr},
+      {"--max-fps", "1000", nullptr},
   };
   for (const auto& c : cases) {
     const CommandLineParse parsed = ParseCommandLine({c.option, c.value});

@@ -1,8 +1,10 @@
 #include "harness/game_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/storage/storage.h"
@@ -28,6 +30,15 @@ GameRun RunGame(const std::string& arguments, const std::string& prefix) {
   std::istringstream stream(output);
   for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
   return run;
+}
+
+std::string VirtualDisplayPrefix() {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return {};
+  // Each test process looks for a free display from a number of its own, so parallel runs do not race
+  // for the same one.
+  const int firstDisplay = 100 + static_cast<int>(::getpid() % 5000);
+  return "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(firstDisplay) +
+         " -s '-screen 0 1280x1024x24' ";
 }
 
 nlohmann::json DefaultSaveJson() {

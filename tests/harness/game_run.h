@@ -19,6 +19,10 @@ struct GameRun {
 
 // Runs the game binary with `arguments`; `prefix` goes before the command (environment settings).
 GameRun RunGame(const std::string& arguments, const std::string& prefix = {});
+// A prefix that runs the game in a window on a virtual display of its own (Xvfb), or empty when
+// xvfb-run is not installed. The display's libraries keep a few allocations to the end, so the leak
+// check is off in such runs (the same code is checked for leaks in the headless runs).
+std::string VirtualDisplayPrefix();
 
 // The default save as JSON, for a test to change and write as database.txt.
 nlohmann::json DefaultSaveJson();

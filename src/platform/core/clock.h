@@ -22,7 +22,8 @@ class Clock {
   bool paused = false;
   int64_t frameCount = 0;
 
-  // Presentation settings; the desktop backend honours them.
+  // What the game asks of presentation. A window keeps the display's own timing where there is one
+  // and paces game time by the clock either way (see FramePacer), so these change nothing of the game.
   int targetFrameRate = 60;
   int vSyncCount = 1;
 };

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/backend/sdl/png_file.h"
 #ifdef __EMSCRIPTEN__
@@ -91,6 +93,9 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (options_.keepPixels && software_) retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
+  // The renderer is made waiting for the display; a caller that paces frames itself turns that off.
+  vsync_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (window_) SetVSync(options_.vsync);
 #ifdef __EMSCRIPTEN__
   // A hidden tab runs no frames, so leaving is heard at once, and the save it writes is copied into
   // the browser's storage before the page may go.
@@ -119,8 +124,16 @@ double SdlBackend::Now() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlBackend::Sleep(double seconds) {
-  if (seconds > 0.001) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+void SdlBackend::SleepUntil(double deadline) {
+  // A sleep may end early (a signal) or a little late; the clock decides when it is over.
+  for (double left = deadline - Now(); left > 0; left = deadline - Now())
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+int SdlBackend::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return std::max(0, mode.refresh_rate);
 }
 
 void SdlBackend::SetLog(Log& log) {
@@ -136,8 +149,9 @@ void SdlBackend::SetVSync(bool on) {
   on = true;
 #endif
   if (on == vsync_ || !window_) return;
-  vsync_ = on;
-  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0)
+  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0)
+    vsync_ = on;
+  else
     log_->Error(std::string("cannot turn vertical sync ") + (on ? "on: " : "off: ") + SDL_GetError());
 }
 
@@ -248,7 +262,6 @@ void SdlBackend::PollDevicePointer(std::vector<PointerEvent>& out) {
 }
 
 void SdlBackend::Render(Engine& engine) {
-  SetVSync(engine.clock.vSyncCount > 0);
   if ((!options_.drawEveryFrame || !drawing_) && screenshots_.empty()) return;
   UpdateViewport();
   int outputW = 0, outputH = 0;

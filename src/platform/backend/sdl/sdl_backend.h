@@ -23,6 +23,7 @@ struct SdlBackendOptions {
   bool software = false;          // force the software renderer
   bool asyncLoads = true;         // rasterise pictures in the background (never for screenshots)
   bool keepPixels = true;         // software drawing: redraw only what changed since the last frame
+  bool vsync = true;              // presenting waits for the display (off: the caller paces frames)
   std::string title = "Merge Duel";
   std::string contentFolder;
 };
@@ -52,6 +53,10 @@ class SdlBackend : public Backend {
   // false on return; only on changes. A phone would pause the app here.
   void SetAwayHandler(std::function<void(bool away)> handler) { awayHandler_ = std::move(handler); }
   void SetVSync(bool on);
+  // Whether presenting was asked to wait for the display (and the renderer took it).
+  bool vsync() const { return vsync_; }
+  // The display's refresh rate in frames a second, or 0 when the display does not say.
+  int RefreshRate() const;
   // Where errors go from now on: the run's log, once the engine exists.
   void SetLog(Log& log);
   // Off: frames run without drawing (steps between displayed frames); a screenshot still draws.
@@ -64,7 +69,8 @@ class SdlBackend : public Backend {
   size_t missingPictures() const { return painter_->missingPictures(); }
   // Seconds from a steady clock, for frame pacing.
   static double Now();
-  static void Sleep(double seconds);
+  // Sleeps until Now() reaches `deadline` (to the microsecond, not to the truncated millisecond).
+  static void SleepUntil(double deadline);
 
  protected:
   void PollDevicePointer(std::vector<PointerEvent>& out) override;
