@@ -1,4 +1,4 @@
-// Plays the browser build as a new player on a phone, by touch: the lobby, the battle, a purchase, a
+// Plays the browser build as a new player on a phone, by touch: the lobby, the battle, purchases, a
 // merge and a fight, then closes the browser and opens the page again on the same profile, where
 // the save must be as it was. Screenshots of every step go to build/web-test/.
 //
@@ -306,14 +306,36 @@ async function playAsNewPlayer(profile, url) {
     await game.shot('07-merged');
   });
 
-  await step('a tap on the fight button starts a fight, which is played to its end', async () => {
+  await step('a tap on the fight button starts a fight, played by tapping the items', async () => {
     await sleep(kBetweenTaps);
     const from = log.lines.length;
     await tap(page, kFightButton);
-    await sleep(5000); // the fighters have met
-    await game.shot('08-fight');
-    const end = await log.waitFor(/^LEVEL_1_(WIN|LOSE)$/, 60000, from);
-    console.log(`  the fight ended: ${log.lines[end]}`);
+    const started = Date.now();
+    // A fight lasts some 20 s of game time; the game steps 1/60 s a frame, so on a slow machine it
+    // takes longer.
+    const outcome = log.waitFor(/^LEVEL_1_(WIN|LOSE)$/, 120000, from);
+    let over = false;
+    outcome.then(
+      () => (over = true),
+      () => (over = true),
+    );
+    let shot = false;
+    // An item attacks when tapped once it has refilled.
+    while (!over) {
+      for (const item of items(save)) {
+        if (over) break;
+        await tap(page, slotPoint(item.SlotId));
+        await sleep(300);
+      }
+      if (!shot && Date.now() - started > 5000) {
+        shot = true;
+        await game.shot('08-fight');
+      }
+    }
+    const end = await outcome;
+    if (!shot) await game.shot('08-fight');
+    const seconds = ((Date.now() - started) / 1000).toFixed(1);
+    console.log(`  the fight ended: ${log.lines[end]}, ${seconds} s after the tap`);
     await sleep(1500);
     await game.shot('09-fight-over');
   });
@@ -348,6 +370,8 @@ async function reopen(profile, url, final) {
         save.TutorialData.step === final.TutorialData.step,
       'the level or the tutorial step changed across the restart',
     );
+    const player = save.PlayerInfoData;
+    console.log(`  found: level ${player.Level}, ${player.Coin} coins, board ${describeBoard(save)}`);
     await sleep(1000);
     await game.shot('10-restarted');
     game.checkNoPageErrors('after the restart');
