@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/skeleton_data.h"
+#include "platform/ui/key_shortcut.h"
 #include "platform/ui/slider.h"
 #include "scenes/battle_layout.h"
 #include "scenes/battle_scene.h"
@@ -104,6 +105,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
       ->raycastTarget = false;
   menu->gameObject().AddComponent<ButtonMenu>();
+  // With nothing open over the board, Esc and the back button open the settings.
+  menu->gameObject().AddComponent<engine::KeyShortcut>()->keys = {engine::Key::Escape, engine::Key::Back};
 
   // Middle layer: health bars, fight and skin buttons, outcome effects.
   GameObject* middle = MakeRect(engine, root, "gamePlay_MiddleUI", {0, 0}, {1080, 1920});
@@ -132,6 +135,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
                                      "art/battle/button_fight.svg");
   MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
+  fight->gameObject().AddComponent<engine::KeyShortcut>()->keys = {
+      engine::Key::Return, engine::Key::KeypadEnter, engine::Key::Space};
 
   mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
                              "art/battle/win_banner.svg")

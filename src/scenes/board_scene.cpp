@@ -2,6 +2,7 @@
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
+#include "board/slot_keys.h"
 #include "board/spawn_item_button.h"
 #include "combat/prefabs_manager.h"
 #include "platform/physics/collider2d.h"
@@ -127,6 +128,7 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   auto* board = root->AddComponent<SkillSlotManager>();
   board->slots = slots;
   game.skillSlotManager = board;
+  root->AddComponent<SlotKeys>()->slots = slots;
 
   GameObject* buttons =
       MakeRect(engine, &middle.gameObject(), "purchaseButtons", {0, kPurchaseRowY}, {1080, 140});
@@ -154,6 +156,7 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
       MakeButton(engine, dialog, "confirm", {-180, -130}, {320, 130}, "art/battle/button_green.svg");
   MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {280, 110}, "确定", 54);
   popup->cance = MakeButton(engine, dialog, "cance", {180, -130}, {320, 130}, "art/battle/button_blue.svg");
+  PressOnBack(popup->cance);
   MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {280, 110}, "取消", 54);
   dialog->SetActive(false);
   panels.warningPopup = popup;

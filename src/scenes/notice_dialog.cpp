@@ -16,6 +16,7 @@ NofityPanel* BuildNotifyPanel(engine::Engine& engine, engine::GameObject* root) 
   panel->confirm =
       MakeButton(engine, &box->gameObject(), "confirm", {0, -150}, {380, 140}, "art/battle/button_blue.svg");
   MakeLabel(engine, &panel->confirm->gameObject(), "label", {0, 6}, {340, 110}, "OK", 60);
+  PressOnBack(panel->confirm);
   object->SetActive(false);
   return panel;
 }

@@ -177,6 +177,7 @@ EquipSkinOnUnlock* BuildEquipOffer(engine::Engine& engine, GameObject* panel) {
       MakeButton(engine, box, "unlockButton", {0, -130}, {420, 150}, "art/battle/button_green.svg");
   MakeLabel(engine, &offer->unlockButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 62);
   offer->closeButton = MakeButton(engine, box, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
+  MakeClosable(popup->FindChild("dim"), offer->closeButton);
   return offer;
 }
 

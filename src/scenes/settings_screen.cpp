@@ -54,7 +54,7 @@ SettingPanel* BuildSettingPanel(engine::Engine& engine, GameObject* parent) {
   GameObject* root = MakeRect(engine, parent, "settingPanel", {0, 0}, {1080, 1920});
   auto* panel = root->AddComponent<SettingPanel>();
   // Dims the battle and swallows its clicks while the panel is open.
-  Plain(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f}, 0, true);
+  engine::Image* dim = Plain(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f}, 0, true);
   GameObject* box =
       &MakeImage(engine, root, "box", {0, 120}, {860, 1300}, Color::White(), "art/battle/panel.svg")
            ->gameObject();
@@ -72,6 +72,7 @@ SettingPanel* BuildSettingPanel(engine::Engine& engine, GameObject* parent) {
   engine::Image* close =
       MakeImage(engine, box, "closeBtn", {375, 605}, {110, 110}, Color::White(), "art/battle/close.svg");
   panel->closeBtn = close->gameObject().AddComponent<engine::Button>();
+  MakeClosable(&dim->gameObject(), panel->closeBtn);
 
   root->SetActive(false);
   return panel;

@@ -23,7 +23,7 @@ constexpr float kGap = 20;
 
 SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   GameObject* root = MakeRect(engine, parent, "skinManager", {0, 0}, {1080, 1920});
-  MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.65f});
+  engine::Image* dim = MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.65f});
   MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
   auto* manager = root->AddComponent<SkinManager>();
   manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
@@ -31,6 +31,7 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   manager->countUnlock = MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, "0/70", 48);
   manager->closeButton =
       MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
+  MakeClosable(&dim->gameObject(), manager->closeButton);
 
   // The scrolling grid of cards.
   const Vector2 viewportSize{900, 1260};
@@ -69,6 +70,7 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
       ->raycastTarget = false;
   unlockPopup->closeButton =
       MakeButton(engine, unlock, "closeButton", {350, 400}, {110, 110}, "art/battle/close.svg");
+  MakeClosable(unlock->FindChild("dim"), unlockPopup->closeButton);
   manager->unlockSkinPopup = unlockPopup;
 
   GameObject* equip = BuildPopup(engine, root, "equipSkinPopup", {800, 600});
@@ -79,12 +81,14 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 60);
   equipPopup->closeButton =
       MakeButton(engine, equip, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
+  MakeClosable(equip->FindChild("dim"), equipPopup->closeButton);
   manager->equipSkinPopup = equipPopup;
 
   GameObject* warning = BuildPopup(engine, root, "wanningUnlock", {800, 600});
   auto* warn = warning->AddComponent<WanningUnlock>();
   MakeLabel(engine, warning, "message", {0, 90}, {700, 160}, "先打败穿这个皮肤的对手\n才能解锁它", 48);
   warn->button = MakeButton(engine, warning, "button", {0, -140}, {420, 150}, "art/battle/button_blue.svg");
+  PressOnBack(warn->button);
   MakeLabel(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, "好的", 60);
   manager->wanningUnlock = warn;
 

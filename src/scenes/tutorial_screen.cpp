@@ -51,6 +51,7 @@ WarnningTutorial* BuildSkipDialog(engine::Engine& engine, GameObject* parent) {
       MakeButton(engine, dialog, "confirm", {-190, -140}, {330, 130}, "art/battle/button_blue.svg");
   MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {290, 110}, "跳过", 54);
   popup->cance = MakeButton(engine, dialog, "cance", {190, -140}, {330, 130}, "art/battle/button_green.svg");
+  PressOnBack(popup->cance);  // going on with the tutorial, never skipping it
   MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {290, 110}, "继续", 54);
   dialog->SetActive(false);
   return popup;

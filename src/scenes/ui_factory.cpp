@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace md::scenes {
 
@@ -49,6 +50,19 @@ engine::Button* MakeButton(engine::Engine& engine, engine::GameObject* parent, s
   engine::Image* image =
       MakeImage(engine, parent, std::move(name), position, size, engine::Color::White(), art);
   return image->gameObject().AddComponent<engine::Button>();
+}
+
+void PressOnBack(engine::Button* button) {
+  if (!button) return;
+  button->gameObject().AddComponent<engine::KeyShortcut>()->keys = {engine::Key::Escape, engine::Key::Back};
+}
+
+void MakeClosable(engine::GameObject* dim, engine::Button* close) {
+  PressOnBack(close);
+  if (!dim || !close) return;
+  dim->AddComponent<engine::Button>()->AddListener([close] {
+    if (close->interactable && close->IsActiveAndEnabled()) close->Click();
+  });
 }
 
 engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName) {

@@ -28,6 +28,12 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std:
 // A picture that is a button.
 engine::Button* MakeButton(engine::Engine& engine, engine::GameObject* parent, std::string name,
                            engine::Vector2 position, engine::Vector2 size, const char* art);
+// Esc and a phone's back button press `button` (a panel's close, a dialog's cancel) while nothing
+// covers it.
+void PressOnBack(engine::Button* button);
+// A panel with a close button: Esc and the back button press it, and so does a tap on `dim`, the
+// dimmed outside of the panel's box.
+void MakeClosable(engine::GameObject* dim, engine::Button* close);
 // A camera at the origin showing the 1080 x 1920 canvas at 100 canvas units per world unit,
 // and the canvas that follows it.
 engine::GameObject* MakeCameraAndCanvas(engine::Engine& engine, const std::string& canvasName);

@@ -30,6 +30,7 @@ using engine::Vector3;
 // Same tolerance as the engine's timers, so a wait and a tween of equal length end together.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr Vector2 kCanvas = engine::Canvas::kReferenceResolution;
+constexpr double kMostNotches = 100;  // one turn of the wheel in a line; more is a typing mistake
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t';
@@ -147,6 +148,8 @@ constexpr CommandInfo kCommands[] = {
     {"tap", 1, "tap NAME"},
     {"tap-at", 2, "tap-at X Y"},
     {"drag", 2, "drag NAME NAME"},
+    {"key", 1, "key KEY"},
+    {"wheel", 1, "wheel NOTCHES"},
     {"screenshot", 1, "screenshot FILE"},
     {"dump", 1, "dump FILE"},
     {"expect", -1,
@@ -361,6 +364,23 @@ bool ScriptRunner::Parse(std::string_view text, std::vector<Command>& out, int& 
       }
       command.kind = Kind::TapAt;
       command.canvasPoint = {static_cast<float>(*x), static_cast<float>(*y)};
+    } else if (word == "key") {
+      const std::optional<engine::KeyEvent> press = engine::ParseKeyPress(args[0]);
+      if (!press) {
+        reason = "unknown key " + Quoted(args[0]) + " (" + engine::KeyNames() + ", Alt+ before one)";
+        return false;
+      }
+      command.kind = Kind::Key;
+      command.press = *press;
+    } else if (word == "wheel") {
+      const std::optional<double> notches = ParseNumber(args[0]);
+      if (!notches || *notches == 0 || std::abs(*notches) > kMostNotches) {
+        reason = "bad number of notches " + Quoted(args[0]) + " (not 0, at most 100 either way)";
+        return false;
+      }
+      command.kind = Kind::Wheel;
+      command.press.kind = engine::KeyEvent::Kind::Wheel;
+      command.press.wheel = static_cast<float>(*notches);
     } else {
       command.kind = word == "tap"          ? Kind::Tap
                      : word == "drag"       ? Kind::Drag
@@ -418,6 +438,10 @@ void ScriptRunner::Start(const Command& command) {
     }
     case Kind::TapAt:
       backend_.InjectTap(CanvasToScreen(command.canvasPoint, backend_.ScreenSize()));
+      return;
+    case Kind::Key:
+    case Kind::Wheel:
+      backend_.InjectKey(command.press);
       return;
     case Kind::Drag: {
       Vector2 from, to;

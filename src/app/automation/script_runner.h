@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/input.h"
 #include "platform/core/math.h"
 #include "platform/ui/pointer_aim.h"
 
@@ -17,11 +18,14 @@ class GameObject;
 namespace md {
 
 // Plays an automation script against the running game, one command a line:
-//   wait SECONDS | tap NAME | tap-at X Y | drag NAME NAME | screenshot FILE | dump FILE
+//   wait SECONDS | tap NAME | tap-at X Y | drag NAME NAME | key KEY | wheel NOTCHES
+//   screenshot FILE | dump FILE
 //   expect NAME visible | expect NAME hidden | expect NAME text=ANYTHING | expect scene N
 //   expect NAME over NAME | expect save PATH=VALUE
 // NAME is an object name or a slash path from a root; "quoted" arguments may hold spaces.
-// X Y are 1080 x 1920 canvas coordinates from the top left, as on a screenshot.
+// X Y are 1080 x 1920 canvas coordinates from the top left, as on a screenshot. KEY is a key's name
+// as SDL spells it (Escape, "AC Back", Return, Space, 1, -, F11), "Alt+" before it for Alt held;
+// NOTCHES turn the mouse wheel, up (away from the player) when positive.
 // "over": the first object's centre lies inside the second's rectangle on screen (a pointing hand
 // on its control). "save": the value at a dotted PATH of the save file on disk (array entries by
 // index, e.g. SkinSlotData.skinDatas.1.isUnlock) equals VALUE, the rest of the line, read as JSON
@@ -57,6 +61,8 @@ class ScriptRunner {
     Tap,
     TapAt,
     Drag,
+    Key,
+    Wheel,
     Screenshot,
     Dump,
     ExpectVisible,
@@ -74,6 +80,7 @@ class ScriptRunner {
     double seconds = 0;
     engine::Vector2 canvasPoint;
     int scene = 0;
+    engine::KeyEvent press;  // a key's, or the wheel's notches
   };
 
   bool Parse(std::string_view text, std::vector<Command>& out, int& errorLine, std::string& reason) const;

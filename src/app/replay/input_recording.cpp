@@ -18,6 +18,8 @@ constexpr struct { InputEvent::Kind kind; const char* name; } kKindNames[] = {
     {InputEvent::Kind::Up, "up"},
     {InputEvent::Kind::Away, "away"},
     {InputEvent::Kind::Back, "back"},
+    {InputEvent::Kind::Key, "key"},
+    {InputEvent::Kind::Wheel, "wheel"},
 };
 // clang-format on
 
@@ -106,6 +108,15 @@ std::optional<InputRecording> ParseInputRecording(const std::string& text, std::
             !engine::ParseFinite(w[3], event.position.y))
           return fail("a pointer event needs x and y");
         event.screen = screen;
+      } else if (event.kind == InputEvent::Kind::Key) {
+        const std::optional<engine::KeyEvent> press =
+            w.size() == 3 ? engine::ParseKeyPress(w[2]) : std::nullopt;
+        if (!press) return fail("a key event needs the name of a key the game answers");
+        event.key = *press;
+      } else if (event.kind == InputEvent::Kind::Wheel) {
+        event.key.kind = engine::KeyEvent::Kind::Wheel;
+        if (w.size() != 3 || !engine::ParseFinite(w[2], event.key.wheel))
+          return fail("a wheel event needs its notches");
       } else if (w.size() != 2) {
         return fail(std::string(KindName(event.kind)) + " takes nothing more");
       }
@@ -146,7 +157,11 @@ std::string FormatInputEvent(const InputEvent& event, bool screenChanged) {
   char text[160];
   const auto x = static_cast<double>(event.position.x), y = static_cast<double>(event.position.y);
   const auto frame = static_cast<long long>(event.frame);
-  if (!IsPointer(event.kind))
+  if (event.kind == InputEvent::Kind::Key)
+    std::snprintf(text, sizeof text, "%lld key %s\n", frame, engine::KeyPressWord(event.key).c_str());
+  else if (event.kind == InputEvent::Kind::Wheel)
+    std::snprintf(text, sizeof text, "%lld wheel %.9g\n", frame, static_cast<double>(event.key.wheel));
+  else if (!IsPointer(event.kind))
     std::snprintf(text, sizeof text, "%lld %s\n", frame, KindName(event.kind));
   else if (screenChanged)
     std::snprintf(text, sizeof text, "screen %.9g %.9g\n%lld %s %.9g %.9g\n",

@@ -18,16 +18,19 @@ namespace md {
 //   ads-close-themselves 0        whether advertisements closed by themselves (headless runs)
 //   screen 540 960                the viewport in pixels, from here on
 //   12 down 270.5 480             at frame 12 (counting from 0): a pointer event, viewport pixels
+//   300 key Escape                a key pressed ("Alt+Return" with Alt held; a space as "_")
+//   310 wheel -1                  the mouse wheel turned, in notches (up positive)
 //   340 away                      the player left (away) or came back (back) before frame 340
 //   1201 end                      the session ran 1201 frames
 //
 // Lines starting with # are comments.
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Away, Back };
+  enum class Kind { Down, Move, Up, Away, Back, Key, Wheel };
   int64_t frame = 0;
   Kind kind = Kind::Down;
   engine::Vector2 position;  // pointer events only
   engine::Vector2 screen;    // the viewport the position is in
+  engine::KeyEvent key;      // key and wheel events only
 };
 
 struct InputRecording {

@@ -6,7 +6,9 @@
 namespace md {
 
 InputRecorder::~InputRecorder() {
-  if (backend_) backend_->SetPointerObserver({});
+  if (!backend_) return;
+  backend_->SetPointerObserver({});
+  backend_->SetKeyObserver({});
 }
 
 bool InputRecorder::Open(const std::string& path, const InputRecording& settings, std::string* error) {
@@ -28,6 +30,13 @@ void InputRecorder::Attach(engine::Backend& backend) {
     event.screen = backend_->ScreenSize();
     Write(event);
   });
+  backend.SetKeyObserver([this](const engine::KeyEvent& key) {
+    InputEvent event;
+    event.frame = frame_;
+    event.kind = key.kind == engine::KeyEvent::Kind::Wheel ? InputEvent::Kind::Wheel : InputEvent::Kind::Key;
+    event.key = key;
+    Write(event);
+  });
 }
 
 void InputRecorder::Away(bool away) {
@@ -39,7 +48,8 @@ void InputRecorder::Away(bool away) {
 
 void InputRecorder::Write(const InputEvent& event) {
   if (!file_.open()) return;
-  const bool pointer = event.kind != InputEvent::Kind::Away && event.kind != InputEvent::Kind::Back;
+  const bool pointer = event.kind == InputEvent::Kind::Down || event.kind == InputEvent::Kind::Move ||
+                       event.kind == InputEvent::Kind::Up;
   const bool screenChanged = pointer && (event.screen.x != screen_.x || event.screen.y != screen_.y);
   if (screenChanged) screen_ = event.screen;
   file_.Write(FormatInputEvent(event, screenChanged));
@@ -68,6 +78,10 @@ void InputReplay::BeforeFrame(int64_t frame, engine::Engine& engine, engine::Bac
                                                          : "replay: the player is back");
         if (recorder) recorder->Away(e.kind == InputEvent::Kind::Away);
         engine.ApplicationPause(e.kind == InputEvent::Kind::Away);
+        break;
+      case InputEvent::Kind::Key:
+      case InputEvent::Kind::Wheel:
+        backend.InjectKey(e.key);
         break;
       default: {
         const engine::Vector2 now = backend.ScreenSize();

@@ -12,7 +12,7 @@ namespace engine {
 
 class Engine;
 
-// What a platform backend gives the engine: the viewport, pointer input and presentation.
+// What a platform backend gives the engine: the viewport, pointer and key input, and presentation.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -44,6 +44,18 @@ class Backend {
   void SetPointerObserver(std::function<void(const PointerEvent&)> observer) {
     observer_ = std::move(observer);
   }
+  // Key presses and wheel turns since the last call, oldest first: the device's, then injected ones
+  // (ignored device events, the observer and injection as for the pointer).
+  void PollKeys(std::vector<KeyEvent>& out) {
+    const size_t first = out.size();
+    PollDeviceKeys(out);
+    if (deviceIgnored_) out.resize(first);
+    out.insert(out.end(), injectedKeys_.begin(), injectedKeys_.end());
+    injectedKeys_.clear();
+    if (keyObserver_)
+      for (size_t i = first; i < out.size(); ++i) keyObserver_(out[i]);
+  }
+  void SetKeyObserver(std::function<void(const KeyEvent&)> observer) { keyObserver_ = std::move(observer); }
   void SetDeviceIgnored(bool ignored) { deviceIgnored_ = ignored; }
   // Queued for the next frame, as if the player had done it (tests, scripts, autoplay).
   void InjectPointer(PointerEvent::Kind kind, Vector2 position) { injected_.push_back({kind, position}); }
@@ -52,13 +64,23 @@ class Backend {
     InjectPointer(PointerEvent::Kind::Down, position);
     InjectPointer(PointerEvent::Kind::Up, position);
   }
+  void InjectKey(const KeyEvent& event) { injectedKeys_.push_back(event); }
+  void InjectWheel(float notches) {
+    KeyEvent turn;
+    turn.kind = KeyEvent::Kind::Wheel;
+    turn.wheel = notches;
+    injectedKeys_.push_back(turn);
+  }
 
  protected:
   virtual void PollDevicePointer(std::vector<PointerEvent>& out) { (void)out; }
+  virtual void PollDeviceKeys(std::vector<KeyEvent>& out) { (void)out; }
 
  private:
   std::vector<PointerEvent> injected_;
+  std::vector<KeyEvent> injectedKeys_;
   std::function<void(const PointerEvent&)> observer_;
+  std::function<void(const KeyEvent&)> keyObserver_;
   bool deviceIgnored_ = false;
 };
 

@@ -458,8 +458,11 @@ void Engine::Frame(double realSeconds) {
   mainThread.Drain(clock.unscaledTime);
   pointerEvents_.clear();
   backend_.PollPointer(pointerEvents_);
-  input.BeginFrame(pointerEvents_);
+  keyEvents_.clear();
+  backend_.PollKeys(keyEvents_);
+  input.BeginFrame(pointerEvents_, keyEvents_);
   ui_->ProcessPointer();
+  ui_->ProcessKeys();
   RunStarts();
   RunUpdates();
   routines.ResumeFramePhase();

@@ -37,8 +37,8 @@ struct EngineConfig {
 };
 
 // The runtime: owns the object tree and every engine service, and runs frames in a fixed order:
-// main-thread queue, input and UI clicks, Start, Update, routines, animation, tweens, render,
-// end-of-frame routines, deferred destroys, pending scene load.
+// main-thread queue, input with UI clicks and key shortcuts, Start, Update, routines, animation, tweens,
+// render, end-of-frame routines, deferred destroys, pending scene load.
 class Engine {
  public:
   Engine(Backend& backend, EngineConfig config);
@@ -183,6 +183,7 @@ class Engine {
   std::vector<GameObject*> hookScratch_;
   std::vector<GameObject*> destroyScratch_;
   std::vector<PointerEvent> pointerEvents_;
+  std::vector<KeyEvent> keyEvents_;
   struct AnimationStep {
     const void* key;
     std::function<void()> step;

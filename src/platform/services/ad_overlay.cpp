@@ -5,6 +5,7 @@
 #include "platform/services/local_services.h"
 #include "platform/services/overlay_widgets.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/key_shortcut.h"
 
 namespace engine {
 namespace {
@@ -140,6 +141,8 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
   closeFace->gameObject().AddComponent<Button>()->AddListener([this] {
     if (onClose) onClose();
   });
+  // Esc and the back button close the advertisement, but only once its own close button shows.
+  closeFace->gameObject().AddComponent<KeyShortcut>()->keys = {Key::Escape, Key::Back};
   closeButton_ = &closeFace->gameObject();
   closeButton_->SetActive(false);
 }

@@ -11,6 +11,7 @@ enum UiKind : uint32_t {
   kCanvasGroupKind = 1u << 1,
   kDrawOrderKind = 1u << 2,
   kRectMaskKind = 1u << 3,
+  kKeyShortcutKind = 1u << 4,
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/key_shortcut.h"
+#include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 
@@ -112,21 +114,27 @@ Button* UISystem::ClickTarget(const Graphic& graphic) const {
   return nullptr;
 }
 
-Graphic* UISystem::HitTest(Vector2 screen) const {
+int UISystem::TopIndexAt(Vector2 screen) const {
   const Camera* camera = engine_.mainCamera();
-  if (!camera) return nullptr;
+  if (!camera) return -1;
   const Vector3 world = camera->ScreenToWorldPoint(screen);
   CollectDrawList(scratch_);
-  for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
-    if (!it->receivesPointer) continue;
-    auto* rect = it->graphic->gameObject().GetComponent<RectTransform>();
+  for (size_t i = scratch_.size(); i-- > 0;) {
+    const UIDrawItem& item = scratch_[i];
+    if (!item.receivesPointer) continue;
+    auto* rect = item.graphic->gameObject().GetComponent<RectTransform>();
     if (!rect || !rect->ContainsWorldPoint(world)) continue;
-    if (it->mask)
-      if (auto* clip = it->mask->GetComponent<RectTransform>(); clip && !clip->ContainsWorldPoint(world))
+    if (item.mask)
+      if (auto* clip = item.mask->GetComponent<RectTransform>(); clip && !clip->ContainsWorldPoint(world))
         continue;
-    return it->graphic;
+    return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+Graphic* UISystem::HitTest(Vector2 screen) const {
+  const int top = TopIndexAt(screen);
+  return top < 0 ? nullptr : scratch_[static_cast<size_t>(top)].graphic;
 }
 
 Button* UISystem::ButtonAt(Vector2 screen) const {
@@ -170,11 +178,7 @@ void UISystem::ProcessPointer() {
     Button* pressed = pressed_.Get();
     pressed_ = nullptr;
     if (!pressed || pressed != buttonAt(input.mousePosition())) return;
-    if (!pressed->interactable || !pressed->IsActiveAndEnabled()) return;
-    // Groups above may turn clicks off.
-    for (GameObject* o = &pressed->gameObject(); o; o = o->parent())
-      if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
-        return;
+    if (!Clickable(*pressed)) return;
     const Weak<Button> clicked = pressed;
     pressed->Click();
     // The click closed the screen it was on (a dialog's button), or opened one over it: what now lies
@@ -184,6 +188,70 @@ void UISystem::ProcessPointer() {
       closedAt_ = engine_.clock.unscaledTime;
       closedPoint_ = input.mousePosition();
     }
+  }
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+void CollectShortcuts(GameObject& object, std::vector<KeyShortcut*>& out) {
+  if (!object.activeSelf() || object.IsDestroyed()) return;
+  if (object.componentKinds() & kKeyShortcutKind)
+    if (auto* shortcut = object.GetComponent<KeyShortcut>(); shortcut && shortcut->enabled())
+      out.push_back(shortcut);
+  for (const auto& child : object.children()) CollectShortcuts(*child, out);
+}
+
+}  // namespace
+
+bool UISystem::Clickable(const Button& button) {
+  if (!button.interactable || !button.IsActiveAndEnabled()) return false;
+  // Groups above may turn clicks off.
+  for (const GameObject* o = &button.gameObject(); o; o = o->parent())
+    if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+      return false;
+  return true;
+}
+
+int UISystem::RankOnTop(const Button& button) const {
+  const std::optional<Vector2> centre = ScreenCentreOf(engine_, button.gameObject());
+  if (!centre) return -1;
+  const int top = TopIndexAt(*centre);
+  if (top < 0 || ClickTarget(*scratch_[static_cast<size_t>(top)].graphic) != &button) return -1;
+  return top;
+}
+
+bool UISystem::PressIfOnTop(Button& button) {
+  if (!Clickable(button) || RankOnTop(button) < 0) return false;
+  button.Click();
+  return true;
+}
+
+void UISystem::ProcessKeys() {
+  Input& input = engine_.input;
+  if (!input.anyKeyDown()) return;
+  SyncCanvases();
+  shortcuts_.clear();
+  for (const auto& root : engine_.roots())
+    if (root->GetComponent<Canvas>()) CollectShortcuts(*root, shortcuts_);
+  if (shortcuts_.empty()) return;
+  for (const KeyEvent& press : input.untakenKeys()) {
+    if (press.alt) continue;
+    Button* best = nullptr;
+    int bestRank = -1;
+    for (const KeyShortcut* shortcut : shortcuts_) {
+      Button* button = shortcut->Answers(press.key) ? shortcut->target() : nullptr;
+      if (!button || !Clickable(*button)) continue;
+      if (const int rank = RankOnTop(*button); rank > bestRank) {
+        best = button;
+        bestRank = rank;
+      }
+    }
+    if (!best) continue;
+    input.TakeKey(press.key);
+    best->Click();
   }
 }
 

@@ -12,6 +12,7 @@ class Button;
 class Canvas;
 class Engine;
 class Graphic;
+class KeyShortcut;
 
 // One element to draw, in drawing order, with the opacity of its canvas groups applied.
 struct UIDrawItem {
@@ -44,11 +45,24 @@ class UISystem {
   // Whether a press at this point now would be swallowed so (automated players wait it out).
   bool WouldSwallowPressAt(Vector2 screen) const;
 
+  // Key phase: a key press that KeyShortcuts answer presses the highest of their buttons that nothing
+  // covers, and is taken; a press that none answers stays for the game's own parts.
+  void ProcessKeys();
+  // Presses `button` as a tap on its centre would, if it is clickable and on top there. False if not.
+  bool PressIfOnTop(Button& button);
+
  private:
   void Collect(GameObject& object, float alpha, bool hits, const GameObject* mask,
                std::vector<UIDrawItem>& out, std::vector<std::pair<int, GameObject*>>& overrides,
                bool isOverrideRoot) const;
   Button* ClickTarget(const Graphic& graphic) const;
+  // The draw list's index (in scratch_) of the topmost graphic under a screen point that receives the
+  // pointer, or -1.
+  int TopIndexAt(Vector2 screen) const;
+  // Where `button` lies in the draw list when it is what a tap on its centre reaches, else -1.
+  int RankOnTop(const Button& button) const;
+  // A click would reach it: interactable, active, and no canvas group above turns clicks off.
+  static bool Clickable(const Button& button);
 
   Engine& engine_;
   Weak<Button> pressed_;
@@ -67,6 +81,7 @@ class UISystem {
   // the canvases follow the camera at least twice a frame).
   std::vector<Canvas*> canvases_;
   uint64_t canvasesOf_ = ~uint64_t{0};  // the roots' version they were found for
+  std::vector<KeyShortcut*> shortcuts_;
   mutable std::vector<UIDrawItem> scratch_;
   mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
   mutable std::vector<std::pair<int, GameObject*>> overrideScratch_;

@@ -17,12 +17,23 @@ TEST(InputRecording, ReadsWhatItWrites) {
   std::string text = FormatInputHeader(recording);
   EXPECT_EQ(text, kHeader);
   const engine::Vector2 screen{540, 960};
-  text += FormatInputEvent({3, InputEvent::Kind::Down, {0.1f, 289.999969f}, screen}, true);
-  text += FormatInputEvent({3, InputEvent::Kind::Up, {0.1f, 289.999969f}, screen}, false);
-  text += FormatInputEvent({9, InputEvent::Kind::Away, {}, {}}, false);
-  text += FormatInputEvent({9, InputEvent::Kind::Back, {}, {}}, false);
-  text += FormatInputEvent({12, InputEvent::Kind::Move, {1080, 0}, {1080, 1920}}, true);
+  text += FormatInputEvent({3, InputEvent::Kind::Down, {0.1f, 289.999969f}, screen, {}}, true);
+  text += FormatInputEvent({3, InputEvent::Kind::Up, {0.1f, 289.999969f}, screen, {}}, false);
+  text += FormatInputEvent({9, InputEvent::Kind::Away, {}, {}, {}}, false);
+  text += FormatInputEvent({9, InputEvent::Kind::Back, {}, {}, {}}, false);
+  text += FormatInputEvent({12, InputEvent::Kind::Move, {1080, 0}, {1080, 1920}, {}}, true);
+  engine::KeyEvent back, altReturn, wheel;
+  back.key = engine::Key::Back;
+  altReturn.key = engine::Key::Return;
+  altReturn.alt = true;
+  wheel.kind = engine::KeyEvent::Kind::Wheel;
+  wheel.wheel = -0.37f;
+  text += FormatInputEvent({14, InputEvent::Kind::Key, {}, {}, back}, false);
+  text += FormatInputEvent({14, InputEvent::Kind::Key, {}, {}, altReturn}, false);
+  text += FormatInputEvent({15, InputEvent::Kind::Wheel, {}, {}, wheel}, false);
   text += "20 end\n";
+  EXPECT_NE(text.find("14 key AC_Back\n14 key Alt+Return\n15 wheel -0.370000005\n"), std::string::npos)
+      << text;
 
   std::string error;
   const auto read = ParseInputRecording(text, &error);
@@ -30,7 +41,7 @@ TEST(InputRecording, ReadsWhatItWrites) {
   EXPECT_EQ(read->seed, 7u);
   EXPECT_EQ(read->ads, engine::AdBehaviour::Never);
   EXPECT_TRUE(read->adsCloseThemselves);
-  ASSERT_EQ(read->events.size(), 5u);
+  ASSERT_EQ(read->events.size(), 8u);
   // Positions come back exactly, so a replay at the recorded size taps the same pixels.
   EXPECT_EQ(read->events[0].position.y, 289.999969f);
   EXPECT_EQ(read->events[0].position.x, 0.1f);
@@ -39,6 +50,12 @@ TEST(InputRecording, ReadsWhatItWrites) {
   EXPECT_EQ(read->events[3].kind, InputEvent::Kind::Back);
   EXPECT_EQ(read->events[4].screen.x, 1080);
   EXPECT_EQ(read->events[0].screen.x, 540);
+  EXPECT_EQ(read->events[5].key.key, engine::Key::Back);
+  EXPECT_FALSE(read->events[5].key.alt);
+  EXPECT_EQ(read->events[6].key.key, engine::Key::Return);
+  EXPECT_TRUE(read->events[6].key.alt);
+  EXPECT_EQ(read->events[7].key.kind, engine::KeyEvent::Kind::Wheel);
+  EXPECT_EQ(read->events[7].key.wheel, -0.37f);
   EXPECT_EQ(read->frames, 20);
 }
 
@@ -75,6 +92,10 @@ TEST(InputRecording, BadFilesNameTheLineAndWhatIsWrong) {
       {kHeader + "-3 away\n", "line 5: unknown line"},
       {kHeader + "tap slot0\n", "line 5: unknown line \"tap slot0\""},
       {kHeader + "5 end\n6 away\n", "line 6: nothing may follow the end line"},
+      {kHeader + "4 key\n", "line 5: a key event needs the name of a key"},
+      {kHeader + "4 key Q\n", "line 5: a key event needs the name of a key"},
+      {kHeader + "4 wheel\n", "line 5: a wheel event needs its notches"},
+      {kHeader + "4 wheel up\n", "line 5: a wheel event needs its notches"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/backend/sdl/png_file.h"
@@ -17,6 +18,30 @@ namespace engine {
 namespace {
 
 constexpr float kAspect = 9.0f / 16.0f;
+
+// The keys the game answers (engine::Key), by SDL's key codes.
+// clang-format off
+constexpr struct { SDL_Keycode code; Key key; } kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_SPACE, Key::Space},
+    {SDLK_0, Key::Digit0}, {SDLK_1, Key::Digit1}, {SDLK_2, Key::Digit2}, {SDLK_3, Key::Digit3},
+    {SDLK_4, Key::Digit4}, {SDLK_5, Key::Digit5}, {SDLK_6, Key::Digit6}, {SDLK_7, Key::Digit7},
+    {SDLK_8, Key::Digit8}, {SDLK_9, Key::Digit9}, {SDLK_MINUS, Key::Minus}, {SDLK_EQUALS, Key::Equals},
+    {SDLK_F11, Key::F11},
+};
+// clang-format on
+
+std::optional<KeyEvent> KeyPress(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return std::nullopt;  // a held key presses once
+  for (const auto& k : kKeys)
+    if (k.code == e.keysym.sym) {
+      KeyEvent press;
+      press.key = k.key;
+      press.alt = (e.keysym.mod & KMOD_ALT) != 0;
+      return press;
+    }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -216,6 +241,20 @@ bool SdlBackend::PumpEvents() {
           pending_.push_back({PointerEvent::Kind::Move,
                               ToViewport(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;
+      case SDL_KEYDOWN:
+        if (const std::optional<KeyEvent> press = KeyPress(e.key)) pendingKeys_.push_back(*press);
+        break;
+      case SDL_MOUSEWHEEL: {
+        // A touchpad's two-finger scroll arrives as a wheel too, in fractions of a notch.
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches == 0) break;
+        KeyEvent turn;
+        turn.kind = KeyEvent::Kind::Wheel;
+        turn.wheel = notches;
+        pendingKeys_.push_back(turn);
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
@@ -259,6 +298,11 @@ void SdlBackend::UpdateAway() {
 void SdlBackend::PollDevicePointer(std::vector<PointerEvent>& out) {
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
+}
+
+void SdlBackend::PollDeviceKeys(std::vector<KeyEvent>& out) {
+  out.insert(out.end(), pendingKeys_.begin(), pendingKeys_.end());
+  pendingKeys_.clear();
 }
 
 void SdlBackend::Render(Engine& engine) {

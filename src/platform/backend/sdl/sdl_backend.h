@@ -74,6 +74,7 @@ class SdlBackend : public Backend {
 
  protected:
   void PollDevicePointer(std::vector<PointerEvent>& out) override;
+  void PollDeviceKeys(std::vector<KeyEvent>& out) override;
 
  private:
   SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
@@ -100,6 +101,7 @@ class SdlBackend : public Backend {
   bool software_ = false;  // SDL's software renderer, drawing into a surface we can reach  // the last frame
                            // drew every picture at its exact size (a screenshot)
   std::vector<PointerEvent> pending_;
+  std::vector<KeyEvent> pendingKeys_;
   std::vector<std::string> screenshots_;
   std::map<std::string, std::string> screenshotErrors_;
   std::string rendererName_;
