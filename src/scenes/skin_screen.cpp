@@ -18,6 +18,7 @@ using engine::Vector2;
 constexpr int kColumns = 3;
 constexpr Vector2 kCard = kSkinCardSize;
 constexpr float kGap = 20;
+constexpr float kIndicatorWidth = 10;
 
 }  // namespace
 
@@ -48,6 +49,14 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   auto* contentRect = content->GetComponent<engine::RectTransform>();
   if (contentRect) contentRect->pivot = {0.5f, 1};
   scroll->content = contentRect;
+  // Shows while the grid moves, on the right, between the cards and the panel's edge.
+  engine::Image* indicator =
+      MakeImage(engine, viewport, "scrollIndicator", {(viewportSize.x - kIndicatorWidth) / 2, 0},
+                {kIndicatorWidth, 100}, Color::White());
+  indicator->cornerRadius = kIndicatorWidth / 2;
+  indicator->raycastTarget = false;
+  indicator->gameObject().SetActive(false);
+  scroll->indicator = indicator;
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
     const Vector2 at{(static_cast<float>(column) - 1) * (kCard.x + kGap),

@@ -27,6 +27,7 @@ TEST(KeyScripts, EachPassesAgainstTheGame) {
   } cases[] = {{"keys_back.script", false},
                {"keys_outside.script", false},
                {"keys_fight.script", false},
+               {"keys_wheel.script", false},
                {"keys_tutorial.script", true}};
   for (const auto& c : cases) {
     TempFolder folder;

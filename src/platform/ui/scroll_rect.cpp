@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -32,21 +33,32 @@ void ScrollRect::SetNormalizedPosition(float value) {
   inner->transform().localPosition.y = top + std::clamp(value, 0.0f, 1.0f) * scrollRange();
 }
 
+bool ScrollRect::OnTopAt(Vector2 screen) const {
+  const Graphic* top = engine().ui().HitTest(screen);
+  for (const GameObject* o = top ? &top->gameObject() : nullptr; o; o = o->parent())
+    if (o == &gameObject()) return true;
+  return false;
+}
+
 void ScrollRect::Update() {
   const Camera* camera = engine().mainCamera();
   const RectTransform* viewport = gameObject().GetComponent<RectTransform>();
   if (!camera || !viewport || !content) return;
-  const Input& input = engine().input;
+  Input& input = engine().input;
   const Vector3 world = camera->ScreenToWorldPoint(input.mousePosition());
   const float pointerY = transform().InverseTransformPoint(world).y;
   const float dt = engine().clock.unscaledDeltaTime;
-  if (input.GetMouseButtonDown() && viewport->ContainsWorldPoint(world)) {
+  if (input.GetMouseButtonDown() && viewport->ContainsWorldPoint(world) && OnTopAt(input.mousePosition())) {
     dragging_ = true;
     velocity_ = 0;
     lastPointerY_ = pointerY;
   }
   const float range = scrollRange();
   float position = normalizedPosition() * range;
+  if (input.wheel() != 0 && OnTopAt(camera->WorldToScreenPoint(transform().Position()))) {
+    position -= input.TakeWheel() * kWheelStep;  // turned away from the player: towards the top
+    velocity_ = 0;
+  }
   if (dragging_ && input.GetMouseButton()) {
     const float moved = pointerY - lastPointerY_;
     position += moved;
@@ -59,7 +71,32 @@ void ScrollRect::Update() {
     if (std::abs(velocity_) < 1) velocity_ = 0;
   }
   if (position < 0 || position > range) velocity_ = 0;
-  SetNormalizedPosition(range > 0 ? std::clamp(position, 0.0f, range) / range : 0);
+  position = std::clamp(position, 0.0f, range);
+  SetNormalizedPosition(range > 0 ? position / range : 0);
+  ShowIndicator(std::abs(position - lastPosition_) > kMovedSlop);
+  lastPosition_ = position;
+}
+
+void ScrollRect::ShowIndicator(bool moved) {
+  Image* bar = indicator.Get();
+  const RectTransform* viewport = gameObject().GetComponent<RectTransform>();
+  const RectTransform* inner = content.Get();
+  if (!bar || !viewport || !inner) return;
+  restingSeconds_ = moved ? 0 : restingSeconds_ + static_cast<double>(engine().clock.unscaledDeltaTime);
+  const double faded = std::clamp((restingSeconds_ - kIndicatorHold) / kIndicatorFade, 0.0, 1.0);
+  const bool shown = faded < 1 && scrollRange() > 0;
+  if (bar->gameObject().activeSelf() != shown) bar->gameObject().SetActive(shown);
+  if (!shown) return;
+  bar->color.a = static_cast<float>(1 - faded) * indicatorOpacity;
+  RectTransform* rect = bar->gameObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  // The bar's share of the track is the viewport's share of the content.
+  const float track = viewport->size.y;
+  const float length = std::clamp(track * track / std::max(track, inner->size.y), kIndicatorMinimum, track);
+  const float top = track * (1 - viewport->pivot.y);
+  rect->size.y = length;
+  rect->pivot.y = 0.5f;
+  bar->transform().localPosition.y = top - length / 2 - normalizedPosition() * (track - length);
 }
 
 }  // namespace engine
