@@ -17,6 +17,7 @@
 #include "app/save_tools/save_command.h"
 #include "app/simulate/fight_table.h"
 #include "app/simulate/simulate.h"
+#include "app/window_settings.h"
 #include "platform/audio/simulated_audio_device.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
@@ -116,6 +117,10 @@ void Step(Run& run) {
   if (run.script) run.script->BeforeFrame();
   if (run.autoplay) run.autoplay->BeforeFrame();
   run.engine.Frame(kFrameStep);
+  // F11 and Alt+Enter belong to the window, whatever the game shows.
+  engine::Input& input = run.engine.input;
+  if (run.window && (input.TakeKey(engine::Key::F11) || input.TakeKey(engine::Key::Return, true)))
+    run.window->ToggleFullScreen();
   if (run.script) run.script->AfterFrame();
   if (run.autoplay) run.autoplay->AfterFrame();
   ++run.frame;
@@ -319,10 +324,18 @@ int main(int argc, char** argv) {
   std::string reason;
   bool autoplay = options.autoplay;
   bool fellBack = false;  // no display: a headless demo of the default length instead
+  const std::string windowFile = engine::Storage::Join(config.dataFolder, md::WindowSettings::kFileName);
   if (!headless) {
+    // The window opens as the player left it, unless this run names its size.
+    const md::WindowSettings remembered = md::LoadWindowSettings(windowFile, startupLog);
     engine::SdlBackendOptions sdl;
-    sdl.width = options.windowWidth;
-    sdl.height = options.windowHeight;
+    sdl.width =
+        options.windowWidthGiven ? options.windowWidth : remembered.width.value_or(options.windowWidth);
+    sdl.height =
+        options.windowWidthGiven ? options.windowHeight : remembered.height.value_or(options.windowHeight);
+    sdl.x = remembered.x;
+    sdl.y = remembered.y;
+    sdl.fullScreen = remembered.fullScreen;
     sdl.contentFolder = config.contentFolder;
     sdl.vsync = options.maxFps == 0;  // a frame limit paces by the clock alone
     window = engine::SdlBackend::Create(sdl, startupLog, &reason);
@@ -464,6 +477,19 @@ int main(int argc, char** argv) {
         engine.log.Error("audio: " + error);
     }
     const int code = EndRun(run);
+    if (window && !headless && saveProblem.empty()) {
+      const engine::SdlBackend::Placement at = window->placement();
+      md::WindowSettings left;
+      left.width = at.width;
+      left.height = at.height;
+      left.x = at.x;
+      left.y = at.y;
+      left.fullScreen = at.fullScreen;
+      if (std::string error; !md::SaveWindowSettings(windowFile, left, &error)) {
+        engine.log.Error("cannot keep the window's place: " + error);
+        written = false;
+      }
+    }
     if (fightsCsv.open()) {
       const bool failedBefore = fightsCsv.failed();  // and said so then
       if (std::string error; !fightsCsv.Close(&error)) {

@@ -31,6 +31,14 @@ constexpr struct { SDL_Keycode code; Key key; } kKeys[] = {
 };
 // clang-format on
 
+bool OnSomeDisplay(int x, int y) {
+  const SDL_Point point{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+    if (SDL_Rect bounds{}; SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds))
+      return true;
+  return false;
+}
+
 std::optional<KeyEvent> KeyPress(const SDL_KeyboardEvent& e) {
   if (e.repeat) return std::nullopt;  // a held key presses once
   for (const auto& k : kKeys)
@@ -82,9 +90,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A remembered place counts only where a display still shows the window's middle.
+  SdlBackendOptions placed = options;
+  if (!placed.x || !placed.y || !OnSomeDisplay(*placed.x + placed.width / 2, *placed.y + placed.height / 2))
+    placed.x = placed.y = std::nullopt;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), placed.x.value_or(SDL_WINDOWPOS_CENTERED),
+                       placed.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height, flags);
   if (!window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -105,7 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     return nullptr;
   }
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log.Error(std::string("images: ") + IMG_GetError());
-  return std::unique_ptr<SdlBackend>(new SdlBackend(window, nullptr, renderer, options, log));
+  return std::unique_ptr<SdlBackend>(new SdlBackend(window, nullptr, renderer, placed, log));
 }
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
@@ -118,6 +132,25 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (options_.keepPixels && software_) retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
+  // A window that opens full screen comes back to the size asked for, where it was, or centred.
+  windowed_.width = options_.width;
+  windowed_.height = options_.height;
+  if (options_.x && options_.y) {
+    windowed_.x = *options_.x;
+    windowed_.y = *options_.y;
+  } else if (SDL_Rect display{};
+             window_ &&
+             SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+    windowed_.x = display.x + (display.w - options_.width) / 2;
+    windowed_.y = display.y + (display.h - options_.height) / 2;
+  }
+  NoteWindowed();
+  if (window_) {
+    const Placement at = placement();
+    log.Info("window " + std::to_string(at.width) + "x" + std::to_string(at.height) + " at (" +
+             std::to_string(at.x) + ", " + std::to_string(at.y) + ")" +
+             (at.fullScreen ? ", full screen" : ""));
+  }
   // The renderer is made waiting for the display; a caller that paces frames itself turns that off.
   vsync_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   if (window_) SetVSync(options_.vsync);
@@ -178,6 +211,43 @@ void SdlBackend::SetVSync(bool on) {
     vsync_ = on;
   else
     log_->Error(std::string("cannot turn vertical sync ") + (on ? "on: " : "off: ") + SDL_GetError());
+}
+
+bool SdlBackend::fullScreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::ToggleFullScreen() {
+  if (!window_) return;
+  const bool on = !fullScreen();
+  if (on) NoteWindowed();  // the window to come back to
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_->Error(std::string("cannot ") + (on ? "go full screen: " : "leave full screen: ") + SDL_GetError());
+    return;
+  }
+  if (!on) {
+    // Back to the window it was, which not every window manager restores by itself.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  log_->Info(on ? "full screen" : "windowed");
+  UpdateViewport();
+}
+
+void SdlBackend::NoteWindowed() {
+  if (!window_ || fullScreen()) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+SdlBackend::Placement SdlBackend::placement() const {
+  Placement at = windowed_;
+  at.fullScreen = fullScreen();
+  if (window_ && !at.fullScreen) {
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    SDL_GetWindowSize(window_, &at.width, &at.height);
+  }
+  return at;
 }
 
 // The largest 9:16 area of the window's pixels, centred; the rest stays black.

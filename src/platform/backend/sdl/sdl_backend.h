@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace engine {
 
 struct SdlBackendOptions {
   int width = 540, height = 960;  // window size in screen points
+  std::optional<int> x, y;        // its place on the desktop (kept only where a display shows it)
+  bool fullScreen = false;        // on the whole display (the size above is for leaving it)
   bool offscreen = false;         // no window: SDL's software renderer draws into memory
   bool drawEveryFrame = true;     // false: draw only frames that a screenshot asks for
   bool software = false;          // force the software renderer
@@ -57,6 +60,16 @@ class SdlBackend : public Backend {
   bool vsync() const { return vsync_; }
   // The display's refresh rate in frames a second, or 0 when the display does not say.
   int RefreshRate() const;
+  // Full screen on the display, or back to the window it was (F11, Alt+Enter).
+  void ToggleFullScreen();
+  bool fullScreen() const;
+  // The window out of full screen (its size and place, which the window manager may have changed)
+  // and whether it is full screen now: what the next run opens.
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullScreen = false;
+  };
+  Placement placement() const;
   // Where errors go from now on: the run's log, once the engine exists.
   void SetLog(Log& log);
   // Off: frames run without drawing (steps between displayed frames); a screenshot still draws.
@@ -80,6 +93,8 @@ class SdlBackend : public Backend {
   SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
              const SdlBackendOptions& options, Log& log);
   void UpdateViewport();
+  // Remembers the window's size and place while it is not full screen.
+  void NoteWindowed();
   // Tells the away handler when the player has left (or come back) since it last heard.
   void UpdateAway();
   Vector2 ToViewport(float windowX, float windowY) const;
@@ -113,6 +128,7 @@ class SdlBackend : public Backend {
   std::function<void(bool)> awayHandler_;
   bool vsync_ = true;
   bool drawing_ = true;
+  Placement windowed_;
 };
 
 }  // namespace engine
