@@ -12,6 +12,7 @@
 #include "battle/result_panel.h"
 #include "board/skill_slot_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "services/nofity_panel.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
@@ -138,7 +139,9 @@ void AdsManager::InitializeBannerAds() {
   engine::AdNetwork& network = engine().ads();
   network.CreateBanner(bannerAdsId, engine::BannerPosition::BottomCenter);
   network.SetBannerBackgroundColor(bannerAdsId, {1, 1, 1, 0});
-  const int screenWidth = static_cast<int>(engine().backend().ScreenSize().x);
+  // Sized on the 1080-wide canvas, as everything else is, so that the banner takes the same share of
+  // every window.
+  const int screenWidth = static_cast<int>(engine::Canvas::kReferenceResolution.x);
   network.SetBannerWidth(bannerAdsId, static_cast<float>(screenWidth / 5));
   network.banner.revenuePaid.Add(
       [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
