@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend/sdl/png_file.h"
+#include "platform/backend/sdl/viewport.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/browser.h"
 #endif
@@ -16,8 +17,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kAspect = 9.0f / 16.0f;
 
 // The keys the game answers (engine::Key), by SDL's key codes.
 // clang-format off
@@ -72,6 +71,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     return std::unique_ptr<SdlBackend>(new SdlBackend(nullptr, surface, renderer, options, log));
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  // A display with a scale factor gives the window more pixels than points (SDL_WINDOW_ALLOW_HIGHDPI
+  // below); on Windows only when the program says it minds the scale, else Windows stretches it.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #if defined(__linux__) && !defined(__ANDROID__)
   // A desktop session names its display; without one, say so instead of probing every driver.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -147,9 +150,13 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   NoteWindowed();
   if (window_) {
     const Placement at = placement();
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const bool scaled = !at.fullScreen && (pw != at.width || ph != at.height);
     log.Info("window " + std::to_string(at.width) + "x" + std::to_string(at.height) + " at (" +
              std::to_string(at.x) + ", " + std::to_string(at.y) + ")" +
-             (at.fullScreen ? ", full screen" : ""));
+             (at.fullScreen ? ", full screen" : "") +
+             (scaled ? ", drawn at " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels" : ""));
   }
   // The renderer is made waiting for the display; a caller that paces frames itself turns that off.
   vsync_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -250,26 +257,22 @@ SdlBackend::Placement SdlBackend::placement() const {
   return at;
 }
 
-// The largest 9:16 area of the window's pixels, centred; the rest stays black.
+// The largest 9:16 area of the output's pixels (the drawable, not the window's points).
 void SdlBackend::UpdateViewport() {
   int w = 1, h = 1;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  int vw = w, vh = h;
-  if (static_cast<float>(w) / static_cast<float>(h) > kAspect)
-    vw = std::max(1, static_cast<int>(static_cast<float>(h) * kAspect + 0.5f));
-  else
-    vh = std::max(1, static_cast<int>(static_cast<float>(w) / kAspect + 0.5f));
-  viewport_ = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+  const PixelArea area = LetterboxedViewport(w, h);
+  viewport_ = {area.x, area.y, area.w, area.h};
 }
 
 Vector2 SdlBackend::ToViewport(float windowX, float windowY) const {
-  int ww = 1, wh = 1, pw = 1, ph = 1;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  const float px = windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
-  const float py = windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
-  // Engine screen space: origin at the viewport's lower left, y up.
-  return {px - static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + viewport_.h) - py};
+  int ww = pw, wh = ph;  // offscreen, points are pixels
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  const Vector2 output{static_cast<float>(pw), static_cast<float>(ph)};
+  return WindowPointToViewport({windowX, windowY}, {static_cast<float>(ww), static_cast<float>(wh)}, output,
+                               {viewport_.x, viewport_.y, viewport_.w, viewport_.h});
 }
 
 bool SdlBackend::PumpEvents() {
