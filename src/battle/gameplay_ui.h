@@ -119,7 +119,8 @@ class ButtonMenu : public engine::Component {
   void OnClick();
 };
 
-// Sets the frame pacing at creation: no vertical sync, 60 frames per second.
+// Asks at creation for no vertical sync at 60 frames per second; a window keeps the display's timing
+// and paces game time by the clock whatever it asks.
 class Fps : public engine::Component {
  public:
   engine::Text* fpsText = nullptr;

@@ -23,11 +23,13 @@ TEST(InputReplay, ARecordedSessionRepeatsFrameForFrame) {
   struct Case {
     const char* name;
     std::string play;
+    const char* recorded;  // a line the recording holds
   };
   // clang-format off
   const Case cases[] = {
-      {"script", "--seed 4 --script " + std::string(MD_TEST_SCRIPTS) + "/board_round.script"},
-      {"autoplay", "--seed 5 --autoplay --seconds 25"},
+      {"script", "--seed 4 --script " + std::string(MD_TEST_SCRIPTS) + "/board_round.script", " down "},
+      {"autoplay", "--seed 5 --autoplay --seconds 25", " down "},
+      {"keys", "--seed 4 --script " + std::string(MD_TEST_SCRIPTS) + "/keys_fight.script", " key Space\n"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -40,7 +42,7 @@ TEST(InputReplay, ARecordedSessionRepeatsFrameForFrame) {
     ASSERT_EQ(a.exitCode, 0) << c.name;
     const std::string input = Read(recorded.File("input.txt"));
     EXPECT_EQ(input.rfind("merge-duel-input 1\n", 0), 0u) << c.name;
-    EXPECT_NE(input.find(" down "), std::string::npos) << c.name;
+    EXPECT_NE(input.find(c.recorded), std::string::npos) << c.name;
     EXPECT_NE(input.find(" end\n"), std::string::npos) << c.name;
 
     const GameRun b = RunGame(common + "--data-dir " + replayed.path() + " --replay " +
