@@ -172,6 +172,14 @@ TEST(ScriptRunner, RejectsABadScriptBeforeRunningAnything) {
       {"expect save TutorialData..step=3", "line 1: bad save path \"TutorialData..step\""},
       {"expect save TutorialData.=3", "line 1: bad save path \"TutorialData.\""},
       {"expect save .step=3", "line 1: bad save path \".step\""},
+      {"key", "line 1: wrong number of arguments; usage: key KEY"},
+      {"key Q", "line 1: unknown key \"Q\" (Escape, AC Back, Return"},
+      {"key AC Back", "line 1: wrong number of arguments; usage: key KEY"},
+      {"key Ctrl+Return", "line 1: unknown key \"Ctrl+Return\""},
+      {"wheel", "line 1: wrong number of arguments; usage: wheel NOTCHES"},
+      {"wheel up", "line 1: bad number of notches \"up\""},
+      {"wheel 0", "line 1: bad number of notches \"0\""},
+      {"wheel 101", "line 1: bad number of notches \"101\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
