@@ -36,12 +36,11 @@ void JsonConverter::Write(const std::string& text) {
       writer_ ? writer_(path, text, &error) : engine::Storage::WriteAtomic(path, text, &error);
   if (!written) {
     lastText_.reset();
-    lastWriteError_ = error.empty() ? "cannot write " + path : error;
-    engine().log.Error("cannot write the save " + path + ": " + lastWriteError_);
-    if (DatabaseControler* hub = DatabaseControler::instance) hub->OnSaveFailed(lastWriteError_);
+    if (error.empty()) error = "cannot write " + path;
+    engine().log.Error("cannot write the save " + path + ": " + error);
+    if (DatabaseControler* hub = DatabaseControler::instance) hub->OnSaveFailed(error);
     return;
   }
-  lastWriteError_.clear();
   lastText_ = text;
   lastStamp_ = engine::Storage::StampOf(path);
   engine().log.Info(path);

@@ -41,8 +41,6 @@ class JsonConverter : public engine::Component {
   // The folder cannot take the save: nothing is written this run (the player has been told why).
   void StopSaving(std::string reason);
   bool saving() const { return stoppedBecause_.empty(); }
-  // Why the last write failed; empty after a write that worked.
-  const std::string& lastWriteError() const { return lastWriteError_; }
 
   // How the text reaches the file; tests put their own here to see or fail each write.
   using Writer = std::function<bool(const std::string& path, std::string_view text, std::string* error)>;
@@ -66,7 +64,6 @@ class JsonConverter : public engine::Component {
   int batchDepth_ = 0;
   bool batchPending_ = false;
   std::string stoppedBecause_;
-  std::string lastWriteError_;
   Writer writer_;
 };
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -7,6 +13,18 @@
 #include "platform/storage/storage.h"
 
 namespace md::testing {
+
+// A Unix socket at `path`, one of the things that may stand where a file is expected.
+inline void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
 
 // Everything under `folder` by its relative name: a file's bytes, else what it is (a link with
 // where it leads). Never opens anything but a regular file, so a FIFO cannot block it.

@@ -75,17 +75,6 @@ TEST(StorageTest, FailedWriteReportsAndKeepsTheOldFile) {
   EXPECT_EQ(Storage::ReadAll(path).text, "old");
 }
 
-void MakeSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
-
 // Whatever stands at the name, or at its temporary name, nothing but a regular file is replaced and
 // nothing is written into what someone else put there.
 TEST(StorageTest, AtomicWriteReplacesNothingButARegularFile) {
@@ -99,7 +88,7 @@ TEST(StorageTest, AtomicWriteReplacesNothingButARegularFile) {
   std::vector<Case> cases = {
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "save.txt is a FIFO"},
       {"a folder", [](const std::string& p) { fs::create_directory(p); ASSERT_TRUE(Storage::WriteAtomic(p + "/inside", "kept")); }, "save.txt is a folder"},
-      {"a socket", [](const std::string& p) { MakeSocket(p); }, "save.txt is a socket"},
+      {"a socket", [](const std::string& p) { md::testing::MakeSocket(p); }, "save.txt is a socket"},
       {"a link to a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo((p + "-fifo").c_str(), 0644), 0); fs::create_symlink(p + "-fifo", p); }, "save.txt-fifo, a FIFO"},
       {"a folder at the temporary name", [](const std::string& p) { ASSERT_TRUE(Storage::WriteAtomic(p, "old")); fs::create_directory(p + ".tmp"); ASSERT_TRUE(Storage::WriteAtomic(p + ".tmp/inside", "kept")); }, "save.txt.tmp is a folder"},
       {"a FIFO at the temporary name", [](const std::string& p) { ASSERT_TRUE(Storage::WriteAtomic(p, "old")); ASSERT_EQ(::mkfifo((p + ".tmp").c_str(), 0644), 0); }, "save.txt.tmp is a FIFO"},
