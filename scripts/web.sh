@@ -53,6 +53,8 @@ packages=(
   autoconf automake libtool make pkg-config cmake ninja-build python3
   # the game itself: its JSON library (header-only) and the font it subsets
   nlohmann-json3-dev fonts-wqy-microhei python3-fonttools
+  # the icons' renderer, a build tool of the desktop game, runs on this machine
+  g++ libsdl2-dev libsdl2-image-dev
 )
 readonly game_build="$repo_root/build/web-game"
 readonly stage="$repo_root/build/web-stage"
@@ -373,6 +375,23 @@ stage_content() {
     fail "cannot cut the font $font down to the game's characters"
 }
 
+# Phones want raster icons: iOS takes only a PNG for the home screen, and Android's install prompt
+# asks for 192 and 512 pixels. The desktop build's icon tool makes them from the same emblem.
+render_icons() {
+  local tool="$repo_root/build/web-tools/md_render_icon" size
+  mkdir -p "$(dirname "$tool")"
+  if [ ! "$tool" -nt "$repo_root/tools/render_icon.cpp" ]; then
+    # The machine's own compiler and libraries, not the browser's prefix.
+    env -u PKG_CONFIG_LIBDIR -u CFLAGS -u CXXFLAGS -u LDFLAGS sh -c \
+      'c++ -std=c++20 -O2 -o "$1" "$2" $(pkg-config --cflags --libs sdl2 SDL2_image)' sh \
+      "$tool" "$repo_root/tools/render_icon.cpp" || fail "building the icon renderer failed"
+  fi
+  for size in 180 192 512; do
+    "$tool" "$repo_root/content/art/lobby/logo_emblem.svg" "$size" "$site/icon-$size.png" ||
+      fail "rendering the $size pixel icon failed"
+  done
+}
+
 build_game() {
   # nlohmann-json is header-only: its headers go beside the libraries', the only folder searched.
   rm -rf "$prefix/include/nlohmann"
@@ -393,6 +412,7 @@ build_game() {
   done
   cp "$repo_root/web/index.html" "$repo_root/web/manifest.webmanifest" "$repo_root/web/_headers" "$site/"
   cp "$repo_root/content/art/lobby/logo_emblem.svg" "$site/icon.svg"
+  render_icons
   log "the game for the browser is in $site (serve it with: scripts/web.sh --serve [PORT])"
 }
 
