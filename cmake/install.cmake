@@ -25,8 +25,14 @@ add_custom_target(md_icons ALL DEPENDS ${MD_ICONS})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${MD_APP_ID}.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/packaging/${MD_APP_ID}.metainfo.xml @ONLY)
 
-install(TARGETS merge-duel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The game looks for its content at ../share/merge-duel beside its binary.
+# Debian's package keeps games in /usr/games; elsewhere (~/.local, /usr/local) bin/ is what PATH
+# holds. The game looks for its content at ../share/merge-duel beside its binary: true for both.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(MD_INSTALL_BINDIR games)
+else()
+  set(MD_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS merge-duel RUNTIME DESTINATION ${MD_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/merge-duel)
 # The build's rasters of the first screen's pictures, so the installed game starts as fast.
 install(DIRECTORY ${MD_PRERENDERED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/merge-duel/prerendered)
@@ -40,6 +46,16 @@ add_custom_command(OUTPUT ${MD_MAN_PAGE}
 add_custom_target(md_man_page ALL DEPENDS ${MD_MAN_PAGE})
 install(FILES ${MD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The licence in Debian's machine-readable form, and the changelog a native package ships compressed.
+set(MD_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/merge-duel)
+set(MD_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${MD_CHANGELOG}
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${MD_CHANGELOG}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+add_custom_target(md_changelog ALL DEPENDS ${MD_CHANGELOG})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${MD_DOC_DIR})
+install(FILES ${MD_CHANGELOG} DESTINATION ${MD_DOC_DIR})
+
 # The Debian package: its library dependencies come from the binary itself (dpkg-shlibdeps); the
 # font is found at run time through fontconfig, so it is named here.
 set(CPACK_GENERATOR DEB)
@@ -48,7 +64,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Merge Duel developers <maintainers@users.noreply.c-seed-567eef31.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merge skill items and duel a computer fighter")
 set(CPACK_PACKAGE_DESCRIPTION
-  "A single-player fighting game for a portrait screen: buy and merge skill items on a board,\n then tap them to make your fighter attack an opponent that copies your board.")
+  "A single-player fighting game for a portrait screen: buy and merge skill\n items on a board, then tap them to make your fighter attack an opponent\n that copies your board.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

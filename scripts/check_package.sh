@@ -8,6 +8,11 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "check_package: $*" >&2; exit 1; }
 
+# Debian's own package checker: errors fail, the rest is shown.
+lintian_ok=0
+report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || lintian_ok=$?
+echo "$report" | grep -v "^running with root privileges" || true
+[ "$lintian_ok" -eq 0 ] || fail "lintian reports errors in the package"
 dpkg-deb -x "$deb" "$root/install"
 app=io.github.mergeduel.MergeDuel
 desktop-file-validate "$root/install/usr/share/applications/$app.desktop" || fail "desktop entry does not validate"
@@ -36,13 +41,13 @@ done
 # The installed game, started from an unrelated folder, finds its content and saves under XDG.
 mkdir -p "$root/elsewhere" "$root/xdg"
 (cd "$root/elsewhere" && env -u MD_CONTENT_DIR XDG_DATA_HOME="$root/xdg" \
-  "$root/install/usr/bin/merge-duel" --headless --seconds 3 --seed 1 >"$root/run.log" 2>&1) ||
+  "$root/install/usr/games/merge-duel" --headless --seconds 3 --seed 1 >"$root/run.log" 2>&1) ||
   { cat "$root/run.log" >&2; fail "the installed game did not run"; }
 [ -s "$root/xdg/merge-duel/database.txt" ] || fail "no save under \$XDG_DATA_HOME/merge-duel"
-grep -q "^content in $root/install/usr/bin/../share/merge-duel\$" "$root/xdg/merge-duel/merge-duel.log" ||
+grep -q "^content in $root/install/usr/games/../share/merge-duel\$" "$root/xdg/merge-duel/merge-duel.log" ||
   fail "the installed game does not use its installed content"
 if grep -q "^error: content" "$root/xdg/merge-duel/merge-duel.log"; then fail "the installed game misses content"; fi
-XDG_DATA_HOME="$root/xdg" "$root/install/usr/bin/merge-duel" save check >/dev/null ||
+XDG_DATA_HOME="$root/xdg" "$root/install/usr/games/merge-duel" save check >/dev/null ||
   fail "the installed save tools find the fresh save faulty"
 [ -z "$(ls -A "$root/elsewhere")" ] || fail "the game wrote into the folder it was started from"
 echo "check_package: $(basename "$deb") installs and runs"

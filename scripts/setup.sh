@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig1-dev clang-format xvfb xauth
   # packaging and checking the package
-  file desktop-file-utils appstream man-db
+  file desktop-file-utils appstream man-db lintian
 )
 
 missing=()
