@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with sanitizers and warnings as errors, runs every test, does both again with
 # clang, builds the Debian package and checks it installed, then plays the browser build.
+# With --tsan, instead builds with ThreadSanitizer and runs every test there (races between threads).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+if [ "${1:-}" = "--tsan" ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan
+  exec ctest --preset tsan -j "$(nproc)"
+fi
 cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test -j "$(nproc)"
