@@ -5,6 +5,7 @@
 
 #include "platform/anim/skeleton_draw.h"
 #include "platform/core/bit_cast.h"
+#include "platform/core/check.h"
 
 namespace engine {
 namespace {
@@ -176,7 +177,13 @@ void Skeleton::ResetSlots() const {
   changedSlots_.clear();
 }
 
+bool Skeleton::OwnsAnimation(const AnimationData* animation) const {
+  const std::vector<AnimationData>& own = data_->animations;
+  return !animation || (!own.empty() && animation >= own.data() && animation < own.data() + own.size());
+}
+
 void Skeleton::PoseSlotsLater(const AnimationData& animation, float t) {
+  MD_CHECK(OwnsAnimation(&animation), "a skeleton is posed with an animation of its own data");
   laterSlots_ = &animation;
   laterAt_ = t;
 }
@@ -209,6 +216,7 @@ void Skeleton::ApplyLaterSlots() const {
 }
 
 void Skeleton::PoseBonesLater(const AnimationData* animation, float t) {
+  MD_CHECK(OwnsAnimation(animation), "a skeleton is posed with an animation of its own data");
   laterBones_ = animation;
   bonesAt_ = t;
   if (animation && boneCursorsOf_ != animation) {

@@ -66,6 +66,8 @@ class Skeleton {
   // pose), each worked out when it or a bone under it is first read: a fight with nothing drawn
   // reads a few bones a frame. `animation` must belong to this skeleton's data.
   void PoseBonesLater(const AnimationData* animation, float t);
+  // Whether `animation` (null: the setup pose) is one of this skeleton's data.
+  bool OwnsAnimation(const AnimationData* animation) const;
   // Works out every bone not yet worked out, in one pass (bones are stored parents first); for
   // readers of most bones (drawing).
   void UpdateWorldTransforms() const;

@@ -4,6 +4,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_draw.h"
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -22,7 +23,27 @@ void SkeletonAnimation::OnDestroy() {
   followers_.clear();
 }
 
+namespace {
+
+bool IsUnder(const Transform& object, const Transform& above) {
+  for (const Transform* t = object.parent(); t; t = t->parent())
+    if (t == &above) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SkeletonAnimation::FollowerFits(const Transform& target) const {
+  // A follower is placed from its parent's frame read in the step: a follower under another (or
+  // above the skeleton) would be placed from a frame that its own placement then changes.
+  if (&target == &transform() || IsUnder(transform(), target)) return false;
+  for (const Follower& f : followers_)
+    if (f.target == &target || IsUnder(target, *f.target) || IsUnder(*f.target, target)) return false;
+  return true;
+}
+
 void SkeletonAnimation::AddFollower(Transform& target, std::string bone) {
+  MD_CHECK(FollowerFits(target), "followers lie neither under one another nor above their skeleton");
   if (followers_.empty()) engine().AddAnimationStep(&followers_, [this] { PlaceFollowers(); });
   Follower& added = followers_.emplace_back(Follower{&target, std::move(bone), -1, kNoParent});
   parentFrames_.reserve(followers_.size());

@@ -62,6 +62,9 @@ class SkeletonAnimation : public WorldDrawable, private Transform::LatePlacement
   // it then stays where it was placed.
   void AddFollower(Transform& target, std::string bone);
   void RemoveFollower(Transform& target);
+  // Whether `target` may follow: not yet a follower, and neither under nor above another, nor above
+  // the skeleton.
+  bool FollowerFits(const Transform& target) const;
 
  private:
   friend class Animator;

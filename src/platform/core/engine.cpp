@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/simulated_audio_device.h"
+#include "platform/core/check.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 
@@ -69,6 +70,7 @@ std::vector<std::shared_ptr<GameObject>>& Engine::SiblingsOf(GameObject* parent)
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  MD_CHECK(mainThread.IsMainThread(), "objects are made on the main thread");
   auto object = std::make_shared<GameObject>(*this, std::move(name));
   ++objectsCreated_;
   GameObject* raw = object.get();
@@ -90,6 +92,7 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, 
 }
 
 void Engine::Destroy(GameObject* object) {
+  MD_CHECK(mainThread.IsMainThread(), "objects are destroyed on the main thread");
   if (!object || object->destroyPending_) return;
   ++objectsDestroyed_;
   // Mark the whole subtree, so that nothing in it updates for the rest of the frame.

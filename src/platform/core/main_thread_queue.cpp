@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/check.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,7 @@ void MainThreadQueue::PostAt(const void* owner, double unscaledTime, std::functi
 }
 
 void MainThreadQueue::Forget(const void* owner) {
+  MD_CHECK(IsMainThread(), "Forget runs on the main thread, as Drain does");
   if (!owner) return;
   {
     std::lock_guard lock(mutex_);
@@ -37,6 +40,7 @@ void MainThreadQueue::Forget(const void* owner) {
 }
 
 void MainThreadQueue::Drain(double now) {
+  MD_CHECK(IsMainThread(), "the queue is drained on the main thread");
   {
     std::lock_guard lock(mutex_);
     if (pending_.empty() && delayed_.empty()) return;

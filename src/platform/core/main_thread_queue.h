@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,9 @@ class MainThreadQueue {
   // Runs what was posted before this call and is due by `now`; posts made while running wait for
   // the next frame.
   void Drain(double now);
+  // The thread that made the queue (the engine's, which runs the frames): where game objects,
+  // transforms and skeletons may be touched.
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
  private:
   struct Posted {
@@ -44,6 +48,7 @@ class MainThreadQueue {
   std::vector<Posted> running_;  // touched by the main thread only
   std::vector<Delayed> delayed_;
   uint64_t nextOrder_ = 0;
+  std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
 }  // namespace engine

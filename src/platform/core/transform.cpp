@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -31,6 +32,8 @@ void Transform::SettleLate() const {
 }
 
 uint64_t Transform::RefreshLocal() const {
+  MD_CHECK(owner_.engine().mainThread.IsMainThread(),
+           "transforms are read on the main thread: reading fills their caches");
   if (late_) SettleLate();
   // Compared bit for bit, so that the cached matrix is exactly the one the values would give.
   const GameObject* parent = owner_.parent();
