@@ -12,6 +12,7 @@
 #include "data/saturating.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/text_format.h"
 #include "platform/ui/text_counter.h"
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
@@ -27,7 +28,7 @@ int SavedStep() {
 }  // namespace
 
 void CoinStats::Init(int value) {
-  if (numberText) numberText->text = std::to_string(value);
+  if (numberText) numberText->text = engine::FormatThousands(value);  // as its counter shows it
 }
 
 void CoinStats::SetCoinNumber(int oldValue, int newValue) {

@@ -10,6 +10,7 @@
 #include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/text_format.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
 
@@ -22,13 +23,36 @@ void Pop(engine::GameObject& object, float from) {
   object.engine().tweens.Scale(object.transform, {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
-void PopIn(engine::GameObject* object, float from = 0.6f) {
-  if (!object) return;
-  object->SetActive(true);
-  Pop(*object, from);
+// A label never shows before the picture it sits on or beside: a window makes new pictures in the
+// background, and a bare text over an empty spot looks broken. Held for a second at most.
+constexpr double kLongestLabelHold = 1;
+
+void ShowLabels(engine::GameObject& object, bool shown) {
+  if (auto* label = object.GetComponent<engine::Text>()) label->SetEnabled(shown);
+  for (const auto& child : object.children()) ShowLabels(*child, shown);
 }
 
 }  // namespace
+
+void ResultPanel::PopIn(engine::GameObject* object, float from) {
+  if (!object) return;
+  object->SetActive(true);
+  Pop(*object, from);
+  if (engine().backend().PicturesShown(engine(), *object)) return;
+  ShowLabels(*object, false);
+  StartRoutine(LabelsWithPictures(object));
+}
+
+engine::Routine ResultPanel::LabelsWithPictures(engine::GameObject* object) {
+  const double since = engine().clock.time;
+  // Named: a temporary awaited with a capture this large is destroyed twice by GCC 12.
+  const engine::WaitUntil pictures{[this, object, since] {
+    return engine().clock.time - since >= kLongestLabelHold ||
+           engine().backend().PicturesShown(engine(), *object);
+  }};
+  co_await pictures;
+  ShowLabels(*object, true);
+}
 
 void ResultPanel::Awake() {
   if (claimBtn) claimBtn->AddListener([this] { OnClaim(); });
@@ -44,7 +68,7 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   coinBefore_ = DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
   DatabaseControler::instance->Database.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
   credited_ = coin;
-  if (youEarnCoin) youEarnCoin->text = "你获得： " + std::to_string(coin);
+  if (youEarnCoin) youEarnCoin->text = "你获得： " + engine::FormatThousands(coin);
   if (isVictory && defeatBanner) defeatBanner->SetActive(false);
   if (!isVictory && victoryBanner) victoryBanner->SetActive(false);
   // The screen brings its own banner; the fight's would show twice behind it.
@@ -67,7 +91,7 @@ engine::Routine ResultPanel::ResuftSequential() {
 
 void ResultPanel::OnEventReward(int value) {
   coinClaim = SaturatingMul(value, coin);
-  if (goldText) goldText->text = std::to_string(coinClaim);
+  if (goldText) goldText->text = engine::FormatThousands(coinClaim);
   if (claimX) claimX->text = "领取 X" + std::to_string(value);
 }
 
@@ -93,6 +117,8 @@ void ResultPanel::OnShowUnlock() {
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   GamePlay_PanelContainer* panels = BattlePanels();
   if (isVictory && level < SkinManager::kSkinsOffered && panels) {
+    // The skin reward fills the screen: the payout and its popup would show through it.
+    gameObject().SetActive(false);
     panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
     return;
   }
@@ -116,7 +142,7 @@ void ResuftRewardPanel::OnInit(int coin) {
   gameObject().SetActive(true);
   if (!dialog) return;
   if (engine::Transform* box = dialog->transform().parent()) Pop(box->gameObject(), 0.7f);
-  dialog->text = "\n你刚刚获得" + std::to_string(coin) + "个金币！";
+  dialog->text = "\n你刚刚获得" + engine::FormatThousands(coin) + "个金币！";
 }
 
 void ResuftRewardPanel::OnClick() {

@@ -36,6 +36,10 @@ class ResultPanel : public engine::Component {
   void AddCoin(int value);
 
  private:
+  // Shows a part of the screen with a short grow; its labels wait for its pictures.
+  void PopIn(engine::GameObject* object, float from = 0.6f);
+  engine::Routine LabelsWithPictures(engine::GameObject* object);
+
   int coin = 0;
   int coinClaim = 0;
   bool isVictory = false;

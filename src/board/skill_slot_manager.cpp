@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/text_counter.h"
 #include "platform/ui/ui_system.h"
+#include "services/nofity_panel.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kCoinCountSeconds = 0.5f;
 constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
+constexpr const char* kBoardFullText = "格子已满！\n合并或移除一件物品后再购买。";
 
 }  // namespace
 
@@ -81,7 +83,10 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
   const int price = player.GetValueDatabase(priceKind);
   const int coins = player.GetValueDatabase(TypeDatabase::Coin);
   Slot* slot = GetSlotEmpty();
-  if (!slot) return;
+  if (!slot) {
+    if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog(kBoardFullText);
+    return;
+  }
   if (coins < price) {
     skillTypeReward = skillType;
     if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
@@ -256,6 +261,8 @@ void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
 void SkillSlotManager::DiscardCopy() {
   if (skillItemCurrent) engine().Destroy(&skillItemCurrent->gameObject());
   skillItemCurrent = nullptr;
+  // Whatever ended the drag, nothing hovers over the bin any more.
+  if (GameManager* game = GameManager::instance) game->Middle().bin->OnSellect(false);
 }
 
 void SkillSlotManager::RemoveSkillItem(int Slotid) {

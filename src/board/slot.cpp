@@ -61,14 +61,19 @@ void Slot::OnMerged() {
   // Half of a move or a merge: the slot that the item lands in next writes the finished board.
   state = SlotState::Empty;
   Record();
-  if (itemSkill) engine().Destroy(&itemSkill->gameObject());
-  itemSkill = nullptr;
+  DropItem();
 }
 
 void Slot::RemoveItem() {
+  DropItem();
+  ChangeState(SlotState::Empty);
+}
+
+void Slot::DropItem() {
   if (itemSkill) engine().Destroy(&itemSkill->gameObject());
   itemSkill = nullptr;
-  ChangeState(SlotState::Empty);
+  // The reward glow marks the item that arrived, not the slot: it leaves with the item.
+  if (fxReward) fxReward->SetActive(false);
 }
 
 void ItemSkill::Awake() {

@@ -33,6 +33,7 @@ class Slot : public engine::Component {
   // Mirrors this slot in the save's board record; true when the record changed.
   bool Record();
   void SaveBoard();
+  void DropItem();
 
   SlotState state = SlotState::Empty;
 };

@@ -6,9 +6,15 @@
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/text_format.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
+namespace {
+
+constexpr const char* kWatchAdText = "看视频";
+
+}  // namespace
 
 void SpawnItemButton::Awake() {
   btn = gameObject().GetComponent<engine::Button>();
@@ -41,6 +47,8 @@ void SpawnItemButton::CheckEnoughMoney() {
       DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin) >= Price();
   if (adsObject) adsObject->SetActive(!enough);
   if (moneyObject) moneyObject->SetActive(enough);
+  // Short of coins, the button plays an advertisement instead: it says so, not a price it won't take.
+  if (coinText) coinText->text = enough ? engine::FormatThousands(Price()) : kWatchAdText;
 }
 
 void SpawnItemButton::OnClick() {
@@ -71,7 +79,7 @@ void SpawnItemButton::SpawnSkill(int id) {
 }
 
 void SpawnItemButton::OveriderCoinText(int coin) {
-  if (coinText) coinText->text = std::to_string(coin);
+  if (coinText) coinText->text = engine::FormatThousands(coin);
 }
 
 }  // namespace md

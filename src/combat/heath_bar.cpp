@@ -1,5 +1,7 @@
 #include "combat/heath_bar.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 
 namespace md {
@@ -16,7 +18,8 @@ void HeathBar::Init(const std::string& name, int heath) {
 }
 
 void HeathBar::UpdateHealth(int health) {
-  if (healthText) healthText->text = std::to_string(health);
+  // A knockout's last blow may take more than was left: the bar shows none left, never less.
+  if (healthText) healthText->text = std::to_string(std::max(0, health));
   if (MainBar) MainBar->SetValue(static_cast<float>(health));
   if (SecondaryBar) {
     engine().tweens.Kill(SecondaryBar);

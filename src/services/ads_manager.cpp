@@ -307,6 +307,11 @@ void AdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&)
 }
 
 void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+  // The player asked for it and nothing showed: say so, as when none was ready.
+  if (rewardPending_) {
+    rewardPending_ = false;
+    if (GamePlay_PanelContainer* panels = BattlePanels()) panels->nofityPanel->ShowDialog(kNotReadyText);
+  }
   LoadRewardedAd();
 }
 

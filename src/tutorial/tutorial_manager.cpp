@@ -29,6 +29,9 @@ namespace step = tutorial_step;
 
 constexpr float kDragLoopSeconds = 1;  // the second hand's trip
 constexpr float kSlowMotion = 0.01f;   // the opponent's attack held mid-swing
+// How far into its first melee swing the opponent is held: that swing lands its hit at 0.35 s
+// (content/anim/fighter.json), and the lesson asks for an answer before it does.
+constexpr float kSwingHeldAt = 0.25f;
 
 TutorialData& Tutorial() {
   return DatabaseControler::instance->Database.TutorialData;
@@ -162,11 +165,10 @@ void TutorialManager::SetActiveAll(bool state) {
   ShowDim(state);
 }
 
-// The skip button belongs to the dim: it is there when a lesson holds the screen, and never lies
-// over a screen the player uses freely.
+// The skip button stays at every step, the timed ones without a dim too, until the last message.
 void TutorialManager::ShowDim(bool state) {
   if (bg) bg->SetActive(state);
-  if (skipTutorial) skipTutorial->gameObject().SetActive(state && Tutorial().GetStep() < step::kHealthBar);
+  if (skipTutorial) skipTutorial->gameObject().SetActive(Tutorial().GetStep() < step::kHealthBar);
 }
 
 void TutorialManager::PutHandOn(engine::GameObject& target) {
@@ -410,7 +412,7 @@ void TutorialManager::DelayStep_5() {
 }
 
 engine::Routine TutorialManager::StepFiveLater() {
-  co_await engine::WaitForSeconds{1};
+  co_await engine::WaitForSeconds{kSwingHeldAt};
   SetStep(step::kAnswerRanged);
   if (GameManager* game = GameManager::instance; game && game->mainOpponent)
     game->mainOpponent->AnimatorSpeed(kSlowMotion);

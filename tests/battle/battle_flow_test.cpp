@@ -9,6 +9,8 @@
 #include "combat/character.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
+#include "platform/core/text_format.h"
+#include "platform/core/text_format.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
 
@@ -50,7 +52,8 @@ TEST_F(BattleFlowTest, BattleStartSetsUpTheHudAndTheFighters) {
   EXPECT_EQ(Ui().gamePlay_TopUi->levelText->text, "关卡 1");
   EXPECT_EQ(Ui().gamePlay_TopUi->levelText_2->text, "关卡 1");
   EXPECT_EQ(Ui().gamePlay_TopUi->coinStats->numberText->text,
-            std::to_string(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin)));
+            engine::FormatThousands(Save().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin)))
+      << "grouped, as the counter shows coins";
   EXPECT_NE(game.LogIndex("LEVEL_1_START"), -1);
   EXPECT_EQ(Game().mainPlayer->GetHeath(), 20) << "skin 0 has 20 health";
   EXPECT_EQ(Game().mainOpponent->GetHeath(), 20) << "the level-0 bot wears skin 0";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,42 @@ TEST_F(ResultPanelTest, RevealsThePayoutThenTheOfferThenTheSkip) {
   }
 }
 
+// In a window new pictures are made in the background: each part of the screen shows its labels
+// together with its pictures, not before them (nor for ever after, should a picture never come).
+TEST_F(ResultPanelTest, EachPartShowsItsLabelsTogetherWithItsPictures) {
+  bool ready = false;
+  std::vector<const engine::GameObject*> asked;
+  game.backend().picturesShown = [&](const engine::GameObject& root) {
+    asked.push_back(&root);
+    return ready;
+  };
+  const auto labelShown = [](engine::GameObject* part) {
+    engine::Text* label = nullptr;
+    std::function<void(engine::GameObject&)> find = [&](engine::GameObject& o) {
+      if (auto* text = o.GetComponent<engine::Text>(); text && !label) label = text;
+      for (const auto& child : o.children()) find(*child);
+    };
+    find(*part);
+    return label && label->IsActiveAndEnabled();
+  };
+  Result().Init(250, true);
+  game.StepSeconds(0.55);
+  ASSERT_TRUE(Shown(Result().youearnObject));
+  EXPECT_FALSE(labelShown(Result().youearnObject)) << "the payout's pill is still on its way";
+  EXPECT_FALSE(labelShown(Result().victoryBanner));
+  EXPECT_NE(std::find(asked.begin(), asked.end(), Result().youearnObject), asked.end());
+  ready = true;
+  game.StepFrames(1);
+  EXPECT_TRUE(labelShown(Result().youearnObject)) << "the pictures came: the labels with them";
+  EXPECT_TRUE(labelShown(Result().victoryBanner));
+  ready = false;
+  game.StepSeconds(0.5);
+  ASSERT_TRUE(Shown(Result().rewardPanel));
+  EXPECT_FALSE(labelShown(Result().rewardPanel));
+  game.StepSeconds(1.1);
+  EXPECT_TRUE(labelShown(Result().rewardPanel)) << "a picture that never comes holds nothing for ever";
+}
+
 TEST_F(ResultPanelTest, ADefeatHalvesThePayoutAndTheSkipPaysItOnceAndReloads) {
   const int coins = Coins();
   const int loads = game.engine().scenes.loadCount();
@@ -170,6 +207,18 @@ TEST_F(ResultPanelTest, ADoubleTapOnSkipDoesNotDismissTheSkinOfferItOpens) {
   EXPECT_TRUE(offer.laterBtn->interactable);
 }
 
+// Coins read the same everywhere they show: grouped by thousands, as the top bar counts them.
+TEST_F(ResultPanelTest, CoinNumbersAreGroupedWhereverTheyShow) {
+  EXPECT_EQ(GameManager::instance->gamePlayUIManager->gamePlay_TopUi->coinStats->numberText->text,
+            engine::FormatThousands(Coins()));
+  Result().Init(2500, true);
+  EXPECT_EQ(Result().youEarnCoin->text, "你获得： 2,500");
+  Result().OnEventReward(2);
+  EXPECT_EQ(Result().goldText->text, "5,000");
+  Result().OnReward();
+  EXPECT_EQ(Result().resuftRewardPanel->dialog->text, "\n你刚刚获得5,000个金币！");
+}
+
 TEST_F(ResultPanelTest, AClaimBeforeAnyOfferPaysNothing) {
   const int coins = Coins();
   Result().Init(250, true);
@@ -212,6 +261,8 @@ TEST(ResultPanelLeadsOn, ToTheBeatenSkinWhileTheLevelIsBelowSeventyElseToTheNext
     Result().OnSkip();
     UnlockSkinPanel& offer = *Panels().unlockSkinPanel;
     EXPECT_EQ(Shown(&offer.gameObject()), c.offered >= 0);
+    EXPECT_EQ(Shown(&Result().gameObject()), c.offered < 0)
+        << "nothing of the payout shows through the skin offer";
     if (c.offered >= 0) {
       EXPECT_EQ(offer.skinItem->skinInfo.id, c.offered);
     }
@@ -246,7 +297,7 @@ TEST_F(ResultPanelTest, TheNeedleOffersWhatItPointsAtAndStopsWhileTheClaimedAdSh
   for (int frame = 0; frame < 130; ++frame) {
     const int under = MultiplierUnderNeedle(bar);
     ASSERT_EQ(Result().claimX->text, "领取 X" + std::to_string(under)) << "frame " << frame;
-    ASSERT_EQ(Result().goldText->text, std::to_string(275 * under)) << "frame " << frame;
+    ASSERT_EQ(Result().goldText->text, engine::FormatThousands(275 * under)) << "frame " << frame;
     if (seen.empty() || seen.back() != under) seen.push_back(under);
     game.StepFrames(1);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/hub_services.h"
 #include "battle/battle_access.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/battle_layout.h"
+#include "services/nofity_panel.h"
 #include "skins/skin_manager.h"
 
 namespace md::testing {
@@ -277,9 +279,13 @@ TEST_F(BoardTest, PurchasesPayRaiseThePriceAndStopAtAFullBoard) {
   for (int i = 3; i < 12; ++i) Put(i, {SkillType::Ranged, 0});
   const int coins = Player().GetValueDatabase(TypeDatabase::Coin);
   game.engine().log.ClearCaptured();
+  NofityPanel& notice = *GameManager::instance->gamePlayUIManager->gamePlay_PanelContainer->nofityPanel;
+  notice.DisableDialog();  // the advertisement asked for above was not ready
   Board().CreateItemOnSlot(SkillType::Melee, 0);
   EXPECT_NE(game.LogIndex("All slot is full"), -1);
   EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Coin), coins);
+  EXPECT_TRUE(notice.gameObject().activeSelf()) << "the player is told the board is full";
+  EXPECT_NE(notice.mess->text.find("格子已满"), std::string::npos) << notice.mess->text;
 }
 
 TEST_F(BoardTest, PurchaseButtonsShowThePriceAndWhetherTheCoinsCoverIt) {
@@ -289,12 +295,60 @@ TEST_F(BoardTest, PurchaseButtonsShowThePriceAndWhetherTheCoinsCoverIt) {
   melee.CheckEnoughMoney();
   EXPECT_TRUE(melee.adsObject->activeSelf());
   EXPECT_FALSE(melee.moneyObject->activeSelf());
+  EXPECT_EQ(melee.coinText->text, "看视频") << "short of coins, the button says it plays an advertisement";
   Player().OverrideValueDatabase(TypeDatabase::Coin, price);
+  melee.CheckEnoughMoney();
+  EXPECT_EQ(melee.coinText->text, std::to_string(price)) << "the price comes back with the coins";
   game.Tap(melee.gameObject());
   EXPECT_TRUE(At(0));
   EXPECT_EQ(Player().GetValueDatabase(TypeDatabase::Coin), 0);
-  EXPECT_EQ(melee.coinText->text, std::to_string(price + 10));
   EXPECT_TRUE(melee.adsObject->activeSelf()) << "markers follow the new balance after a tap";
+  EXPECT_EQ(melee.coinText->text, "看视频");
+  Player().OverrideValueDatabase(TypeDatabase::Coin, 100000);
+  melee.CheckEnoughMoney();
+  EXPECT_EQ(melee.coinText->text, std::to_string(price + 10)) << "the raised price";
+}
+
+// A reward item arrives with a glow on its slot; the glow leaves with the item, however it leaves,
+// and the bin is back to its size after every drop, on it or elsewhere.
+TEST_F(BoardTest, TheRewardGlowLeavesWithItsItemAndTheBinShrinksAfterEveryDrop) {
+  const auto glowing = [](int i) { return SlotAt(i).fxReward->activeSelf(); };
+  const auto binScale = [this] { return Bin().transform.localScale.x; };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"binned",
+       [this] {
+         Drag(0, Bin());
+         Dialog().DisableDialog();
+       }},
+      {"moved", [this] { Drag(0, SlotAt(5).gameObject()); }},
+      {"merged",
+       [this] {
+         Put(6, {SkillType::Melee, 0});
+         Drag(0, SlotAt(6).gameObject());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 12; ++i) SlotAt(i).RemoveItem();
+    Board().CreateItemReward(SkillType::Melee, 0);
+    ASSERT_TRUE(At(0));
+    EXPECT_TRUE(glowing(0));
+    c.leave();
+    EXPECT_FALSE(At(0));
+    EXPECT_FALSE(glowing(0)) << "no glow on an empty slot";
+    EXPECT_EQ(binScale(), 1.0f);
+  }
+  // Dropped on the bin and cancelled: the item stays (and keeps its glow), the bin shrinks.
+  for (int i = 0; i < 12; ++i) SlotAt(i).RemoveItem();
+  Board().CreateItemReward(SkillType::Melee, 0);
+  Drag(0, Bin());
+  EXPECT_EQ(binScale(), 1.0f);
+  Dialog().OnCance();
+  EXPECT_TRUE(At(0));
+  EXPECT_TRUE(glowing(0));
 }
 
 TEST_F(BoardTest, DuringAFightTheBoardIgnoresThePointerAndItemsRefill) {

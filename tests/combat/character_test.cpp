@@ -47,10 +47,12 @@ TEST_F(CharacterTest, HitsCountOnlyWhileFightingAndNotDefending) {
 
 TEST_F(CharacterTest, AKillingBlowMayGoNegativeAndEndsTheFightOnce) {
   Fight();
-  Player().OnHit(25);
-  EXPECT_EQ(Player().GetHeath(), -5);
   HeathBar& bar = *GameManager::instance->gamePlayUIManager->gamePlay_MiddleUI->PlayerHeathBar;
-  EXPECT_EQ(bar.healthText->text, "-5");
+  Player().OnHit(19);
+  EXPECT_EQ(bar.healthText->text, "1");
+  Player().OnHit(6);
+  EXPECT_EQ(Player().GetHeath(), -5) << "the rules' number";
+  EXPECT_EQ(bar.healthText->text, "0") << "the bar never shows less than none";
   EXPECT_EQ(bar.MainBar->value(), 0) << "the bar stops at empty";
   game.StepFrames(1);
   EXPECT_TRUE(GameManager::instance->IsEndGame());

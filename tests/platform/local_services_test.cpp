@@ -224,7 +224,7 @@ TEST_F(AdsTest, FullScreenFlows) {
     const char* name;
     AdFormat format;
     bool closeThemselves;
-    const char* tap;  // tapped at `tapAt` seconds after the show
+    const char* tap;  // tapped at `tapAt` seconds after the show (the skip's confirmation after the skip)
     double tapAt;
     std::vector<std::string> expected;
   };
@@ -238,8 +238,9 @@ TEST_F(AdsTest, FullScreenFlows) {
   const Case cases[] = {
       {"interstitial closes itself", AdFormat::Interstitial, true, nullptr, 0, with({"hidden"})},
       {"rewarded pays, then closes itself", AdFormat::Rewarded, true, nullptr, 0, with({"receivedReward", "hidden"})},
-      {"skipping earns nothing", AdFormat::Rewarded, false, "adSkipButton", 3, with({"hidden"})},
-      {"skipping also stops a self-closing ad", AdFormat::Rewarded, true, "adSkipButton", 3, with({"hidden"})},
+      {"skipping earns nothing", AdFormat::Rewarded, false, "adSkipConfirm", 3, with({"hidden"})},
+      {"skipping also stops a self-closing ad", AdFormat::Rewarded, true, "adSkipConfirm", 3, with({"hidden"})},
+      {"a skip only warns at first", AdFormat::Rewarded, false, "adSkipButton", 3, with({"receivedReward"})},
       {"no close button during the countdown", AdFormat::Interstitial, false, "adCloseButton", 3, with({})},
       {"close after the countdown", AdFormat::Rewarded, false, "adCloseButton", 9, with({"receivedReward", "hidden"})},
       {"close an interstitial", AdFormat::Interstitial, false, "adCloseButton", 6, with({"hidden"})},
@@ -272,6 +273,10 @@ TEST_F(AdsTest, FullScreenFlows) {
     EXPECT_FALSE(Visible("adCloseButton"));
     if (c.tap) {
       StepSeconds(c.tapAt);
+      if (std::string(c.tap) == "adSkipConfirm") {
+        Tap("adSkipButton");
+        StepSeconds(0.5);
+      }
       Tap(c.tap);
     }
     StepSeconds(12 - c.tapAt);
@@ -288,6 +293,46 @@ TEST_F(AdsTest, FullScreenFlows) {
     Tap("under");
     EXPECT_EQ(gameClicks, closed ? 1 : 0);
   }
+}
+
+// Closing a rewarded ad early costs its reward: the skip says so first, and only the button that
+// takes its place closes; a quick double tap on the skip is not that second tap.
+TEST_F(AdsTest, ARewardedSkipWarnsFirstThatTheRewardWillBeLost) {
+  Start(AdBehaviour::Always, false);
+  Initialize();
+  ads().LoadRewardedAd("u");
+  StepSeconds(1);
+  notices_.clear();
+  ads().ShowRewardedAd("u");
+  StepSeconds(2);
+  EXPECT_FALSE(Visible("adSkipWarning"));
+  EXPECT_FALSE(Visible("adSkipConfirm"));
+  Tap("adSkipButton");
+  Tap("adSkipConfirm");  // the double tap's second half
+  EXPECT_TRUE(ads().IsShowingFullscreenAd()) << "one tap only warns";
+  ASSERT_TRUE(Visible("adSkipWarning"));
+  EXPECT_EQ(engine_->Find("adSkipWarning")->FindChild("label")->GetComponent<Text>()->text,
+            "现在关闭将失去奖励");
+  EXPECT_FALSE(Visible("adSkipButton"));
+  EXPECT_TRUE(Visible("adSkipConfirm"));
+  StepSeconds(0.5);
+  Tap("adSkipConfirm");
+  StepSeconds(0.1);
+  EXPECT_FALSE(ads().IsShowingFullscreenAd());
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"rewarded.displayed", "rewarded.revenuePaid", "rewarded.hidden"}));
+
+  // Warned, then the countdown ran out: the reward is earned and nothing warns any more.
+  ads().LoadRewardedAd("u");
+  StepSeconds(1);
+  ads().ShowRewardedAd("u");
+  StepSeconds(2);
+  Tap("adSkipButton");
+  StepSeconds(7);
+  EXPECT_FALSE(Visible("adSkipWarning"));
+  EXPECT_FALSE(Visible("adSkipConfirm"));
+  EXPECT_TRUE(Visible("adCloseButton"));
+  EXPECT_NE(Last("rewarded.receivedReward"), nullptr);
 }
 
 TEST_F(AdsTest, TheRewardedCountdownSaysWhatIsLeft) {

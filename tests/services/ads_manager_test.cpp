@@ -6,6 +6,7 @@
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "harness/game_harness.h"
+#include "platform/services/ad_odds.h"
 #include "services/fake_services.h"
 #include "services/nofity_panel.h"
 #include "skins/skin_item.h"
@@ -215,6 +216,32 @@ TEST_F(AdsManagerTest, NothingReadyShowsTheNoticeAndLoads) {
   EXPECT_EQ(Ads().rewardValue, RewardId::BoardItem) << "the id is kept even when nothing shows";
   game.Tap(notice.confirm->gameObject());
   EXPECT_FALSE(notice.gameObject().activeSelf());
+}
+
+// An advertisement that was ready but failed to show after the player asked: the same notice as
+// when none is ready, once; a failure nobody asked for (or already answered) says nothing.
+TEST_F(AdsManagerTest, ARewardedAdThatFailsToShowTellsThePlayer) {
+  NofityPanel& notice = *Panels().nofityPanel;
+  const auto failToShow = [this] {
+    ads->rewarded.displayFailed.Raise("unit", engine::AdError{engine::ad_error::kDisplayFailed, "failed"},
+                                      engine::AdInfo{});
+  };
+  failToShow();
+  EXPECT_FALSE(notice.gameObject().activeSelf()) << "nobody asked";
+  ads->rewardedReady = true;
+  AskForBoardItem();
+  EXPECT_EQ(ads->Count("ShowRewardedAd"), 1);
+  EXPECT_FALSE(notice.gameObject().activeSelf());
+  const int loads = ads->Count("LoadRewardedAd");
+  failToShow();
+  EXPECT_TRUE(notice.gameObject().activeSelf());
+  EXPECT_EQ(notice.mess->text, AdsManager::kNotReadyText);
+  EXPECT_EQ(ads->Count("LoadRewardedAd"), loads + 1) << "and the next one loads";
+  notice.DisableDialog();
+  failToShow();
+  EXPECT_FALSE(notice.gameObject().activeSelf()) << "answered once";
+  ads->EarnReward();
+  EXPECT_EQ(BoardItems(), 0) << "nothing showed, so nothing is paid";
 }
 
 TEST_F(AdsManagerTest, RevenueIsReportedTwiceWithSixParameters) {

@@ -19,6 +19,7 @@
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 
 namespace md::testing {
@@ -139,6 +140,8 @@ TEST_P(TutorialStep, ShowsItsRowAndLeadsOn) {
     EXPECT_FALSE(Shown(tutorial->handObject_2));
   }
   EXPECT_EQ(Shown(tutorial->bubble), row.step == ts::kHealthBar);
+  // Skipping stays at hand through the timed steps and the second fight too, until the last message.
+  EXPECT_EQ(Shown(&tutorial->skipTutorial->gameObject()), row.step < ts::kHealthBar);
 
   // The player's fighter takes no damage once the second fight is under way.
   int lowest = GameManager::instance->mainPlayer->GetHeath();
@@ -187,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The skip button asks first: cancel leaves the step as it was, confirm ends the tutorial for good.
 TEST(TutorialFlow, SkippingAsksAndThenEndsTheTutorialForGood) {
-  for (const int step : {ts::kBuyMelee, ts::kAnswerRanged, ts::kMerge, ts::kSkinCard}) {
+  for (const int step :
+       {ts::kBuyMelee, ts::kWaitAttack, ts::kAnswerRanged, ts::kMerge, ts::kImmune, ts::kSkinCard}) {
     SCOPED_TRACE("step " + std::to_string(step));
     TutorialGame g(step);
     TutorialManager* tutorial = g.tutorial();
@@ -220,6 +224,23 @@ TEST(TutorialFlow, SkippingAsksAndThenEndsTheTutorialForGood) {
     EXPECT_EQ(g.tutorial()->handTarget(), nullptr);
     EXPECT_EQ(g.SavedStep(), ts::kDone);
   }
+}
+
+// "Answer the attack" shows the opponent's first swing held before its hit: the player's health is
+// still full while the lesson asks for the answer, and the hit lands once the game goes on.
+TEST(TutorialFlow, TheOpponentsSwingIsHeldBeforeItsHitUntilThePlayerAnswers) {
+  TutorialGame g(ts::kBuyMelee);
+  ASSERT_TRUE(g.Follow([] { return TutorialGame::Step() == ts::kAnswerRanged; }, 30));
+  Character& player = *GameManager::instance->mainPlayer;
+  Character& opponent = *GameManager::instance->mainOpponent;
+  const int full = player.GetHeath();
+  engine::Animator& swing = *opponent.animatorComponent();
+  EXPECT_EQ(swing.currentState(), "melee_0") << "held mid-swing";
+  g.game.StepSeconds(3);  // the player takes a while to answer
+  EXPECT_EQ(player.GetHeath(), full) << "the hit has not landed";
+  EXPECT_EQ(swing.currentState(), "melee_0");
+  ASSERT_TRUE(g.Follow([] { return TutorialGame::Step() > ts::kResume; }, 10));
+  ASSERT_TRUE(g.Follow([&] { return player.GetHeath() < full; }, 2)) << "the held hit lands after the answer";
 }
 
 // The shipped script plays a new player's first run through every step, checking the saved step

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 // What a platform backend gives the engine: the viewport, pointer and key input, and presentation.
 class Backend {
@@ -27,6 +28,15 @@ class Backend {
     (void)path;
     if (error) *error = "this backend draws nothing";
     return false;
+  }
+
+  // Whether the pictures under `root` show when drawn now: a backend that makes new pictures in the
+  // background says false while one is on its way, so that a screen can hold its labels back
+  // until the pictures they belong to are there.
+  virtual bool PicturesShown(Engine& engine, const GameObject& root) {
+    (void)engine;
+    (void)root;
+    return true;
   }
 
   // Pointer changes since the last call, oldest first: the device's, then injected ones.

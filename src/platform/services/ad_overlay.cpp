@@ -23,12 +23,14 @@ constexpr float kTopBarY = kHalfHeight - 100;
 constexpr Color kChrome{0, 0, 0, 0.5f};  // the SDK's own controls over the creative
 constexpr Color kAdBadge = Rgb(0xffcc1a);
 constexpr Color kAdBadgeText = Rgb(0x2b2100);
+constexpr Color kSkipWarning = Rgb(0xd93a3a, 0.9f);  // the skip that now costs the reward
 
 // Rounded shapes are white pictures drawn at their own proportions and tinted.
 constexpr const char* kBadgeShape = "art/ads/shape_badge_84x52.svg";
 constexpr const char* kCircleShape = "art/ads/shape_circle_96.svg";
 constexpr const char* kRewardPillShape = "art/ads/shape_pill_360x96.svg";
 constexpr const char* kSkipShape = "art/ads/shape_pill_200x96.svg";
+constexpr const char* kWarningShape = "art/ads/shape_pill_780x130.svg";
 constexpr const char* kActionShape = "art/ads/shape_pill_820x160.svg";
 constexpr const char* kBannerActionShape = "art/ads/shape_pill_150x76.svg";
 constexpr const char* kDialogShape = "art/ads/shape_card_920x1180.svg";
@@ -125,14 +127,26 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
                              rewarded ? kRewardPillShape : kCircleShape);
   countdown_ = MakeText(engine_, panel, Name(kAdCountdownName), countdownAt, countdownSize - Vector2{24, 0},
                         "", rewarded ? 40 : 46, Color::White());
-  skipButton_ = nullptr;
+  skipButton_ = skipConfirm_ = skipWarning_ = nullptr;
   if (rewarded) {
-    Button* skip = MakeTextButton(engine_, panel, Name(kAdSkipButtonName), {kHalfWidth - 130, kTopBarY},
-                                  {200, 96}, kChrome, kSkipShape, "Skip", 40, Color::White());
-    skip->AddListener([this] {
+    const Vector2 skipAt{kHalfWidth - 130, kTopBarY};
+    Button* skip = MakeTextButton(engine_, panel, Name(kAdSkipButtonName), skipAt, {200, 96}, kChrome,
+                                  kSkipShape, "Skip", 40, Color::White());
+    skip->AddListener([this] { WarnBeforeSkip(); });
+    skipButton_ = &skip->gameObject();
+    Button* confirm = MakeTextButton(engine_, panel, Name(kAdSkipConfirmName), skipAt, {200, 96},
+                                     kSkipWarning, kSkipShape, "Close", 40, Color::White());
+    confirm->AddListener([this] {
       if (onSkip) onSkip();
     });
-    skipButton_ = &skip->gameObject();
+    skipConfirm_ = &confirm->gameObject();
+    skipConfirm_->SetActive(false);
+    Image* warning = MakeDecor(engine_, panel, Name(kAdSkipWarningName), {0, kTopBarY - 130}, {720, 120},
+                               kChrome, kWarningShape);
+    MakeText(engine_, &warning->gameObject(), "label", {0, 0}, {680, 110}, "现在关闭将失去奖励", 44,
+             Color::White());
+    skipWarning_ = &warning->gameObject();
+    skipWarning_->SetActive(false);
   }
   Image* closeFace = MakeImage(engine_, panel, Name(kAdCloseButtonName), {kHalfWidth - 90, kTopBarY},
                                {96, 96}, kChrome, kCircleShape);
@@ -156,7 +170,16 @@ void AdOverlay::ShowRewardEarned() {
   if (Image* pill = countdownPill_.Get()) pill->color = Rgb(0x22a55a, 0.92f);
 }
 
+void AdOverlay::WarnBeforeSkip() {
+  if (GameObject* skip = skipButton_.Get()) skip->SetActive(false);
+  if (GameObject* confirm = skipConfirm_.Get()) confirm->SetActive(true);
+  if (GameObject* warning = skipWarning_.Get()) warning->SetActive(true);
+}
+
 void AdOverlay::ShowCloseButton() {
+  // The reward is earned: there is nothing left to lose by closing.
+  for (WeakObject* part : {&skipConfirm_, &skipWarning_})
+    if (GameObject* object = part->Get()) object->SetActive(false);
   if (GameObject* skip = skipButton_.Get()) skip->SetActive(false);
   if (GameObject* close = closeButton_.Get()) close->SetActive(true);
   // A bare number has nothing left to count; the reward line stays.
@@ -170,6 +193,7 @@ void AdOverlay::HideFullscreen() {
   countdownPill_ = nullptr;
   skipButton_ = nullptr;
   closeButton_ = nullptr;
+  skipConfirm_ = skipWarning_ = nullptr;
 }
 
 void AdOverlay::ShowBanner(const std::string& adUnitId, const BannerLook& look) {

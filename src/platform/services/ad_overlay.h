@@ -35,6 +35,9 @@ class AdOverlay {
   // The countdown is over: the close button replaces the skip button.
   void ShowCloseButton();
   void HideFullscreen();
+  // A rewarded ad's skip: the first tap warns that the reward will be lost, the button in its
+  // place then closes (a quick double tap is only the first).
+  void WarnBeforeSkip();
 
   struct BannerLook {
     Vector2 size;  // canvas units
@@ -58,7 +61,7 @@ class AdOverlay {
   WeakObject fullscreen_, consent_;
   Weak<Text> countdown_;
   Weak<Image> countdownPill_;
-  WeakObject skipButton_, closeButton_;
+  WeakObject skipButton_, closeButton_, skipConfirm_, skipWarning_;
   std::map<std::string, WeakObject> banners_;
 };
 

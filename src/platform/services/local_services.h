@@ -28,6 +28,9 @@ inline constexpr std::string_view kAdOverlayName = "adOverlay";
 inline constexpr std::string_view kAdCountdownName = "adCountdown";
 inline constexpr std::string_view kAdCloseButtonName = "adCloseButton";
 inline constexpr std::string_view kAdSkipButtonName = "adSkipButton";
+// A rewarded ad's skip warns first; this button, in its place, then closes the ad.
+inline constexpr std::string_view kAdSkipConfirmName = "adSkipConfirm";
+inline constexpr std::string_view kAdSkipWarningName = "adSkipWarning";
 inline constexpr std::string_view kAdBannerName = "adBanner";
 inline constexpr std::string_view kAdConsentDialogName = "adConsentDialog";
 inline constexpr std::string_view kAdConsentAcceptName = "adConsentAccept";

@@ -18,8 +18,14 @@ class HeadlessBackend : public Backend {
     if (onRender) onRender();
   }
 
+  bool PicturesShown(Engine&, const GameObject& root) override {
+    return !picturesShown || picturesShown(root);
+  }
+
   // Called in the render phase of every frame; lets tests look at a frame as it is drawn.
   std::function<void()> onRender;
+  // Tests stand in for a backend whose pictures are still on their way.
+  std::function<bool(const GameObject&)> picturesShown;
   int64_t renderedFrames() const { return renderedFrames_; }
 
  private:

@@ -14,6 +14,7 @@
 #include "platform/backend/web/browser.h"
 #endif
 #include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -431,6 +432,25 @@ void SdlBackend::Render(Engine& engine) {
   screenshots_.clear();
   if (complete) painter_->SetAsyncLoads(options_.asyncLoads);
   if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::PicturesShown(Engine& engine, const GameObject& root) {
+  if (!root.activeSelf() || root.IsDestroyed()) return true;
+  // A clear picture is not drawn, so never made: nothing to wait for.
+  if (const auto* image = root.GetComponent<Image>();
+      image && image->enabled() && !image->sprite.empty() && image->color.a > 0) {
+    PixelRect rect;
+    if (SceneRenderer::ElementRect(engine, root, ScreenSize(), rect)) {
+      const PixelRect whole = WholePixels(rect);
+      if (whole.width >= 1 && whole.height >= 1 &&
+          !painter_->PictureShows(image->sprite, static_cast<int>(whole.width),
+                                  static_cast<int>(whole.height)))
+        return false;
+    }
+  }
+  for (const auto& child : root.children())
+    if (!PicturesShown(engine, *child)) return false;
+  return true;
 }
 
 bool SdlBackend::RequestScreenshot(const std::string& path, std::string* error) {

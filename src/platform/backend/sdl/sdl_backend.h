@@ -46,6 +46,7 @@ class SdlBackend : public Backend {
     return {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
   }
   void Render(Engine& engine) override;
+  bool PicturesShown(Engine& engine, const GameObject& root) override;
   bool RequestScreenshot(const std::string& path, std::string* error) override;
 
   // Handles window and input events; false once the player has closed the window.

@@ -70,6 +70,9 @@ class SdlPainter : public Painter {
   }
   // Waits for pictures still being rasterised.
   void FinishLoads();
+  // Whether a draw of the picture at this size would show it (its own size or a near one), or it
+  // can never load; starts nothing.
+  bool PictureShows(const std::string& path, int width, int height);
   // Pictures still being rasterised, and those that could not load (benchmarks wait on these).
   size_t pendingPictures() const { return pending_.size() + (upload_.surface ? 1 : 0); }
   size_t missingPictures() const { return missing_.size(); }

@@ -519,6 +519,13 @@ void SdlPainter::DropUnwantedLoads() {
   }
 }
 
+bool SdlPainter::PictureShows(const std::string& path, int width, int height) {
+  if (missing_.count(path)) return true;  // nothing to wait for
+  if (!IsSvg(path)) return textures_.Find(path) != nullptr;
+  FitScreens(width, height);
+  return textures_.Find(SpriteKey(spriteKey_, path, width, height)) || NearSprite(path, width, height);
+}
+
 void SdlPainter::FinishLoads() {
   for (auto& [key, slot] : pending_) {
     const std::string path = key.substr(0, key.rfind('@'));
