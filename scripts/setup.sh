@@ -9,7 +9,7 @@ packages=(
   # the second compiler the tests build with
   clang
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig libfontconfig1-dev clang-format xvfb xauth
   # packaging and checking the package
   file desktop-file-utils appstream man-db lintian

@@ -26,6 +26,7 @@ def catalogue(args, current):
     out = dict(current)
     for kind, base, refill in (("melee", args.melee_base, args.melee_refill),
                                ("ranged", args.ranged_base, args.ranged_refill)):
+        attacks, refills = getattr(args, kind + "_attacks"), getattr(args, kind + "_refills")
         entries = []
         previous = 0
         for level, entry in enumerate(current[kind]):
@@ -33,6 +34,13 @@ def catalogue(args, current):
             if level < args.keep:
                 entries.append(entry)
                 previous = entry["damage"] * HITS[kind][level]
+                continue
+            if attacks:
+                # A written table: one attack's damage and the refill of each level from --keep on.
+                entry["damage"] = max(1, round(attacks[level - args.keep] / HITS[kind][level]))
+                refill_s = refills[level - args.keep]
+                entry["refill"] = int(refill_s) if refill_s == int(refill_s) else refill_s
+                entries.append(entry)
                 continue
             # A merged item must out-hit the two it replaces by --min-step.
             attack = max(base * args.growth ** level, args.min_step * previous)
@@ -55,6 +63,11 @@ def curve(text):
     return (values + [0.0])[:3]
 
 
+def numbers(text):
+    """A,B,...: one number a level."""
+    return [float(v) for v in text.split(",")]
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--melee-base", type=float, default=2.0, help="attack damage of a level-0 melee item")
@@ -70,6 +83,12 @@ def main():
                    help="least factor from one level's attack damage to the next's (merging pays off)")
     p.add_argument("--gentle-levels", type=int, default=0, help="levels below this hit at most --gentle-hit")
     p.add_argument("--gentle-hit", type=int, default=19, help="largest single hit of the gentle levels")
+    for kind in ("melee", "ranged"):
+        p.add_argument(f"--{kind}-attacks", type=numbers, default=None,
+                       help="A,B,...: an attack's damage for each level from --keep on, instead of the curve")
+        p.add_argument(f"--{kind}-refills", type=numbers, default=None,
+                       help="A,B,...: the refill seconds of each level from --keep on (with the attacks)")
+    p.add_argument("--ads", default="normal", help="the careers' ad mode (never: no rewards at all)")
     p.add_argument("--careers", type=int, default=8)
     p.add_argument("--hours", type=float, default=5)
     p.add_argument("--jobs", type=int, default=0, help="careers at once (default: one a core)")
@@ -78,6 +97,11 @@ def main():
     p.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "merge-duel"))
     p.add_argument("--apply", action="store_true", help="write the catalogue into content/ instead of simulating")
     args = p.parse_args()
+    for kind in ("melee", "ranged"):
+        attacks, refills = getattr(args, kind + "_attacks"), getattr(args, kind + "_refills")
+        levels = len(HITS[kind]) - args.keep
+        if (attacks is None) != (refills is None) or (attacks and (len(attacks) != levels or len(refills) != levels)):
+            p.error(f"--{kind}-attacks and --{kind}-refills go together, {levels} numbers each")
 
     with open(SKILLS, encoding="utf-8") as f:
         current = json.load(f)
@@ -98,7 +122,7 @@ def main():
             f.write(text)
         out = args.out or os.path.join(work, "out")
         command = [args.binary, "simulate", "--careers", str(args.careers), "--hours", str(args.hours),
-                   "--seed", str(args.seed), "--out", out]
+                   "--seed", str(args.seed), "--ads", args.ads, "--out", out]
         if args.jobs:
             command += ["--jobs", str(args.jobs)]
         env = dict(os.environ, MD_CONTENT_DIR=content)

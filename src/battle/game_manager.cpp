@@ -1,5 +1,7 @@
 #include "battle/game_manager.h"
 
+#include <algorithm>
+
 #include "app/hub_services.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
@@ -90,8 +92,9 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
     middle.youWinFx->SetActive(true);
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Level, 1);
     // The beaten opponent's skin is marked with the level, so that quitting on the result screen
-    // keeps it unlockable; the level reward panel marks it again, changing nothing.
-    if (SaturatingAdd(level, 1) < SkinManager::kSkinsOffered) Panels().skinManager->OnVictorySkin(level);
+    // keeps it unlockable; the level reward panel marks it again, changing nothing. From level 69 on
+    // the opponent wears the last skin, which no panel offers: only the collection unlocks it.
+    Panels().skinManager->OnVictorySkin(std::min(level, SkinManager::kLastSkin));
     if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "WIN");
   } else {
     if (analytics) analytics->SendLevelEvent(SaturatingAdd(level, 1), "LOSE");

@@ -25,6 +25,8 @@ class SkinManager : public engine::Component {
   // A win that leaves the level below this offers the beaten skin (so skins 0 to 68 are offered,
   // and skin 69 never is).
   static constexpr int kSkinsOffered = 70;
+  // The opponent wears it from level 69 on: a win there beats it, so the collection can unlock it.
+  static constexpr int kLastSkin = kSkinsOffered - 1;
 
   std::vector<SkinInfo> skins;
   engine::GameObject* itemHolder = nullptr;

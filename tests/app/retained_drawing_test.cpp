@@ -84,7 +84,7 @@ TEST(RetainedDrawing, KeptPixelsMatchAWholeRedrawThroughAPlayedGame) {
   engine::SceneRenderer renderWhole, renderKept;
 
   // Drawn every few frames (the kept pixels are those of the last frame drawn, however old).
-  const long frames = 60 * 60;
+  const long frames = 90 * 60;  // the returning player watches a rewarded advertisement first
   long drawn = 0, partial = 0, fightFrames = 0, standIns = 0;
   double share = 0;
   for (long frame = 0; frame < frames; ++frame) {

@@ -88,7 +88,7 @@ TEST(RewardLoop, TheRemoteDistanceSpreadsInterstitials) {
   ASSERT_TRUE(WriteSave(folder.path(), TutorialDoneSave()));
   ASSERT_TRUE(engine::Storage::WriteAtomic(folder.File("remote_config.json"),
                                            R"({"DistanceTimeAds": 120, "CurrentLevelShowAds": 1})"));
-  const GameRun run = RunGame("--headless --autoplay --seed 22 --seconds 1200 --data-dir " + folder.path());
+  const GameRun run = RunGame("--headless --autoplay --seed 22 --seconds 1500 --data-dir " + folder.path());
   ASSERT_EQ(run.exitCode, 0);
   CheckSession(ReadAnalytics(folder.path()), 120);
 }
@@ -118,14 +118,14 @@ TEST(RewardLoop, WithAdsAlwaysPurchasesAndCollectionUnlocksArePaidByAdvertisemen
                                 std::string(kEnterBattle) +
                                     "tap spawnRangedBtn\n"
                                     "expect adOverlay visible\n"
-                                    "wait 9\n"
+                                    "wait 30.5\n"
                                     "expect slot0/itemSkill visible\n"
                                     "expect slot0/fxReward visible\n"
                                     "expect numberText text=0\n"
                                     "tap skinButton\n"
                                     "tap skinItem2\n"
                                     "tap unlockSkinPopup/unlockButton\n"
-                                    "wait 9\n"
+                                    "wait 30.5\n"
                                     "expect unlockSkinPopup hidden\n"
                                     "expect skinItem2/LockIcon hidden\n");
   EXPECT_EQ(run.exitCode, 0) << run.lines.back();
@@ -185,7 +185,7 @@ TEST(RewardLoop, WithAdsAlwaysAWinPaysTheMultiplierOnceAndTheBeatenSkinIsUnlocke
                                 std::string(kWinFight) +
                                     "tap claimBtn\n"
                                     "expect adOverlay visible\n"
-                                    "wait 9.5\n"
+                                    "wait 31\n"
                                     "expect resuftRewardPanel visible\n"
                                     "dump " +
                                     folder.File("dialog.jsonl") +
@@ -194,7 +194,7 @@ TEST(RewardLoop, WithAdsAlwaysAWinPaysTheMultiplierOnceAndTheBeatenSkinIsUnlocke
                                     "wait 0.5\n"
                                     "expect unlockSkinPanel visible\n"
                                     "tap unlockBtn\n"
-                                    "wait 10.5\n"
+                                    "wait 32\n"
                                     "expect equipSkinOnUnlock visible\n"
                                     "tap equipSkinOnUnlock/unlockButton\n"
                                     "wait 1.5\n"

@@ -112,13 +112,14 @@ TEST_F(BattleFlowTest, AVictoryRaisesTheLevelSlowsTimeAndOpensTheResult) {
   EXPECT_EQ(game.engine().scenes.loadCount(), 3) << "lobby, battle, and the battle again";
 }
 
-// Quitting on the result screen must not cost the beaten skin: it is marked with the level.
-TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceExceptTheLast) {
+// Quitting on the result screen must not cost the beaten skin: it is marked with the level. From
+// level 69 the opponent wears the last skin, and a win there beats it too (the collection unlocks it).
+TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceTheLastOneToo) {
   struct Case {
-    int level;
-    bool marked;
+    int level, skin;
   };
-  for (const Case c : {Case{4, true}, Case{69, false}}) {
+  for (const Case c : {Case{4, 4}, Case{69, 69}, Case{75, 69}}) {
+    SCOPED_TRACE(c.level);
     GameHarness game(7);
     game.EnterBattle();
     PlayerInfoData& player = Save().PlayerInfoData;
@@ -126,11 +127,14 @@ TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceExceptTheLast) {
     game.StepSeconds(1.1);
     game.Tap(*game.engine().Find("buttonFight"));
     ASSERT_TRUE(game.StepUntil([] { return Game().IsFighting(); }, 120));
-    ASSERT_FALSE(Save().SkinSlotData.GetVictorySkin(c.level));
+    ASSERT_FALSE(Save().SkinSlotData.GetVictorySkin(c.skin));
     Game().mainOpponent->SetHeath(-100000);
     game.StepFrames(1);
     ASSERT_TRUE(Game().IsEndGame());
-    EXPECT_EQ(Save().SkinSlotData.GetVictorySkin(c.level), c.marked) << c.level;
+    EXPECT_TRUE(Save().SkinSlotData.GetVictorySkin(c.skin));
+    if (c.level > 4) {
+      EXPECT_FALSE(Save().SkinSlotData.GetVictorySkin(68)) << "only the skin worn is beaten";
+    }
     EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
   }
 }

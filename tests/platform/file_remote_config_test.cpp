@@ -169,6 +169,42 @@ TEST_F(RemoteConfigTest, RecentValuesAnswerAFetchWithinTheCacheAge) {
   EXPECT_EQ(config().GetLong("DistanceTimeAds").value, 120);
 }
 
+// Without a file of the player's own, the stand-in serves what the game ships; the player's file,
+// once there, takes its place.
+TEST(RemoteConfigShippedTest, TheShippedValuesServeUntilTheDataFolderHasAFile) {
+  md::testing::TempFolder data, content;
+  std::filesystem::create_directories(content.File("config"));
+  ASSERT_TRUE(
+      Storage::WriteAtomic(content.File("config/remote_config.json"), R"({"DistanceTimeAds": "120"})"));
+  HeadlessBackend backend;
+  EngineConfig config;
+  config.dataFolder = data.path();
+  config.contentFolder = content.path();
+  config.logToStderr = false;
+  Engine engine(backend, config);
+  engine.Frame(kStep);
+  const auto fetch = [&engine] {
+    engine.remoteConfig().FetchAsync(0, [](const ServiceTask&) {});
+    for (int i = 0; i < 60; ++i) engine.Frame(kStep);
+    engine.remoteConfig().ActivateAsync([](const ServiceTask&) {});
+    engine.Frame(kStep);
+    return engine.remoteConfig().GetLong("DistanceTimeAds").value.value_or(-1);
+  };
+  EXPECT_EQ(fetch(), 120);
+  ASSERT_TRUE(Storage::WriteAtomic(data.File("remote_config.json"), R"({"DistanceTimeAds": 45})"));
+  EXPECT_EQ(fetch(), 45);
+}
+
+TEST(RemoteConfigShippedTest, TheGameShipsPacingThatSparesTheFirstFights) {
+  const RemoteConfigRead read =
+      ReadRemoteConfigFile(std::string(MD_SOURCE_CONTENT_DIR) + "/config/remote_config.json");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_GE(ReadConfigLong(read.values, "DistanceTimeAds").value.value_or(0), 120)
+      << "at most one interstitial in two minutes";
+  EXPECT_GE(ReadConfigLong(read.values, "CurrentLevelShowAds").value.value_or(0), 5)
+      << "none before the fifth won fight";
+}
+
 TEST(RemoteConfigLifetimeTest, DestroyingTheEngineMidFetchJoinsTheWorker) {
   md::testing::TempFolder folder;
   HeadlessBackend backend;

@@ -179,7 +179,7 @@ TEST_F(AdsTest, NoticesNeverArriveInsideTheCallThatCausedThem) {
     call();
     EXPECT_EQ(notices_.size(), before);
     EXPECT_FALSE(consentDone);
-    StepSeconds(10);
+    StepSeconds(31);  // past the longest advertisement
     EXPECT_TRUE(notices_.size() > before || consentDone);
   }
   EXPECT_EQ(Names("rewarded."),
@@ -242,7 +242,7 @@ TEST_F(AdsTest, FullScreenFlows) {
       {"skipping also stops a self-closing ad", AdFormat::Rewarded, true, "adSkipConfirm", 3, with({"hidden"})},
       {"a skip only warns at first", AdFormat::Rewarded, false, "adSkipButton", 3, with({"receivedReward"})},
       {"no close button during the countdown", AdFormat::Interstitial, false, "adCloseButton", 3, with({})},
-      {"close after the countdown", AdFormat::Rewarded, false, "adCloseButton", 9, with({"receivedReward", "hidden"})},
+      {"close after the countdown", AdFormat::Rewarded, false, "adCloseButton", 31, with({"receivedReward", "hidden"})},
       {"close an interstitial", AdFormat::Interstitial, false, "adCloseButton", 6, with({"hidden"})},
   };
   // clang-format on
@@ -279,7 +279,7 @@ TEST_F(AdsTest, FullScreenFlows) {
       }
       Tap(c.tap);
     }
-    StepSeconds(12 - c.tapAt);
+    StepSeconds(32 - c.tapAt);  // past the longest advertisement
     std::vector<std::string> expected;
     for (const std::string& name : c.expected) expected.push_back((rewarded ? "rewarded." : "inter.") + name);
     EXPECT_EQ(Names(), expected);
@@ -288,7 +288,9 @@ TEST_F(AdsTest, FullScreenFlows) {
     EXPECT_EQ(ads().IsShowingFullscreenAd(), !closed);
     EXPECT_EQ(Visible("adCloseButton"), !closed);
     if (const Notice* reward = Last("rewarded.receivedReward")) {
-      EXPECT_EQ(reward->frame, shownFrame + 8 * 60 + 1) << "8 s of unscaled frames, posted to the next";
+      // Unscaled frames of the advertisement's length, posted to the next.
+      EXPECT_GE(reward->frame, shownFrame + 15 * 60 + 1);
+      EXPECT_LE(reward->frame, shownFrame + 30 * 60 + 1);
     }
     Tap("under");
     EXPECT_EQ(gameClicks, closed ? 1 : 0);
@@ -342,13 +344,55 @@ TEST_F(AdsTest, TheRewardedCountdownSaysWhatIsLeft) {
   StepSeconds(1);
   ads().ShowRewardedAd("u");
   const auto label = [this] { return engine_->Find("adCountdown")->GetComponent<Text>()->text; };
-  EXPECT_EQ(label(), "Reward in 8");
+  const std::string first = label();
+  ASSERT_EQ(first.rfind("Reward in ", 0), 0u) << first;
+  const int length = std::stoi(first.substr(10));
+  EXPECT_GE(length, 15);
+  EXPECT_LE(length, 30);
   StepSeconds(2.5);
-  EXPECT_EQ(label(), "Reward in 6");
-  StepSeconds(6);
+  EXPECT_EQ(label(), "Reward in " + std::to_string(length - 2));
+  StepSeconds(length - 2);
   EXPECT_EQ(label(), "Reward earned!");
   EXPECT_FALSE(Visible("adSkipButton"));
   EXPECT_TRUE(Visible("adCloseButton"));
+}
+
+// As real ones: a rewarded advertisement lasts 15-30 s and pays at its end; an interstitial lasts
+// 5-15 s and can be closed after 5. Lengths differ from one to the next and repeat with the seed.
+TEST_F(AdsTest, AdvertisementsLastAsRealOnesDo) {
+  const auto lengths = [this](uint64_t seed) {
+    Start(AdBehaviour::Always, true, seed);
+    Initialize();
+    std::vector<double> seconds;
+    for (int i = 0; i < 12; ++i) {
+      const bool rewarded = i % 2 == 0;
+      rewarded ? ads().LoadRewardedAd("u") : ads().LoadInterstitial("u");
+      StepSeconds(1);
+      notices_.clear();
+      rewarded ? ads().ShowRewardedAd("u") : ads().ShowInterstitial("u");
+      const int64_t shown = Frame();
+      if (!rewarded) {
+        StepSeconds(4.9);
+        EXPECT_FALSE(Visible("adCloseButton")) << "no close before 5 s";
+        StepSeconds(0.2);
+        EXPECT_TRUE(Visible("adCloseButton") || !ads().IsShowingFullscreenAd()) << "closable after 5 s";
+      }
+      for (int guard = 0; ads().IsShowingFullscreenAd() && guard < 40 * 60; ++guard) Step();
+      seconds.push_back(static_cast<double>(Frame() - shown) / 60);
+      Step();  // the closing notices arrive in the next frame
+      EXPECT_EQ(Names().back(), rewarded ? "rewarded.hidden" : "inter.hidden");
+      if (rewarded) {
+        EXPECT_TRUE(Last("rewarded.receivedReward")) << "played to its end, it pays";
+      }
+      EXPECT_GE(seconds.back(), rewarded ? 15 : 5) << i;
+      EXPECT_LE(seconds.back(), (rewarded ? 30 : 15) + 0.1) << i;
+    }
+    return seconds;
+  };
+  const std::vector<double> one = lengths(3);
+  EXPECT_NE(one[0], one[2]) << "lengths are drawn";
+  EXPECT_NE(one[1], one[3]);
+  EXPECT_EQ(lengths(3), one) << "the same seed, the same lengths";
 }
 
 TEST_F(AdsTest, SameSeedSameOutcomesInTheSameFrames) {

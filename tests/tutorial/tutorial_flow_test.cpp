@@ -260,7 +260,8 @@ TEST(TutorialFlow, TheShippedRoundPlaysANewSaveThroughTheTutorial) {
 // level 5; the same seed plays the same game.
 TEST(TutorialFlow, AutoplayPassesTheTutorialAndReachesLevelFive) {
   const auto play = [](const std::string& folder) {
-    const GameRun run = RunGame("--headless --autoplay --seed 8 --seconds 240 --data-dir " + folder);
+    // Five minutes: the rewarded advertisements it watches on the way last 15-30 s each.
+    const GameRun run = RunGame("--headless --autoplay --seed 8 --seconds 300 --data-dir " + folder);
     std::vector<std::string> fights;
     for (const std::string& line : run.lines)
       if (line.starts_with("fight ")) fights.push_back(line);

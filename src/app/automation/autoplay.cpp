@@ -17,6 +17,7 @@
 #include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/services/ad_network.h"
 #include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -84,7 +85,15 @@ Autoplay::Autoplay(engine::Engine& engine, engine::Backend& backend, FightLine o
     : engine_(engine),
       backend_(backend),
       onFight_(std::move(onFight)),
-      random_(engine.random.seed() ^ kOwnSeedSalt) {}
+      random_(engine.random.seed() ^ kOwnSeedSalt) {
+  const std::weak_ptr<int> alive = alive_;
+  engine.ads().interstitial.displayed.Add([this, alive](const std::string&, const engine::AdInfo&) {
+    if (!alive.expired()) ++interstitialsShown_;
+  });
+  engine.ads().rewarded.displayed.Add([this, alive](const std::string&, const engine::AdInfo&) {
+    if (!alive.expired()) ++rewardedShown_;
+  });
+}
 
 void Autoplay::BeforeFrame() {
   if (drag_.active()) {
@@ -469,10 +478,21 @@ void Autoplay::TrackFight() {
   char line[128];
   std::snprintf(line, sizeof line, "fight %d level %d %s in %.1f s coins %d", ++fights_, shownLevel,
                 won ? "WIN" : "LOSE", ended_->seconds, Coins());
-  const FightRecord record{
-      fights_,          shownLevel,  won,          ended_->seconds, engine_.clock.unscaledTime,
-      ended_->coins,    Coins(),     ended_->skin, ended_->health,  ended_->board,
-      ended_->opponent, ended_->hits};
+  const FightRecord record{fights_,
+                           shownLevel,
+                           won,
+                           ended_->seconds,
+                           engine_.clock.unscaledTime,
+                           ended_->coins,
+                           Coins(),
+                           ended_->skin,
+                           ended_->health,
+                           ended_->board,
+                           ended_->opponent,
+                           ended_->hits,
+                           interstitialsShown_,
+                           rewardedShown_};
+  interstitialsShown_ = rewardedShown_ = 0;
   ended_.reset();
   engine_.log.Info(std::string("autoplay: ") + line);
   if (onFight_) onFight_(line);

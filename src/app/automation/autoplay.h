@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ struct FightRecord {
   int boardStrength = 0;   // the board in level-0 items: an item of level n counts 2^n
   int opponentHealth = 0;  // at the start
   int hitsTaken = 0;       // times the player's health fell
+  int interstitials = 0;   // advertisements shown since the previous fight's row, of each kind
+  int rewarded = 0;
 };
 
 // A built-in player. It only reads the game to decide and acts only through pointer input, the way
@@ -165,6 +168,10 @@ class Autoplay {
   std::optional<Ended> ended_;
   engine::Weak<GameManager> endedIn_;
   int fights_ = 0;
+  // Advertisements shown since the last fight was reported; the ad network's notices reach these
+  // only while this player lives.
+  int interstitialsShown_ = 0, rewardedShown_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace md

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include "app/simulate/plot/chart.h"
 #include "app/simulate/plot/png_writer.h"
@@ -22,15 +24,16 @@ void AddPoint(plot::BandSeries& s, double x, const Spread& spread) {
   s.outerHigh.push_back(spread.max);
 }
 
-// The by-level plots show the levels with their own opponents and a little beyond (past level 70
-// the opponent stays the last skin); fights.csv has them all.
+// The win rates show the levels with their own opponents and a little beyond (past level 70 the
+// opponent stays the last skin); the fight lengths show every level reached, on a logarithmic axis
+// past this; fights.csv has them all.
 constexpr int kLevelsShown = 100;
 
-int TopLevel(const std::vector<Career>& careers) {
+int TopLevel(const std::vector<Career>& careers, int most = kLevelsShown) {
   int top = 1;
   for (const Career& c : careers)
     for (const FightRecord& f : c) top = std::max(top, f.level);
-  return std::min(top, kLevelsShown);
+  return std::min(top, most);
 }
 
 plot::ChartSpec DurationByLevel(const std::vector<Career>& careers) {
@@ -44,13 +47,16 @@ plot::ChartSpec DurationByLevel(const std::vector<Career>& careers) {
                        40,
                        "LINE MEDIAN, DARK BAND QUARTILES, LIGHT BAND MIN-MAX, GREEN: THE 10-40 S TARGET"};
   plot::BandSeries s{"FIGHT LENGTH", kBlue, {}, {}, {}, {}, {}, {}};
-  for (int level = 1; level <= TopLevel(careers); ++level) {
-    std::vector<double> seconds;
-    for (const Career& c : careers)
-      for (const FightRecord& f : c)
-        if (f.level == level) seconds.push_back(f.seconds);
-    if (!seconds.empty()) AddPoint(s, level, SpreadOf(seconds));
-  }
+  const int top = TopLevel(careers, std::numeric_limits<int>::max());
+  spec.logX = top > kLevelsShown;
+  if (spec.logX) spec.xLabel = "LEVEL, LOGARITHMIC SCALE";
+  std::vector<std::vector<double>> seconds(static_cast<size_t>(top) + 1);
+  for (const Career& c : careers)
+    for (const FightRecord& f : c)
+      if (f.level >= 1 && f.level <= top) seconds[static_cast<size_t>(f.level)].push_back(f.seconds);
+  for (int level = 1; level <= top; ++level)
+    if (!seconds[static_cast<size_t>(level)].empty())
+      AddPoint(s, level, SpreadOf(std::move(seconds[static_cast<size_t>(level)])));
   spec.series.push_back(s);
   return spec;
 }
@@ -88,7 +94,7 @@ plot::ChartSpec WinRateByLevel(const std::vector<Career>& careers) {
 
 plot::ChartSpec OverTime(const std::vector<Career>& careers, double hours, bool coins) {
   plot::ChartSpec spec;
-  spec.title = coins ? "COINS OVER PLAY TIME" : "LEVEL REACHED OVER PLAY TIME";
+  spec.title = coins ? "COINS AT FIGHT START OVER PLAY TIME" : "LEVEL REACHED OVER PLAY TIME";
   spec.xLabel = "GAME HOURS";
   spec.yLabel = coins ? "COINS" : "LEVEL";
   spec.yMin = 0.0;
@@ -106,6 +112,10 @@ plot::ChartSpec OverTime(const std::vector<Career>& careers, double hours, bool 
 
 bool WritePng(const plot::Canvas& canvas, const std::string& path, std::string* error) {
   const std::vector<uint8_t> png = plot::EncodePng(canvas.width(), canvas.height(), canvas.pixels());
+  if (png.empty()) {
+    if (error) *error = "cannot encode " + path;
+    return false;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   out.close();

@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kBandLevels = 10;
 constexpr int kSkinLevels = 70;  // a level has its own opponent skin up to here
+constexpr int kLastSkin = kSkinLevels - 1;
+constexpr int kEarlyLevels = 10;  // the first hour's levels, right after the tutorial
+constexpr int kStuckBelow = 40;   // a player without advertisements must not stall below here
+constexpr double kHour = 3600;
 
 double Quantile(const std::vector<double>& sorted, double q) {
   if (sorted.empty()) return 0;
@@ -60,10 +64,82 @@ int CoinsAt(const Career& career, double playTime) {
   int coins = 0;
   for (const FightRecord& f : career) {
     if (f.playTime > playTime) break;
-    coins = f.coinsAfter;
+    coins = f.coinsBefore;
   }
   return coins;
 }
+
+namespace {
+
+// The longest losing run among fights below `belowLevel`.
+int LongestLosingRun(const Career& career, int belowLevel) {
+  int run = 0, longest = 0;
+  for (const FightRecord& f : career) {
+    if (f.level >= belowLevel) continue;
+    run = f.won ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+void FigureAdvertisements(const std::vector<Career>& careers, double hours, BalanceFigures& out) {
+  std::vector<double> firstInter, firstRewarded, inter, rewarded, firstAt;
+  for (const Career& career : careers) {
+    int hourInter = 0, hourRewarded = 0, allInter = 0, allRewarded = 0, wins = 0;
+    bool seen = false;
+    for (const FightRecord& f : career) {
+      wins += f.won ? 1 : 0;
+      if (f.playTime <= kHour) hourInter += f.interstitials, hourRewarded += f.rewarded;
+      allInter += f.interstitials;
+      allRewarded += f.rewarded;
+      // Shown at the end of this fight, before its row: its win counts.
+      if (f.interstitials > 0 && !seen) {
+        seen = true;
+        firstAt.push_back(f.playTime);
+        out.firstInterstitialWins =
+            out.firstInterstitialWins < 0 ? wins : std::min(out.firstInterstitialWins, wins);
+      }
+    }
+    const double played = hours > 0 ? hours : 1;
+    firstInter.push_back(hourInter);
+    firstRewarded.push_back(hourRewarded);
+    inter.push_back(allInter / played);
+    rewarded.push_back(allRewarded / played);
+    out.firstHourInterstitialsMost = std::max(out.firstHourInterstitialsMost, hourInter);
+  }
+  // A first hour that was not played whole counts as far as it went.
+  const double firstHour = std::min(hours, 1.0);
+  out.firstHourInterstitials = SpreadOf(firstInter).median / firstHour;
+  out.firstHourRewarded = SpreadOf(firstRewarded).median / firstHour;
+  out.interstitialsPerHour = SpreadOf(inter).median;
+  out.rewardedPerHour = SpreadOf(rewarded).median;
+  if (!firstAt.empty()) out.firstInterstitialSeconds = SpreadOf(firstAt).median;
+}
+
+void FigureEarlyLevels(const std::vector<Career>& careers, BalanceFigures& out) {
+  std::vector<double> rates, runs;
+  for (const Career& career : careers) {
+    int fights = 0, wins = 0;
+    for (const FightRecord& f : career)
+      if (f.level <= kEarlyLevels) ++fights, wins += f.won ? 1 : 0;
+    if (fights == 0) continue;
+    rates.push_back(100.0 * wins / fights);
+    const int run = LongestLosingRun(career, kEarlyLevels + 1);
+    runs.push_back(run);
+    out.earlyStreakWorst = std::max(out.earlyStreakWorst, run);
+  }
+  out.earlyWinRate = SpreadOf(rates).median;
+  out.earlyStreakMedian = static_cast<int>(std::lround(SpreadOf(runs).median));
+  for (const Career& career : careers) {
+    out.streakBefore40 = std::max(out.streakBefore40, LongestLosingRun(career, kStuckBelow));
+    const bool past = !career.empty() && LevelAfter(career.back()) > kSkinLevels;
+    out.pastLastSkin += past ? 1 : 0;
+    out.wearLastSkin += past && std::any_of(career.begin(), career.end(),
+                                            [](const FightRecord& f) { return f.skin == kLastSkin; });
+  }
+}
+
+}  // namespace
 
 std::vector<int> LossStreaksByLevel(const Career& career, int levels) {
   std::vector<int> longest(static_cast<size_t>(std::max(levels, 0)), 0);
@@ -144,6 +220,8 @@ BalanceFigures Figure(const std::vector<Career>& careers, double hours) {
       levels.push_back(LevelAt(career, std::min<double>(hour, hours) * 3600));
     out.levelPerHour.push_back(SpreadOf(levels).median);
   }
+  FigureAdvertisements(careers, hours, out);
+  FigureEarlyLevels(careers, out);
   return out;
 }
 
@@ -162,6 +240,22 @@ std::string FormatFigures(const BalanceFigures& f) {
       f.worstStreak, f.worstStreakLevel, f.medianStreakWorst, f.medianStreakLevel));
   add(Printf("level reached: median %.0f, range %.0f-%.0f\n", f.levelReached.median, f.levelReached.min,
              f.levelReached.max));
+  add(
+      Printf("levels 1-10: median career won %.0f%%, longest losing run %d (any career: %d); "
+             "below level 40 the longest losing run is %d\n",
+             f.earlyWinRate, f.earlyStreakMedian, f.earlyStreakWorst, f.streakBefore40));
+  add(
+      Printf("advertisements a game hour (median career): first hour %.1f interstitials (at most %d in a "
+             "career) and %.1f rewarded; overall %.1f interstitials and %.1f rewarded\n",
+             f.firstHourInterstitials, f.firstHourInterstitialsMost, f.firstHourRewarded,
+             f.interstitialsPerHour, f.rewardedPerHour));
+  if (f.firstInterstitialWins < 0)
+    text += "first interstitial: none shown\n";
+  else
+    add(Printf("first interstitial: median career at %.1f min of play; the earliest after %d won fights\n",
+               f.firstInterstitialSeconds / 60, f.firstInterstitialWins));
+  add(Printf("careers past level %d: %d, of which %d wore the last skin (%d)\n", kSkinLevels, f.pastLastSkin,
+             f.wearLastSkin, kLastSkin));
   text += "median level after each game hour:";
   for (double level : f.levelPerHour) add(Printf(" %.0f", level));
   text += "\nlevels   fights  won   median s  quartiles s\n";

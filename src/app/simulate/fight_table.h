@@ -12,7 +12,7 @@ namespace md::simulate {
 // columns without the first.
 constexpr const char* kFightColumns =
     "career,fight,level,result,duration_s,coins_before,coins_after,skin,skin_health,board_strength,"
-    "opponent_health,hits_taken,play_time_s";
+    "opponent_health,hits_taken,play_time_s,interstitials,rewarded";
 
 struct CareerFight {
   int career = 0;

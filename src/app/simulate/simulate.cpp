@@ -33,16 +33,6 @@ struct Running {
   std::string file() const { return folder.path() + "/fights.csv"; }
 };
 
-std::vector<std::string> CareerArgs(const SimulateOptions& options, int career, const std::string& folder) {
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.3f", options.hours * 3600);
-  return {"--headless",   "--autoplay",
-          "--seed",       std::to_string(CareerSeed(options.seed, career)),
-          "--data-dir",   folder,
-          "--seconds",    seconds,
-          "--fights-csv", folder + "/fights.csv"};
-}
-
 double LastPlayTime(const std::string& file) {
   const Career fights = ReadCareerFile(file);
   return fights.empty() ? 0 : fights.back().playTime;
@@ -100,8 +90,9 @@ int RunSimulate(const std::vector<std::string>& args, const char* argv0) {
   if (const int abandoned = RemoveAbandonedScratchFolders(scratch))
     std::fprintf(stderr, "simulate: removed %d career folders in %s that an ended run had left\n", abandoned,
                  scratch.c_str());
-  std::fprintf(stderr, "simulate: %d careers of %g game hours, %d at a time, seed %llu\n", options.careers,
-               options.hours, jobs, static_cast<unsigned long long>(options.seed));
+  std::fprintf(stderr, "simulate: %d careers of %g game hours, %d at a time, seed %llu, ads %s\n",
+               options.careers, options.hours, jobs, static_cast<unsigned long long>(options.seed),
+               options.ads.c_str());
 
   std::vector<Career> careers(static_cast<size_t>(options.careers));
   const StopSignals stop;

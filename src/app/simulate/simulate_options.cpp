@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/parse_number.h"
+#include "platform/services/local_services.h"
 
 namespace md::simulate {
 namespace {
@@ -43,6 +45,10 @@ SimulateParse ParseSimulateOptions(const std::vector<std::string>& args) {
     } else if (arg == "--out") {
       if (!hasValue || v.empty()) return {std::nullopt, "--out needs a folder"};
       options.out = v;
+    } else if (arg == "--ads") {
+      if (!hasValue || !engine::ParseAdBehaviour(v))
+        return {std::nullopt, "--ads needs normal, always, never or flaky"};
+      options.ads = v;
     } else {
       return {std::nullopt, "unknown simulate option " + arg + " (see simulate --help)"};
     }
@@ -61,6 +67,8 @@ std::string SimulateUsage() {
          "  --jobs J      careers played at once (default: one a processor core)\n"
          "  --seed S      base seed (default 1); career k plays with a seed made from S and k only,\n"
          "                so its results do not depend on --jobs\n"
+         "  --ads MODE    how the careers' ad network behaves: normal (default), always, never\n"
+         "                (every advertisement refused: no rewards) or flaky\n"
          "  --out DIR     output folder (default ./simulation), created when missing:\n"
          "                  fights.csv             one row a fight of every career\n"
          "                  summary.txt            the balance figures\n"
@@ -71,6 +79,14 @@ std::string SimulateUsage() {
          "\n"
          "Progress goes to stderr. Exit code 0 when every career ran, 1 when one failed, 2 for bad\n"
          "options.\n";
+}
+
+std::vector<std::string> CareerArgs(const SimulateOptions& options, int career, const std::string& folder) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", options.hours * 3600);
+  return {"--headless", "--autoplay", "--seed",       std::to_string(CareerSeed(options.seed, career)),
+          "--data-dir", folder,       "--seconds",    seconds,
+          "--ads",      options.ads,  "--fights-csv", folder + "/fights.csv"};
 }
 
 uint64_t CareerSeed(uint64_t base, int career) {

@@ -14,6 +14,7 @@ struct SimulateOptions {
   int jobs = 0;      // careers run at once; 0: one a processor core
   uint64_t seed = 1;
   std::string out = "simulation";
+  std::string ads = "normal";  // the careers' --ads mode
 };
 
 struct SimulateParse {
@@ -24,6 +25,8 @@ struct SimulateParse {
 // The arguments after "simulate".
 SimulateParse ParseSimulateOptions(const std::vector<std::string>& args);
 std::string SimulateUsage();
+// The command line of career k's own run, which plays in `folder`.
+std::vector<std::string> CareerArgs(const SimulateOptions& options, int career, const std::string& folder);
 // Career k's seed: from the base seed and k alone, so a career plays the same with any job count.
 uint64_t CareerSeed(uint64_t base, int career);
 

@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kDefaultFileName = "remote_config.json";
+constexpr const char* kShippedFile = "config/remote_config.json";
 
 // Checked before parsing, so that a hostile file costs no deep recursion anywhere.
 bool NestedDeeperThan(const std::string& text, int limit) {
@@ -40,8 +41,13 @@ std::string Quoted(std::string_view key) {
 
 }  // namespace
 
-RemoteConfigRead ReadRemoteConfigFile(const std::string& path) {
+RemoteConfigRead ReadRemoteConfigFile(const std::string& path, const std::string& fallback) {
   RemoteConfigRead read;
+  if (!fallback.empty()) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::status(path, error)))
+      return ReadRemoteConfigFile(fallback);
+  }
   if (path.empty()) {
     read.missing = true;
     read.message = "no configuration file (no data folder)";
@@ -123,7 +129,10 @@ FileRemoteConfig::FileRemoteConfig(Engine& engine, const LocalServiceSettings& s
       path_(!settings.remoteConfigFile.empty() ? settings.remoteConfigFile
             : engine.storage.dataFolder().empty()
                 ? std::string()
-                : Storage::Join(engine.storage.dataFolder(), kDefaultFileName)) {}
+                : Storage::Join(engine.storage.dataFolder(), kDefaultFileName)),
+      shipped_(settings.remoteConfigFile.empty() && !engine.config().contentFolder.empty()
+                   ? engine.ContentPath(kShippedFile)
+                   : std::string()) {}
 
 FileRemoteConfig::~FileRemoteConfig() {
   for (auto& worker : workers_) worker.wait();
@@ -143,7 +152,7 @@ void FileRemoteConfig::FetchAsync(double cacheExpirationSeconds,
     return;
   }
   std::shared_future<RemoteConfigRead> read =
-      std::async(std::launch::async, ReadRemoteConfigFile, path_).share();
+      std::async(std::launch::async, ReadRemoteConfigFile, path_, shipped_).share();
   // Finished workers stay listed until the next fetch; only the destructor must wait for them.
   workers_.remove_if([](const auto& worker) {
     return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -22,12 +22,15 @@ struct RemoteConfigRead {
 };
 
 // Reads and checks a configuration file; safe on any file (size, depth and encoding are bounded).
-RemoteConfigRead ReadRemoteConfigFile(const std::string& path);
+// A missing `path` reads `fallback` instead, when one is named.
+RemoteConfigRead ReadRemoteConfigFile(const std::string& path, const std::string& fallback = {});
 // `key` of `values` as a 64-bit whole number: a JSON integer or a decimal string.
 ConfigLong ReadConfigLong(const nlohmann::json& values, std::string_view key);
 
 // Remote configuration read from a JSON file on a worker thread and delivered after a short delay,
-// as a real fetch would be.
+// as a real fetch would be: the file named in the settings, else `remote_config.json` in the data
+// folder, else the values the game ships (`config/remote_config.json` of the content), which the
+// service serves to every player who has no file of their own.
 class FileRemoteConfig : public RemoteConfigClient {
  public:
   static constexpr double kFetchSeconds = 0.6;
@@ -49,6 +52,7 @@ class FileRemoteConfig : public RemoteConfigClient {
 
   Engine& engine_;
   std::string path_;
+  std::string shipped_;  // read when the data folder has no file; empty with a named file
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::list<std::shared_future<RemoteConfigRead>> workers_;
   LastFetchStatus status_ = LastFetchStatus::Pending;

@@ -187,7 +187,13 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
   Showing showing;
   showing.format = format;
   showing.info = info;
-  showing.seconds = format == AdFormat::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
+  if (format == AdFormat::Rewarded) {
+    showing.length = random_.Range(kShortestRewardedSeconds, kLongestRewardedSeconds);
+    showing.seconds = showing.length;
+  } else {
+    showing.length = random_.Range(kShortestInterstitialSeconds, kLongestInterstitialSeconds);
+    showing.seconds = std::min(kInterstitialCloseAfter, showing.length);
+  }
   showing.shownFrame = engine_.clock.frameCount;
   showing_ = showing;
   const auto creatives = AdCreatives();
@@ -209,12 +215,15 @@ std::string LocalAdNetwork::CountdownText() const {
 void LocalAdNetwork::Tick(float frameSeconds) {
   const double seconds = static_cast<double>(frameSeconds);
   // The frame that showed the ad does not count: its time passed before the ad appeared.
-  if (showing_ && !showing_->finished && engine_.clock.frameCount != showing_->shownFrame) {
+  if (showing_ && engine_.clock.frameCount != showing_->shownFrame) {
     showing_->elapsed += seconds;
-    if (showing_->elapsed >= showing_->seconds - kEpsilon)
+    if (showing_->finished) {
+      if (settings_.adsCloseThemselves && showing_->elapsed >= showing_->length - kEpsilon) Close();
+    } else if (showing_->elapsed >= showing_->seconds - kEpsilon) {
       FinishCountdown();
-    else
+    } else {
       overlay_.SetCountdown(CountdownText());
+    }
   }
   if (consentShowing_ && settings_.adsCloseThemselves) {
     consentSeconds_ += seconds;
@@ -237,7 +246,7 @@ void LocalAdNetwork::FinishCountdown() {
     Post([this, info] { rewarded.receivedReward.Raise(info.adUnitIdentifier, AdReward{"reward", 1}, info); });
   }
   overlay_.ShowCloseButton();
-  if (settings_.adsCloseThemselves) Close();
+  if (settings_.adsCloseThemselves && showing_->elapsed >= showing_->length - kEpsilon) Close();
 }
 
 void LocalAdNetwork::Close() {

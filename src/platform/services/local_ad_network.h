@@ -21,8 +21,11 @@ namespace engine {
 // its own generator, and advertisements drawn on an overlay canvas.
 class LocalAdNetwork : public AdNetwork {
  public:
-  static constexpr double kInterstitialSeconds = 5;
-  static constexpr double kRewardedSeconds = 8;
+  // As real ones last: a rewarded video pays at its end; an interstitial can be closed after a
+  // few seconds and otherwise plays to its end.
+  static constexpr float kShortestRewardedSeconds = 15, kLongestRewardedSeconds = 30;
+  static constexpr float kShortestInterstitialSeconds = 5, kLongestInterstitialSeconds = 15;
+  static constexpr double kInterstitialCloseAfter = 5;
   static constexpr double kBannerRefreshSeconds = 30;
   static constexpr double kConsentAutoAcceptSeconds = 1;
   static constexpr float kScreenPoints = 360;  // a phone's width in density-independent points
@@ -91,7 +94,8 @@ class LocalAdNetwork : public AdNetwork {
   struct Showing {
     AdFormat format;
     AdInfo info;
-    double seconds = 0;  // of the countdown
+    double seconds = 0;  // of the countdown: until the close button (and a rewarded one's reward)
+    double length = 0;   // the whole advertisement; one that closes itself closes at its end
     double elapsed = 0;
     int64_t shownFrame = 0;
     bool finished = false;

@@ -1,6 +1,8 @@
 #include "app/simulate/plot/png_writer.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -16,24 +18,24 @@ TEST(PngWriter, ChecksumsMatchTheirStandards) {
   const std::string check = "123456789";
   const auto* data = reinterpret_cast<const uint8_t*>(check.data());
   EXPECT_EQ(Crc32(data, check.size()), 0xCBF43926u);
-  const std::string wiki = "Wikipedia";
-  EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>(wiki.data()), wiki.size()), 0x11E60398u);
-  EXPECT_EQ(Adler32(nullptr, 0), 1u);
 }
 
-// Walks the chunks: each length, type and CRC must hold, and the stored blocks must give back the
-// rows (a filter byte, then the pixels) with the zlib trailer's checksum.
-TEST(PngWriter, WritesValidChunksAndStoredBlocks) {
+// Walks the chunks: each length, type and CRC must hold, the image data must inflate to the rows (a
+// filter byte, then the pixels), and a PNG reader must give back the pixels.
+TEST(PngWriter, WritesValidChunksThatInflateAndDecodeToThePixels) {
   // clang-format off
-  const struct { int width, height; } sizes[] = {
-      {1, 1},
-      {3, 2},
-      {200, 150},  // more than one stored block of 65535 bytes
+  const struct { int width, height; bool flat; } sizes[] = {
+      {1, 1, false},
+      {3, 2, false},
+      {200, 150, false},  // more than 64 KiB of rows
+      {1200, 720, true},  // a plot's size, mostly one colour
   };
   // clang-format on
   for (const auto& size : sizes) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(size.width * size.height * 3));
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    std::vector<uint8_t> rgb(static_cast<size_t>(size.width * size.height * 3), 255);
+    if (!size.flat)
+      for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
     const std::vector<uint8_t> png = EncodePng(size.width, size.height, rgb);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(std::string(png.begin(), png.begin() + 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -57,22 +59,11 @@ TEST(PngWriter, WritesValidChunksAndStoredBlocks) {
       at += 12 + length;
     }
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    ASSERT_GE(zlib.size(), 6u);
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-      ASSERT_LE(at + 5, zlib.size());
-      last = zlib[at] & 1;
-      const size_t n = zlib[at + 1] | size_t{zlib[at + 2]} << 8;
-      EXPECT_EQ(n ^ 0xFFFF, zlib[at + 3] | size_t{zlib[at + 4]} << 8);
-      raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at + 5),
-                 zlib.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
-      at += 5 + n;
-    }
-    ASSERT_EQ(at + 4, zlib.size());
-    EXPECT_EQ(Adler32(raw.data(), raw.size()), Big32(zlib, at));
     const size_t stride = static_cast<size_t>(size.width) * 3;
-    ASSERT_EQ(raw.size(), static_cast<size_t>(size.height) * (stride + 1));
+    std::vector<uint8_t> raw(static_cast<size_t>(size.height) * (stride + 1) + 1);
+    uLongf rawSize = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, zlib.data(), static_cast<uLong>(zlib.size())), Z_OK);
+    ASSERT_EQ(rawSize, raw.size() - 1);
     for (int y = 0; y < size.height; ++y) {
       const size_t row = static_cast<size_t>(y) * (stride + 1);
       EXPECT_EQ(raw[row], 0);
@@ -80,6 +71,25 @@ TEST(PngWriter, WritesValidChunksAndStoredBlocks) {
                              raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + stride),
                              rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride)));
     }
+    if (size.flat) {
+      EXPECT_LT(png.size(), rgb.size() / 100) << "a flat picture deflates";
+    }
+
+    SDL_Surface* read = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    ASSERT_NE(read, nullptr) << SDL_GetError();
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(read);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->w, size.width);
+    ASSERT_EQ(pixels->h, size.height);
+    bool same = true;
+    for (int y = 0; y < size.height; ++y)
+      same =
+          same && std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride),
+                             rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * stride),
+                             static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch);
+    SDL_FreeSurface(pixels);
+    EXPECT_TRUE(same) << "the decoded pixels differ";
   }
 }
 

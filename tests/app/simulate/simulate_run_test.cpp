@@ -40,6 +40,7 @@ TEST(Simulate, ACareerPlaysTheSameWhateverTheNumberOfJobs) {
   ASSERT_EQ(b.exitCode, 0);
   const std::string csv = Read(one.File("fights.csv"));
   EXPECT_EQ(csv.rfind("career,fight,level,result,duration_s,", 0), 0u);
+  EXPECT_NE(csv.find(",interstitials,rewarded\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n0,1,1,"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n1,1,1,"), std::string::npos) << csv;
   EXPECT_EQ(csv, Read(two.File("fights.csv")));
@@ -53,7 +54,7 @@ TEST(Simulate, ACareerPlaysTheSameWhateverTheNumberOfJobs) {
 TEST(Simulate, HelpAndBadOptions) {
   const GameRun help = RunGame("simulate --help");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* flag : {"--careers", "--hours", "--jobs", "--seed", "--out"})
+  for (const char* flag : {"--careers", "--hours", "--jobs", "--seed", "--ads", "--out"})
     EXPECT_GE(help.Find(flag), 0) << flag;
   const GameRun bad = RunGame("simulate --careers none");
   EXPECT_EQ(bad.exitCode, 2);

@@ -64,6 +64,16 @@ std::vector<double> NiceTicks(double low, double high, int count) {
   return ticks;
 }
 
+std::vector<double> LogTicks(double low, double high) {
+  std::vector<double> ticks;
+  if (!(low > 0) || !(high > low)) return {low > 0 ? low : 1};
+  for (double power = std::pow(10, std::floor(std::log10(low))); power <= high * 10; power *= 10)
+    for (double f : {1.0, 2.0, 5.0})
+      if (f * power >= low * (1 - 1e-9) && f * power <= high * (1 + 1e-9)) ticks.push_back(f * power);
+  if (ticks.empty()) ticks.push_back(low);
+  return ticks;
+}
+
 std::string TickLabel(double value, double step) {
   char text[32];
   if (std::abs(value) < step * 1e-6) return "0";
@@ -98,20 +108,28 @@ Canvas DrawChart(const ChartSpec& spec, int width, int height) {
   if (spec.yMin) yr.low = *spec.yMin;
   if (spec.yMax) yr.high = *spec.yMax;
   yr.Settle();
-  const std::vector<double> xTicks = NiceTicks(xr.low, xr.high, 8), yTicks = NiceTicks(yr.low, yr.high, 6);
-  // The axes reach the outer ticks.
-  xr.low = std::min(xr.low, xTicks.front());
-  xr.high = std::max(xr.high, xTicks.back());
+  const bool logX = spec.logX && xr.low > 0;
+  const std::vector<double> xTicks = logX ? LogTicks(xr.low, xr.high) : NiceTicks(xr.low, xr.high, 8),
+                            yTicks = NiceTicks(yr.low, yr.high, 6);
+  // The axes reach the outer ticks (a logarithmic one ends at the data).
+  if (!logX) {
+    xr.low = std::min(xr.low, xTicks.front());
+    xr.high = std::max(xr.high, xTicks.back());
+  }
   yr.low = std::min(yr.low, yTicks.front());
   yr.high = std::max(yr.high, yTicks.back());
   const double plotW = width - kLeft - kRight, plotH = height - kTop - kBottom;
-  const auto toX = [&](double x) { return kLeft + (x - xr.low) / (xr.high - xr.low) * plotW; };
+  const auto toX = [&](double x) {
+    if (logX) return kLeft + std::log(std::max(x, xr.low) / xr.low) / std::log(xr.high / xr.low) * plotW;
+    return kLeft + (x - xr.low) / (xr.high - xr.low) * plotW;
+  };
   const auto toY = [&](double y) { return kTop + plotH - (y - yr.low) / (yr.high - yr.low) * plotH; };
 
   if (spec.targetHigh > spec.targetLow)
     canvas.FillRect(kLeft, static_cast<int>(toY(spec.targetHigh)), width - kRight,
                     static_cast<int>(toY(spec.targetLow)), kTarget, 0.18f);
-  const double xStep = xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1;
+  // Whole numbers on a logarithmic axis of levels or hours; its labels need no common step.
+  const double xStep = logX ? 1 : xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1;
   const double yStep = yTicks.size() > 1 ? yTicks[1] - yTicks[0] : 1;
   for (double t : yTicks) {
     const int y = static_cast<int>(std::lround(toY(t)));

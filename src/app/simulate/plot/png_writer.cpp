@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include <zlib.h>
+
 namespace md::plot {
 namespace {
-
-constexpr size_t kStoredBlock = 65535;
 
 std::array<uint32_t, 256> CrcTable() {
   std::array<uint32_t, 256> table{};
@@ -39,16 +39,6 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
   return ~crc;
 }
 
-uint32_t Adler32(const uint8_t* data, size_t size) {
-  constexpr uint32_t kMod = 65521;
-  uint32_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % kMod;
-    b = (b + a) % kMod;
-  }
-  return (b << 16) | a;
-}
-
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
   const size_t w = static_cast<size_t>(std::max(width, 0)), h = static_cast<size_t>(std::max(height, 0));
   // Each row starts with filter type 0 (none).
@@ -59,20 +49,11 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y * w * 3);
     raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(w * 3));
   }
-  std::vector<uint8_t> z{0x78, 0x01};
-  for (size_t at = 0; at < raw.size() || at == 0; at += kStoredBlock) {
-    const size_t n = std::min(kStoredBlock, raw.size() - at);
-    const bool last = at + n >= raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n & 0xFF));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n & 0xFF));
-    z.push_back(static_cast<uint8_t>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    if (raw.empty()) break;
-  }
-  PutBig32(z, Adler32(raw.data(), raw.size()));
+  uLongf packed = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> z(packed);
+  if (compress2(z.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  z.resize(packed);
 
   std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
