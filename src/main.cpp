@@ -12,6 +12,7 @@
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "app/database_controler.h"
+#include "app/json_converter.h"
 #include "app/replay/input_session.h"
 #include "app/save_folder_check.h"
 #include "app/save_tools/save_command.h"
@@ -434,6 +435,10 @@ int main(int argc, char** argv) {
   engine.Boot(md::scenes::kLobbyScene);
   if (!saveProblem.empty() && md::DatabaseControler::instance)
     md::DatabaseControler::instance->SaveUnavailable(saveProblem);
+  md::JsonConverter* saveStore =
+      md::DatabaseControler::instance ? md::DatabaseControler::instance->jsonConverter : nullptr;
+  // A headless run of its own goes flat out; scripts and replays keep the paced run's frames.
+  if (saveStore && headless && !script && !replay) saveStore->SetUnpaced(true);
 
   std::unique_ptr<md::Autoplay> player;
   if (autoplay)
@@ -477,6 +482,11 @@ int main(int argc, char** argv) {
         engine.log.Error("audio: " + error);
     }
     const int code = EndRun(run);
+    if (saveStore && saveStore->lastWriteFailed()) {
+      engine.log.Error("the run ended without its progress on disk: the last write of " +
+                       saveStore->SavePath() + " failed");
+      written = false;
+    }
     if (window && !headless && saveProblem.empty()) {
       const engine::SdlBackend::Placement at = window->placement();
       md::WindowSettings left;

@@ -26,6 +26,7 @@ GamePlay_UIManager& Ui() {
 }
 
 int SaveWrites(GameHarness& game, int from = 0) {
+  game.SettleSave();
   int count = 0;
   const auto& lines = game.engine().log.captured();
   for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
@@ -58,6 +59,7 @@ TEST_F(BattleFlowTest, BattleStartSetsUpTheHudAndTheFighters) {
   EXPECT_EQ(game.engine().Find("mainPlayer")->tag, "Player");
   EXPECT_EQ(game.engine().Find("mainOpponent")->tag, "Opponent");
   // The replay of the saved skins wrote the file, in the save's compact layout.
+  game.SettleSave();
   EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
 }
 
@@ -73,6 +75,7 @@ TEST_F(BattleFlowTest, FightButtonWakesAfterOneSecondAndStartsTheFightThroughThe
   ASSERT_TRUE(game.StepUntil([] { return Game().IsFighting(); }, 120));
   // Nothing changed since the battle start wrote it, so the write is skipped but the file is current.
   EXPECT_EQ(SaveWrites(game, before), 0);
+  game.SettleSave();
   EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
 }
 
@@ -128,6 +131,7 @@ TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceExceptTheLast) {
     game.StepFrames(1);
     ASSERT_TRUE(Game().IsEndGame());
     EXPECT_EQ(Save().SkinSlotData.GetVictorySkin(c.level), c.marked) << c.level;
+    game.SettleSave();
     EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
   }
 }
