@@ -13,6 +13,7 @@ void FrameStats::Add(double seconds) {
   ++buckets_[static_cast<size_t>(bucket)];
   ++count_;
   worst_ = std::max(worst_, seconds);
+  total_ += seconds;
 }
 
 double FrameStats::Percentile(double fraction) const {
@@ -31,8 +32,8 @@ double FrameStats::Percentile(double fraction) const {
 std::string FrameStats::Summary() const {
   char text[160];
   std::snprintf(text, sizeof text,
-                "frame work: %lld frames, p50 %.3f ms, p90 %.3f ms, p99 %.3f ms, worst %.3f ms",
-                static_cast<long long>(count_), Percentile(0.5) * 1000, Percentile(0.9) * 1000,
+                "frame work: %lld frames in %.3f s, p50 %.3f ms, p90 %.3f ms, p99 %.3f ms, worst %.3f ms",
+                static_cast<long long>(count_), total_, Percentile(0.5) * 1000, Percentile(0.9) * 1000,
                 Percentile(0.99) * 1000, worst_ * 1000);
   return text;
 }

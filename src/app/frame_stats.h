@@ -16,10 +16,11 @@ class FrameStats {
   void Add(double seconds);
   int64_t count() const { return count_; }
   double worst() const { return worst_; }
+  double total() const { return total_; }
   // The time that `fraction` of the frames stayed within: the upper edge of the bucket that frame
   // falls in, never above the worst.
   double Percentile(double fraction) const;
-  // "frame work: N frames, p50 A ms, p90 B ms, p99 C ms, worst D ms".
+  // "frame work: N frames in T s, p50 A ms, p90 B ms, p99 C ms, worst D ms".
   std::string Summary() const;
 
  private:
@@ -27,6 +28,7 @@ class FrameStats {
   std::array<int64_t, kBuckets> buckets_{};
   int64_t count_ = 0;
   double worst_ = 0;
+  double total_ = 0;
 };
 
 }  // namespace md

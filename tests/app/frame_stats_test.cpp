@@ -54,7 +54,7 @@ TEST(FrameStats, ARunLogsItsFirstCompleteFrameAndPrintsItsFrameTimes) {
   const GameRun run = RunGame("--headless --seed 1 --seconds 1 --stats --data-dir " + folder.path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.Find("first complete frame after "), -1);
-  const int stats = run.Find("frame work: 61 frames, p50 ");
+  const int stats = run.Find("frame work: 61 frames in ");
   ASSERT_NE(stats, -1);
   EXPECT_NE(run.lines[static_cast<size_t>(stats)].find(", worst "), std::string::npos);
   const GameRun plain = RunGame("--headless --seed 1 --seconds 1 --data-dir " + folder.path());
