@@ -24,7 +24,9 @@
 namespace {
 
 constexpr int kPurchases = 20;
-constexpr int kPurchasesPerBoard = 5;  // the prepared board has six free slots
+constexpr int kPreparedItems = 6;      // bench::PrepareFolder's board
+constexpr int kPurchasesPerBoard = 5;  // of its six free slots
+constexpr int kCoins = 100000;
 constexpr auto kSlowDisk = std::chrono::milliseconds(50);
 // After each purchase, frames paced at 60 a second as in a window, past the writer's deadline.
 constexpr int kPacedFramesAfter = 18;
@@ -53,6 +55,11 @@ SaveFrames PurchaseFrames(bool slow) {
   SaveFrames frames;
   for (int i = 0; i < kPurchases; ++i) {
     if (i % kPurchasesPerBoard == 0) {
+      // The board as prepared again, with coins for every purchase.
+      md::Database& records = md::DatabaseControler::instance->Database;
+      for (int slot = kPreparedItems; slot < static_cast<int>(records.SkillSlotData.slotDatas.size()); ++slot)
+        records.SkillSlotData.RemoveSkill(slot);
+      records.PlayerInfoData.OverrideValueDatabase(md::TypeDatabase::Coin, kCoins);
       store->Flush();
       game.scenes.LoadScene(md::scenes::kBattleScene);
       for (int f = 0; f < 90; ++f) game.Frame(bench::kStep);  // the buttons wake after a second
