@@ -1,3 +1,6 @@
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +15,8 @@
 #include "app/automation/script_runner.h"
 #include "app/command_line.h"
 #include "app/database_controler.h"
+#include "app/frame_stats.h"
+#include "app/json_converter.h"
 #include "app/replay/input_session.h"
 #include "app/save_folder_check.h"
 #include "app/save_tools/save_command.h"
@@ -81,6 +86,19 @@ std::optional<int64_t> FrameLimit(const md::CommandLine& options, bool interacti
   return framesFor(kFallbackSeconds);
 }
 
+// Seconds on a steady clock.
+double SteadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// When the process began, on the steady clock: now less the processor time it has used, which until
+// main starts is all the time since exec (one thread loading and linking).
+double ExecTime() {
+  timespec cpu{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  return SteadyNow() - (static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9);
+}
+
 struct Run {
   const md::CommandLine& options;
   engine::Engine& engine;
@@ -95,7 +113,20 @@ struct Run {
   int64_t frame = 0;              // frames run so far
   bool screenshotAsked = false;
   std::string screenshotError;  // why the screenshot could not even be asked for
+  md::FrameStats* stats;        // each step's work, under --stats
+  double execTime;              // when the process began (SteadyNow)
+  bool completeFrameSeen = false;
 };
+
+// The first frame that showed everything it asked for (every picture of a window's frame) is logged
+// with the time since exec.
+void NoteCompleteFrame(Run& run) {
+  if (run.completeFrameSeen || (run.window && run.window->pendingPictures() > 0)) return;
+  run.completeFrameSeen = true;
+  char line[64];
+  std::snprintf(line, sizeof line, "first complete frame after %.0f ms", (SteadyNow() - run.execTime) * 1000);
+  run.engine.log.Info(line);
+}
 
 bool Done(const Run& run) {
   if (run.script && run.script->finished()) return true;
@@ -116,7 +147,9 @@ void Step(Run& run) {
   if (run.replay) run.replay->BeforeFrame(run.frame, run.engine, run.backend, run.recorder);
   if (run.script) run.script->BeforeFrame();
   if (run.autoplay) run.autoplay->BeforeFrame();
+  const double started = run.stats ? SteadyNow() : 0;
   run.engine.Frame(kFrameStep);
+  if (run.stats) run.stats->Add(SteadyNow() - started);
   // F11 and Alt+Enter belong to the window, whatever the game shows.
   engine::Input& input = run.engine.input;
   if (run.window && (input.TakeKey(engine::Key::F11) || input.TakeKey(engine::Key::Return, true)))
@@ -140,6 +173,7 @@ void RunHeadless(Run& run) {
   while (!Done(run)) {
     if (run.window) run.window->PumpEvents();
     Step(run);
+    NoteCompleteFrame(run);
   }
 }
 
@@ -163,6 +197,7 @@ std::optional<int64_t> DisplayedFrame(Run& run, engine::FramePacer& pacer) {
   }
   window.SetDrawing(true);
   if (steps == 0) window.Render(run.engine);
+  NoteCompleteFrame(run);
   return steps;
 }
 
@@ -276,6 +311,7 @@ int64_t ReplayFrames(const md::InputRecording& recording, engine::Log& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double execTime = ExecTime();
   if (argc > 1)
     for (const Subcommand& command : kSubcommands)
       if (std::string(argv[1]) == command.name) return command.run({argv + 2, argv + argc}, argv[0]);
@@ -434,6 +470,10 @@ int main(int argc, char** argv) {
   engine.Boot(md::scenes::kLobbyScene);
   if (!saveProblem.empty() && md::DatabaseControler::instance)
     md::DatabaseControler::instance->SaveUnavailable(saveProblem);
+  md::JsonConverter* saveStore =
+      md::DatabaseControler::instance ? md::DatabaseControler::instance->jsonConverter : nullptr;
+  // A headless run of its own goes flat out; scripts and replays keep the paced run's frames.
+  if (saveStore && headless && !script && !replay) saveStore->SetUnpaced(true);
 
   std::unique_ptr<md::Autoplay> player;
   if (autoplay)
@@ -451,6 +491,7 @@ int main(int argc, char** argv) {
   std::optional<int64_t> frames =
       headless ? HeadlessFrames(options, autoplay && !fellBack) : FrameLimit(options, true);
   if (replay && !options.seconds && !options.frames) frames = ReplayFrames(replay->recording(), engine.log);
+  md::FrameStats frameStats;
   Run run{options,
           engine,
           backend,
@@ -463,7 +504,9 @@ int main(int argc, char** argv) {
           frames,
           0,
           false,
-          {}};
+          {},
+          options.stats ? &frameStats : nullptr,
+          execTime};
   if (window) window->SetAwayHandler([&run](bool away) { OnAway(run, away); });
   // What the run leaves behind once it is over: its files, and the exit code.
   const auto finish = [&]() -> int {
@@ -477,6 +520,12 @@ int main(int argc, char** argv) {
         engine.log.Error("audio: " + error);
     }
     const int code = EndRun(run);
+    if (options.stats) std::fprintf(stderr, "merge-duel: %s\n", frameStats.Summary().c_str());
+    if (saveStore && saveStore->lastWriteFailed()) {
+      engine.log.Error("the run ended without its progress on disk: the last write of " +
+                       saveStore->SavePath() + " failed");
+      written = false;
+    }
     if (window && !headless && saveProblem.empty()) {
       const engine::SdlBackend::Placement at = window->placement();
       md::WindowSettings left;

@@ -35,6 +35,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       options.headless = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (arg == "--data-dir") {
       if (!value(options.dataDir) || options.dataDir.empty())
         return {std::nullopt, "--data-dir needs a folder"};
@@ -151,6 +153,8 @@ std::string UsageText() {
          "  --replay FILE        play a recorded session back frame for frame, in a window or headless,\n"
          "                       ignoring the device's input; it uses the recording's seed, ads mode and\n"
          "                       length (give the same save); a bad file stops with exit code 2\n"
+         "  --stats              at the end, print how long the frames' work took (median, 90th and\n"
+         "                       99th percentile, worst)\n"
          "\n"
          "Commands:\n" +
          commands;

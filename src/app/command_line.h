@@ -31,6 +31,7 @@ struct CommandLine {
   std::string fightsCsv;     // autoplay's fights, a CSV row each; empty: none
   std::string record;        // the session's input events go to this file; empty: none
   std::string replay;        // a recorded session to play back instead of the device's input
+  bool stats = false;        // frame-time percentiles at the end of the run
 };
 
 struct CommandLineParse {

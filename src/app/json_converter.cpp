@@ -20,30 +20,40 @@ void JsonConverter::SAVE_DATA() {
     return;
   }
   if (!saving()) return;
-  DatabaseJson::ToCompactJson(hub->Database, text_);
-  Write(text_);
+  if (path_.empty()) path_ = SavePath();
+  writer_.Post(path_, hub->Database);
+  if (!deadline_) deadline_ = engine().clock.unscaledTime + kOnDiskWithin;
 }
 
-void JsonConverter::Write(const std::string& text) {
-  if (path_.empty()) path_ = SavePath();
-  const std::string& path = path_;
-  // Battle start saves once per skin with nothing changed; the same bytes need not go to disk again
-  // unless something else touched the file meanwhile.
-  if (lastText_ && *lastText_ == text && lastStamp_ && engine::Storage::StampOf(path) == lastStamp_) return;
-  std::string error;
-  // A failed write leaves the in-memory save as it is; the next saving change tries again.
-  const bool written =
-      writer_ ? writer_(path, text, &error) : engine::Storage::WriteAtomic(path, text, &error);
-  if (!written) {
-    lastText_.reset();
-    if (error.empty()) error = "cannot write " + path;
-    engine().log.Error("cannot write the save " + path + ": " + error);
-    if (DatabaseControler* hub = DatabaseControler::instance) hub->OnSaveFailed(error);
+void JsonConverter::Update() {
+  if (unpaced_) {
+    TakeOutcomes();
+    if (deadline_ && writer_.Settled()) deadline_.reset();
     return;
   }
-  lastText_ = text;
-  lastStamp_ = engine::Storage::StampOf(path);
-  engine().log.Info(path);
+  // Within a millionth of a second, as everything timed by the clock.
+  if (deadline_ && engine().clock.unscaledTime >= *deadline_ - 1e-6) Flush();
+}
+
+void JsonConverter::Flush() {
+  writer_.Flush();
+  deadline_.reset();
+  TakeOutcomes();
+}
+
+void JsonConverter::TakeOutcomes() {
+  writer_.TakeOutcomes(outcomes_);
+  for (const SaveWriter::Outcome& outcome : outcomes_) {
+    lastWriteFailed_ = !outcome.written;
+    if (outcome.written) {
+      engine().log.Info(path_);
+      continue;
+    }
+    // A failed write leaves the in-memory save as it is; the next saving change tries again.
+    engine().log.Error("cannot write the save " + path_ + ": " + outcome.error);
+    if (DatabaseControler* hub = DatabaseControler::instance) hub->OnSaveFailed(outcome.error);
+  }
+  outcomes_.clear();
 }
 
 void JsonConverter::CloseBatch() {
@@ -59,11 +69,19 @@ void JsonConverter::StopSaving(std::string reason) {
 }
 
 void JsonConverter::OnApplicationPause(bool paused) {
-  if (paused && installed_) SAVE_DATA();
+  if (!paused) return;
+  if (installed_) SAVE_DATA();
+  Flush();
 }
 
 void JsonConverter::OnApplicationQuit() {
   if (installed_) SAVE_DATA();
+  Flush();
+}
+
+void JsonConverter::OnDestroy() {
+  // Whatever was handed over still reaches the disk; nobody is left to hear how.
+  writer_.Flush();
 }
 
 engine::Routine JsonConverter::READ_DATA() {
@@ -120,10 +138,12 @@ engine::Routine JsonConverter::CheckDatabase() {
 
 void JsonConverter::OnDeleteJsonDatabase() {
   const std::string path = SavePath();
+  // No write under way may bring the file back after it went.
+  Flush();
   if (!engine::Storage::Exists(path)) return;
   std::string error;
   if (!engine::Storage::Delete(path, &error)) engine().log.Error(error);
-  lastText_.reset();
+  writer_.Forget();
 }
 
 void JsonConverter::KeepBrokenFile(const std::string& path, const std::string& reason) {

@@ -68,7 +68,10 @@ class ActionWriteTest : public ::testing::Test {
   void DragSlot(int from, engine::GameObject& to) {
     game.Drag(game.ScreenPointOf(SlotObject(from)), game.ScreenPointOf(to));
   }
-  std::string OnDisk() { return engine::Storage::ReadAll(game.SavePath()).text.value_or(""); }
+  std::string OnDisk() {
+    game.SettleSave();
+    return engine::Storage::ReadAll(game.SavePath()).text.value_or("");
+  }
 
   GameHarness game{6};
 };
@@ -106,6 +109,7 @@ TEST_F(ActionWriteTest, EveryPlayerActionIsOneWriteOfItsWholeResult) {
     const std::string before = DatabaseJson::ToCompactJson(Save());
     spy.written.clear();
     c.act();
+    game.SettleSave();  // the writes it led to, as the game hears of them in 0.2 s at the latest
     const std::string after = DatabaseJson::ToCompactJson(Save());
     ASSERT_EQ(after != before, c.changes) << "the action did not play out as the player would see it";
     ASSERT_EQ(spy.written.size(), c.changes ? 1u : 0u);
@@ -125,7 +129,7 @@ TEST_F(ActionWriteTest, AFailedWriteKeepsTheFileWholeTellsThePlayerOnceAndIsCaug
   const std::string saved = OnDisk();
   spy.failing = true;
   game.Tap(*game.engine().Find("spawnMeleeBtn"));
-  EXPECT_EQ(OnDisk(), saved);
+  EXPECT_EQ(OnDisk(), saved);  // and the game has heard of the failure
   ASSERT_TRUE(notice.gameObject().activeSelf()) << "the player is told";
   EXPECT_NE(notice.mess->text.find("the disk refused"), std::string::npos) << notice.mess->text;
   game.Tap(notice.confirm->gameObject());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <regex>
 
 #include "app/hub_services.h"
@@ -30,12 +31,16 @@ class SaveFileTest : public ::testing::Test {
     game.engine().log.ClearCaptured();
   }
   int Writes() {
+    game.SettleSave();
     int count = 0;
     for (const auto& line : game.engine().log.captured())
       if (line.text == game.SavePath()) ++count;
     return count;
   }
-  std::string FileText() { return engine::Storage::ReadAll(game.SavePath()).text.value_or("<none>"); }
+  std::string FileText() {
+    game.SettleSave();
+    return engine::Storage::ReadAll(game.SavePath()).text.value_or("<none>");
+  }
   Database& db() { return DatabaseControler::instance->Database; }
 
   GameHarness game{11};
@@ -44,6 +49,7 @@ class SaveFileTest : public ::testing::Test {
 TEST_F(SaveFileTest, SavingOperationsWriteTheWholeFileEachTime) {
   PlayerInfoData& player = db().PlayerInfoData;
   player.AddValueDatabase(TypeDatabase::Coin, -50);
+  game.SettleSave();  // else the writer would take only the newer of the two
   player.AddValueDatabase(TypeDatabase::MeleeCoin, 10);
   EXPECT_EQ(Writes(), 2);
   EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
@@ -58,10 +64,13 @@ TEST_F(SaveFileTest, SavingOperationsWriteTheWholeFileEachTime) {
   EXPECT_EQ(FileText(), before);
   EXPECT_EQ(player.GetValueDatabase(static_cast<TypeDatabase>(4)), 0);
 
-  db().SettingData.OverrideState_Music(!db().SettingData.GetState_Music());
-  db().TutorialData.OverrideValue_Step(3);
-  db().SkinSlotData.SetCurrentSkin(1);
-  db().SkinSlotData.SetVictorySkin(5);
+  for (const auto& change : std::initializer_list<std::function<void()>>{
+           [&] { db().SettingData.OverrideState_Music(!db().SettingData.GetState_Music()); },
+           [&] { db().TutorialData.OverrideValue_Step(3); }, [&] { db().SkinSlotData.SetCurrentSkin(1); },
+           [&] { db().SkinSlotData.SetVictorySkin(5); }}) {
+    change();
+    game.SettleSave();
+  }
   EXPECT_EQ(Writes(), 6);
   EXPECT_EQ(FileText(), DatabaseJson::ToCompactJson(db()));
 }
@@ -89,6 +98,7 @@ TEST_F(SaveFileTest, AnUnchangedSaveIsWrittenAgainOnlyWhenTheFileMayDiffer) {
   fs::remove(game.SavePath());
   fs::create_directory(game.SavePath());
   db().TutorialData.OverrideValue_Step(5);
+  game.SettleSave();
   fs::remove(game.SavePath());
   db().TutorialData.OverrideValue_Step(5);
   EXPECT_EQ(Writes(), writes + 1);
@@ -153,6 +163,7 @@ TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheNextWriteTriesAgain) {
   fs::remove(game.SavePath());
   fs::create_directory(game.SavePath());  // nothing can be renamed over a folder
   db().PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 5);
+  game.SettleSave();
   EXPECT_NE(game.LogIndex("cannot write the save " + game.SavePath()), -1);
   EXPECT_EQ(Writes(), 0);
   const int coins = db().PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
@@ -204,6 +215,7 @@ TEST(BrokenSaveFile, IsKeptAsideAndTheDefaultSaveServes) {
     EXPECT_GT(game.LogIndex("InitDataGame"), game.LogIndex("CheckDatabase")) << c.name;
     EXPECT_EQ(DatabaseControler::instance->Database, defaults) << c.name;
     DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    game.SettleSave();
     EXPECT_TRUE(fs::exists(path)) << "the next saving change writes a fresh file: " << c.name;
   }
 }
@@ -225,6 +237,7 @@ TEST(BrokenSaveFile, AWrongTypeCostsOnlyThatFieldAndTheOriginalIsKeptAside) {
   EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), defaultCoins);
   EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Level), 5);
   EXPECT_EQ(db.TutorialData.GetStep(), 7);
+  game.SettleSave();
   EXPECT_EQ(engine::Storage::ReadAll(path).text, DatabaseJson::ToCompactJson(db))
       << "the repair is saved at once";
 }
@@ -263,6 +276,7 @@ TEST(BrokenSaveFile, OnlyARegularFileOfSaveSizeIsRead) {
     // What the game left alone it does not replace later either: the saves fail and say so.
     const fs::file_type standing = fs::symlink_status(path).type();
     DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    game.SettleSave();
     EXPECT_NE(game.LogIndex("cannot write the save " + path), -1);
     EXPECT_EQ(fs::symlink_status(path).type(), standing);
     EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
@@ -297,6 +311,7 @@ TEST(SaveFileStartUp, WhatElseStandsAtTheTemporaryNameIsLeftAlone) {
     EXPECT_EQ(DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin),
               1234);
     DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);
+    game.SettleSave();
     EXPECT_NE(game.LogIndex("cannot write the save " + path + ": " + path + ".tmp is " + c.kind), -1);
     EXPECT_EQ(fs::symlink_status(path + ".tmp").type(), standing);
     EXPECT_EQ(engine::Storage::ReadAll(path).text, saved);
@@ -317,6 +332,7 @@ TEST(SaveFileStartUp, ALinkedSaveIsReadAndWrittenWhereTheLinkLeads) {
   EXPECT_EQ(db.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin), 1234);
   db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, 6);
   db.TutorialData.OverrideValue_Step(2);
+  game.SettleSave();
   EXPECT_TRUE(fs::is_symlink(folder.File("database.txt")));
   EXPECT_EQ(engine::Storage::ReadAll(target).text, DatabaseJson::ToCompactJson(db));
   EXPECT_FALSE(fs::exists(folder.File("database.txt.tmp")));
@@ -356,6 +372,7 @@ TEST(BrokenSaveFile, IsKeptUnderAFreeNameWhateverHoldsTheOthers) {
     EXPECT_TRUE(std::regex_match(label, std::regex(c.keptAs))) << text;
     EXPECT_EQ(engine::Storage::ReadAll(path + ".broken-" + label).text, "{not a save");
     DatabaseControler::instance->Database.TutorialData.OverrideValue_Step(1);  // a fresh save
+    game.SettleSave();
     auto after = FolderSnapshot(folder.path());
     EXPECT_EQ(after.erase("database.txt.broken-" + label), 1u);
     after.erase("database.txt");

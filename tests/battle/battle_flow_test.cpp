@@ -28,6 +28,7 @@ GamePlay_UIManager& Ui() {
 }
 
 int SaveWrites(GameHarness& game, int from = 0) {
+  game.SettleSave();
   int count = 0;
   const auto& lines = game.engine().log.captured();
   for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
@@ -61,6 +62,7 @@ TEST_F(BattleFlowTest, BattleStartSetsUpTheHudAndTheFighters) {
   EXPECT_EQ(game.engine().Find("mainPlayer")->tag, "Player");
   EXPECT_EQ(game.engine().Find("mainOpponent")->tag, "Opponent");
   // The replay of the saved skins wrote the file, in the save's compact layout.
+  game.SettleSave();
   EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
 }
 
@@ -76,6 +78,7 @@ TEST_F(BattleFlowTest, FightButtonWakesAfterOneSecondAndStartsTheFightThroughThe
   ASSERT_TRUE(game.StepUntil([] { return Game().IsFighting(); }, 120));
   // Nothing changed since the battle start wrote it, so the write is skipped but the file is current.
   EXPECT_EQ(SaveWrites(game, before), 0);
+  game.SettleSave();
   EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
 }
 
@@ -135,6 +138,7 @@ TEST(BattleFlow, AVictoryMarksTheBeatenSkinAtOnceTheLastOneToo) {
     if (c.level > 4) {
       EXPECT_FALSE(Save().SkinSlotData.GetVictorySkin(68)) << "only the skin worn is beaten";
     }
+    game.SettleSave();
     EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
   }
 }

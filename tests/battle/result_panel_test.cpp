@@ -176,6 +176,7 @@ TEST_F(ResultPanelTest, TheBasePayoutIsOnDiskOnceShownAndAClaimAddsTheDifference
   const int coins = Coins();
   Result().Init(250, true);
   const auto onDisk = [&] {
+    game.SettleSave();
     const auto text = engine::Storage::ReadAll(game.SavePath()).text;
     const DatabaseParse parsed = DatabaseJson::Parse(text.value_or(""), Save(), SaveShapeOf(Save()));
     EXPECT_TRUE(parsed.ok);

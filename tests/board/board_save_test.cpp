@@ -37,6 +37,7 @@ class BoardSaveTest : public ::testing::Test {
     game.Drag(game.ScreenPointOf(SlotAt(from).gameObject()), game.ScreenPointOf(to));
   }
   int WritesSince(size_t from) {
+    game.SettleSave();
     int count = 0;
     const auto& lines = game.engine().log.captured();
     for (size_t i = from; i < lines.size(); ++i)
@@ -44,6 +45,7 @@ class BoardSaveTest : public ::testing::Test {
     return count;
   }
   SlotData OnDisk(int slot) {
+    game.SettleSave();
     const auto text = engine::Storage::ReadAll(game.SavePath()).text;
     const DatabaseParse parsed = DatabaseJson::Parse(text.value_or(""), Save(), SaveShapeOf(Save()));
     EXPECT_TRUE(parsed.ok) << parsed.error;
@@ -78,6 +80,7 @@ TEST_F(BoardSaveTest, EveryBoardChangeIsWrittenOnceTheBoardIsFinal) {
     c.act();
     EXPECT_EQ(WritesSince(from), c.writes);
     for (const auto& [slot, record] : c.expect) EXPECT_EQ(OnDisk(slot), record);
+    game.SettleSave();
     EXPECT_EQ(engine::Storage::ReadAll(game.SavePath()).text, DatabaseJson::ToCompactJson(Save()));
   }
 }
@@ -94,8 +97,10 @@ TEST(BoardSaveRestart, APurchaseSurvivesAQuitWithoutAnyOtherWrite) {
   game.EnterBattle();
   ASSERT_EQ(SlotAt(0).GetState(), SlotState::Full);
   EXPECT_EQ(SlotAt(0).itemSkill->skillInfo->Type, SkillType::Ranged);
+  game.SettleSave();
   const size_t from = game.engine().log.captured().size();
   game.StepSeconds(0.5);
+  game.SettleSave();
   int writes = 0;
   for (size_t i = from; i < game.engine().log.captured().size(); ++i)
     writes += game.engine().log.captured()[i].text == game.SavePath();

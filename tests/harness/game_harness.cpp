@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/database_controler.h"
+#include "app/json_converter.h"
 #include "platform/render/camera.h"
 #include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"
@@ -97,6 +99,11 @@ void GameHarness::Drag(engine::Vector2 from, engine::Vector2 to) {
   StepFrames(1);
   while (drag.Next(backend_)) StepFrames(1);
   StepFrames(2);  // the release's frame and one more
+}
+
+void GameHarness::SettleSave() {
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
+    hub->jsonConverter->Flush();
 }
 
 int GameHarness::LogIndex(const std::string& fragment, int from) const {

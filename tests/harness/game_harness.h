@@ -64,6 +64,10 @@ class GameHarness {
   // A finger's drag (engine::PointerDrag) from `from` to `to`, and two frames after the release.
   void Drag(engine::Vector2 from, engine::Vector2 to);
 
+  // Waits for the save writer and hears how its writes went, as the game does at the latest
+  // JsonConverter::kOnDiskWithin after a change.
+  void SettleSave();
+
   // Index of the first captured log line containing `fragment` at or after `from`, or -1.
   int LogIndex(const std::string& fragment, int from = 0) const;
 

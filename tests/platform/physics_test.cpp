@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/physics/collider2d.h"
 
@@ -45,6 +47,56 @@ TEST_F(PhysicsTest, ARayHitsTheNearestShapeAndSkipsInactiveOnes) {
   hit = Physics2D::Raycast(engine_, {0, 0}, {1, 0});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit.collider->gameObject().tag, "far");
+}
+
+// Casts look at the registry, which follows every way a collider comes and goes.
+TEST_F(PhysicsTest, TheRegistryFollowsEnablingActivatingAndDestroying) {
+  GameObject* board = engine_.CreateObject("board");
+  Collider2D* slot = Box("slot", {0, 0, 0}, {2, 2}, board);
+  const auto hits = [&] { return static_cast<bool>(Physics2D::Raycast(engine_, {0, 0}, {0, 0})); };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool hit;
+    size_t registered;
+  } cases[] = {
+      {"added", [] {}, true, 1},
+      {"disabled", [&] { slot->SetEnabled(false); }, false, 0},
+      {"enabled again", [&] { slot->SetEnabled(true); }, true, 1},
+      {"parent deactivated", [&] { board->SetActive(false); }, false, 0},
+      {"parent active again", [&] { board->SetActive(true); }, true, 1},
+      {"destroyed, before the frame ends", [&] { engine_.Destroy(&slot->gameObject()); }, false, 1},
+      {"gone", [&] { engine_.Frame(1.0 / 60); }, false, 0},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    EXPECT_EQ(hits(), c.hit) << c.name;
+    EXPECT_EQ(engine_.colliders.colliders().size(), c.registered) << c.name;
+  }
+}
+
+// Among shapes at the same distance the later in hierarchy order wins, whatever order they were
+// enabled in.
+TEST_F(PhysicsTest, TiesGoToTheLaterInHierarchyWhateverTheOrderOfEnabling) {
+  Collider2D* board = Box("board", {0, 0, 0}, {10, 10});
+  Collider2D* slot = Box("slot", {1, 1, 0}, {2, 2}, &board->gameObject());
+  Collider2D* item = Box("item", {0, 0, 0}, {1, 1}, &slot->gameObject());
+  Box("bin", {4, 4, 0}, {2, 2});
+  // The board and the slot go last into the registry.
+  for (Collider2D* c : {slot, board}) {
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+  }
+  const struct {
+    Vector2 point;
+    const char* hit;
+  } cases[] = {{{1, 1}, "item"}, {{1.8f, 1.8f}, "slot"}, {{-3, -3}, "board"}, {{4, 4}, "bin"}};
+  for (const auto& c : cases) {
+    const RaycastHit2D hit = Physics2D::Raycast(engine_, c.point, {0, 0});
+    ASSERT_TRUE(hit) << c.hit;
+    EXPECT_EQ(hit.collider->gameObject().tag, c.hit);
+  }
+  (void)item;
 }
 
 TEST_F(PhysicsTest, ShapesScaleWithTheirObjects) {

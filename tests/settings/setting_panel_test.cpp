@@ -36,6 +36,7 @@ class SettingPanelTest : public ::testing::Test {
   SettingData& settings() { return DatabaseControler::instance->Database.SettingData; }
   long Starts(const std::string& clip) const { return std::count(starts->begin(), starts->end(), clip); }
   nlohmann::json Saved() {
+    game.SettleSave();
     std::ifstream in(game.SavePath());
     return nlohmann::json::parse(in)["SettingData"];
   }

@@ -53,7 +53,8 @@ class UnlockSkinPanelTest : public ::testing::Test {
     loads = game.engine().scenes.loadCount();
   }
   void Offer() { Panel().Init(Panels().skinManager->GetSkinInfo(kOffered)); }
-  bool SavedOnDisk() const {
+  bool SavedOnDisk() {
+    game.SettleSave();
     return engine::Storage::ReadAll(game.SavePath()).text == DatabaseJson::ToCompactJson(Save());
   }
   // Unlocked by a completed advertisement; the equip offer is up.

@@ -77,7 +77,8 @@ struct TutorialGame {
   }
   engine::GameObject* Find(const char* name) { return game.engine().Find(name); }
   static int Step() { return DatabaseControler::instance->Database.TutorialData.GetStep(); }
-  int SavedStep() const {
+  int SavedStep() {
+    game.SettleSave();
     const nlohmann::json save = ReadSave(game.dataFolder());
     return save.is_discarded() ? -1 : save["TutorialData"]["step"].get<int>();
   }

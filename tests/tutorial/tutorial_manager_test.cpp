@@ -41,8 +41,8 @@ class TutorialTest : public ::testing::Test {
     for (const Item& item : items)
       save["SkillSlotData"]["slotDatas"][static_cast<size_t>(item.slot)] = {
           {"SlotId", item.slot}, {"state", true}, {"skillType", item.type}, {"levelSkill", item.level}};
+    game.reset();  // one game at a time: the hub is a single instance, and its last writes go first
     ASSERT_TRUE(WriteSave(folder.path(), save));
-    game.reset();  // one game at a time: the hub is a single instance
     game = std::make_unique<GameHarness>(3, folder.path());
     game->EnterBattle();
     game->StepSeconds(1.1);
@@ -52,6 +52,7 @@ class TutorialTest : public ::testing::Test {
   engine::GameObject& SlotObject(int id) { return Board().GetSlotById(id)->gameObject(); }
   engine::GameObject& MeleeButton() { return Board().spawnMeleeBtn->gameObject(); }
   nlohmann::json SavedFile() {
+    game->SettleSave();
     return nlohmann::json::parse(engine::Storage::ReadAll(game->SavePath()).text.value_or("{}"));
   }
 

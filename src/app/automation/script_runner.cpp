@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/database_controler.h"
 #include "app/json_converter.h"
 #include "platform/core/engine.h"
 #include "platform/core/parse_number.h"
@@ -529,6 +530,9 @@ std::string ScriptRunner::CheckOver(const Command& command) const {
 }
 
 std::string ScriptRunner::CheckSave(const Command& command) const {
+  // What is on disk once the writer has caught up.
+  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
+    hub->jsonConverter->WaitForWriter();
   const std::string path = engine::Storage::Join(engine_.storage.dataFolder(), JsonConverter::kFileName);
   const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
   if (!read.text) return "cannot read the save: " + read.error;

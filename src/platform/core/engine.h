@@ -20,6 +20,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/tween.h"
+#include "platform/physics/collider_registry.h"
 #include "platform/services/local_services.h"
 #include "platform/storage/storage.h"
 
@@ -56,6 +57,7 @@ class Engine {
   SceneManager scenes;
   Storage storage;
   AssetCache assets;
+  ColliderRegistry colliders;
 
   Backend& backend() const { return backend_; }
   AudioDevice& audio() const { return *audio_; }

@@ -8,15 +8,59 @@
 namespace engine {
 namespace {
 
-void CollectColliders(const GameObject& object, std::vector<Collider2D*>& out) {
-  if (!object.activeSelf() || object.IsDestroyed()) return;
-  for (const auto& c : object.components())
-    if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->enabled())
-      out.push_back(collider);
-  for (const auto& child : object.children()) CollectColliders(*child, out);
+// Depth below the roots: 0 for a root.
+int DepthOf(const GameObject* object) {
+  int depth = 0;
+  for (; object->parent(); object = object->parent()) ++depth;
+  return depth;
+}
+
+// Where `object` stands among `siblings`.
+size_t IndexAmong(const std::vector<std::shared_ptr<GameObject>>& siblings, const GameObject* object) {
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == object) return i;
+  return siblings.size();
+}
+
+// Whether `a` comes after `b` in hierarchy order (parents before children, siblings in order, an
+// object's components in the order attached), without building paths: a cast allocates nothing.
+bool LaterInHierarchy(const Engine& engine, const Collider2D& a, const Collider2D& b) {
+  const GameObject* x = &a.gameObject();
+  const GameObject* y = &b.gameObject();
+  if (x == y) {
+    for (const auto& c : x->components()) {
+      if (c.get() == &a) return false;
+      if (c.get() == &b) return true;
+    }
+    return false;
+  }
+  int dx = DepthOf(x), dy = DepthOf(y);
+  // An object comes after its ancestors.
+  for (; dx > dy; --dx) {
+    x = x->parent();
+    if (x == y) return true;
+  }
+  for (; dy > dx; --dy) {
+    y = y->parent();
+    if (y == x) return false;
+  }
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  const auto& siblings = x->parent() ? x->parent()->children() : engine.roots();
+  return IndexAmong(siblings, x) > IndexAmong(siblings, y);
 }
 
 }  // namespace
+
+void Collider2D::OnEnable() {
+  engine().colliders.Add(this);
+}
+
+void Collider2D::OnDisable() {
+  engine().colliders.Remove(this);
+}
 
 bool Collider2D::Contains(Vector2 world) const {
   float distance = 0;
@@ -69,14 +113,15 @@ bool Collider2D::Intersect(Vector2 origin, Vector2 direction, float& distance) c
 }
 
 RaycastHit2D Physics2D::Raycast(const Engine& engine, Vector2 origin, Vector2 direction, float maxDistance) {
-  std::vector<Collider2D*> colliders;
-  for (const auto& root : engine.roots()) CollectColliders(*root, colliders);
   RaycastHit2D best;
-  for (Collider2D* collider : colliders) {
+  for (Collider2D* collider : engine.colliders.colliders()) {
+    // An object destroyed this frame leaves the registry only at the frame's end.
+    if (!collider->IsActiveAndEnabled()) continue;
     float distance = 0;
     if (!collider->Intersect(origin, direction, distance) || distance > maxDistance) continue;
     // Later in hierarchy order wins a tie.
-    if (!best || distance <= best.distance) {
+    if (!best || distance < best.distance ||
+        (distance == best.distance && LaterInHierarchy(engine, *collider, *best.collider))) {
       best.collider = collider;
       best.distance = distance;
       const float length = direction.Length();

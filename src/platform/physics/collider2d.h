@@ -19,6 +19,9 @@ class Collider2D : public Component {
   float radius = 0.5f;
   Vector2 offset;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   bool Contains(Vector2 world) const;
   // Distance along the ray to where it enters the shape (0 when it starts inside); false if it misses.
   bool Intersect(Vector2 origin, Vector2 direction, float& distance) const;
@@ -31,9 +34,10 @@ struct RaycastHit2D {
   explicit operator bool() const { return collider != nullptr; }
 };
 
-// Ray casts against every active collider. The first hit is the nearest along the ray; among
-// shapes at the same distance (a point test, or shapes that contain the origin) the one later in
-// hierarchy order wins, so shapes drawn on top (UI children after their parents) are found first.
+// Ray casts against every active collider (those of the engine's ColliderRegistry). The first hit is the
+// nearest along the ray; among shapes at the same distance (a point test, or shapes that contain the origin)
+// the one later in hierarchy order wins, so shapes drawn on top (UI children after their parents) are found
+// first.
 class Physics2D {
  public:
   static RaycastHit2D Raycast(const Engine& engine, Vector2 origin, Vector2 direction,

@@ -40,4 +40,8 @@ Module['preRun'].push(function () {
   Module['mdPersistSoon'] = function () {
     if (soon === null) soon = setTimeout(Module['mdPersistNow'], 200);
   };
+  // Leaving the page need not hide it first (a closed or reloaded tab): the saves go out now.
+  if (typeof addEventListener === 'function') addEventListener('pagehide', function () {
+    Module['mdPersistNow']();
+  });
 });
