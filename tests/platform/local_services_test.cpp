@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/ad_odds.h"
+#include "platform/services/local_ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -330,7 +331,7 @@ TEST_F(AdsTest, ARewardedSkipWarnsFirstThatTheRewardWillBeLost) {
   ads().ShowRewardedAd("u");
   StepSeconds(2);
   Tap("adSkipButton");
-  StepSeconds(7);
+  StepSeconds(LocalAdNetwork::kLongestRewardedSeconds);
   EXPECT_FALSE(Visible("adSkipWarning"));
   EXPECT_FALSE(Visible("adSkipConfirm"));
   EXPECT_TRUE(Visible("adCloseButton"));
