@@ -53,6 +53,13 @@ constexpr float kStageHeight = (kFeetOnStage - 0.5f) * kStageSize.y * kFramingSt
 // 700 on the canvas, 70 high).
 constexpr float kHealthBarsBottom = (960.0f + 700 - 35) / 1920;
 
+// The lowest the fighters' feet go in the framing (a fraction of the screen height from the bottom):
+// a little above the board's backing, whose top is at -120 on the canvas.
+constexpr float kFeetLowest = (960.0f - 120 + 40) / 1920;
+
+// The hit counter's middle on the canvas: over the fighters' feet, just above the board.
+constexpr float kHitCounterY = 40;
+
 // The ad banner covers the canvas below this line (150 of its 1920 units); no control goes there.
 constexpr float kBannerTop = -810;
 // The row of the fight, skin and menu buttons, just above the board.

@@ -107,6 +107,7 @@ void BuildBattleScene(engine::Engine& engine) {
   camera->backgroundColor = {0.1f, 0.07f, 0.16f, 1};  // the stage art's darkest floor colour
   game->cameraControler = cameraObject->AddComponent<CameraControler>();
   game->cameraControler->visibleTop = battle::kHealthBarsBottom;
+  game->cameraControler->feetLine = battle::kFeetLowest;
 
   // The stage follows the camera, which sets the background's own scale and x every framing frame;
   // its parent holds the height. The background stands for the whole picture (centred on it); its
