@@ -18,6 +18,7 @@
 #include "combat/character_event_hepler.h"
 #include "combat/prefabs_manager.h"
 #include "combat/skill_manager.h"
+#include "combat/stage_look.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"
@@ -120,11 +121,16 @@ void BuildBattleScene(engine::Engine& engine) {
   GameObject* shown = engine.CreateObject("shownPart", backdrop);
   shown->transform.localPosition = {battle::kStageShownOffset.x, battle::kStageShownOffset.y, 0};
   auto* background = shown->AddComponent<engine::SpriteRenderer>();
-  background->sprite = "art/battle/stage_background.svg#svgView(viewBox(" +
-                       std::to_string(battle::kStageShownLeft) + "," +
-                       std::to_string(battle::kStageShownTop) + "," +
-                       std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
-                       std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
+  const std::string shownView = "#svgView(viewBox(" + std::to_string(battle::kStageShownLeft) + "," +
+                                std::to_string(battle::kStageShownTop) + "," +
+                                std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
+                                std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
+  background->sprite = "art/battle/stage_background.svg" + shownView;
+  // Low graphics draw the plain stage in its place (same size and floor).
+  auto* look = shown->AddComponent<StageLook>();
+  look->picture = background;
+  look->art = background->sprite;
+  look->plain = "art/battle/stage_plain.svg" + shownView;
   background->size = battle::kStageShownSize;
   background->sortingOrder = -100;
   game->backgoundControler = backdrop->AddComponent<BackgoundControler>();
