@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/database_controler.h"
 #include "bench_game.h"
 #include "figures.h"
 #include "steady_frames.h"
@@ -19,9 +20,13 @@ std::string FrameNote(const std::vector<double>& samples) {
   return std::to_string(samples.size()) + " frames";
 }
 
+// The median fight frame of the full graphics, for the low graphics' saving.
+double fullFightMedian = 0;
+
 // Autoplay drawn by SDL's software renderer at 1080 x 1920: frames while the fight is
-// on (attacks, projectiles, impacts on screen) and the board's frames between fights.
-void Fig_BattleFramesSoftware1080(benchmark::State& state) {
+// on (attacks, projectiles, impacts on screen) and the board's frames between fights. With low
+// graphics, the same game (the switch changes only what is drawn) and the fight frames alone.
+void BattleFrames(benchmark::State& state, bool lowGraphics) {
   for (auto _ : state) {
     engine::Log log;
     log.SetEcho(false);
@@ -30,7 +35,8 @@ void Fig_BattleFramesSoftware1080(benchmark::State& state) {
       state.SkipWithError("no offscreen renderer");
       return;
     }
-    bench::PlayedGame game(*backend, bench::PrepareFolder("fight-frames"));
+    bench::PlayedGame game(*backend, bench::PrepareFolder(lowGraphics ? "fight-frames-low" : "fight-frames"));
+    md::DatabaseControler::instance->Database.SettingData.OverrideState_LowGraphic(lowGraphics);
     std::vector<double> fight, board;
     bench::SteadyFrames steady;
     long boardDrawn = 0;
@@ -54,8 +60,18 @@ void Fig_BattleFramesSoftware1080(benchmark::State& state) {
     }
     state.counters["fight_median_ms"] = bench::Median(fight);
     state.counters["fight_worst_ms"] = bench::Largest(fight);
-    state.counters["board_median_ms"] = bench::Median(board);
     const double fightMedian = bench::Median(fight), fightWorst = bench::Largest(fight);
+    if (lowGraphics) {
+      const bool measured = fullFightMedian > 0;
+      const double saving = measured ? 100 * (1 - fightMedian / fullFightMedian) : 0;
+      bench::Figures().Record({"Battle frame in a fight, low graphics, software 1080x1920", "ms", fightMedian,
+                               fightWorst, "below the full graphics' median", measured && saving > 0,
+                               FrameNote(fight) + ", " + std::to_string(static_cast<int>(saving + 0.5)) +
+                                   " % under the full graphics' median"});
+      continue;
+    }
+    fullFightMedian = fightMedian;
+    state.counters["board_median_ms"] = bench::Median(board);
     const double boardMedian = bench::Median(board), boardWorst = bench::Largest(board);
     bench::Figures().Record({"Battle frame in a fight, software 1080x1920", "ms", fightMedian, fightWorst,
                              "<= 8 median, <= 16 worst", fightMedian <= 8 && fightWorst <= 16,
@@ -65,6 +81,17 @@ void Fig_BattleFramesSoftware1080(benchmark::State& state) {
     bench::Figures().Record(steady.ToFigure("Heap allocations per steady fight frame, drawn"));
   }
 }
+
+void Fig_BattleFramesSoftware1080(benchmark::State& state) {
+  BattleFrames(state, false);
+}
+
+// Registered after the full graphics, whose median it is measured against.
+void Fig_BattleFramesSoftware1080LowGraphics(benchmark::State& state) {
+  BattleFrames(state, true);
+}
+
 BENCHMARK(Fig_BattleFramesSoftware1080)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fig_BattleFramesSoftware1080LowGraphics)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
