@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "app/database_controler.h"
@@ -20,8 +22,27 @@ std::string FrameNote(const std::vector<double>& samples) {
   return std::to_string(samples.size()) + " frames";
 }
 
-// The median fight frame of the full graphics, for the low graphics' saving.
-double fullFightMedian = 0;
+// The full graphics' fight frames, for the low graphics' saving: the median wall time, and the
+// mean processor time of the whole process (its drawing threads too), which other work on a busy
+// machine disturbs far less. Both runs play the same game, frame for frame.
+double fullFightMedian = 0, fullFightCpu = 0;
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double Mean(const std::vector<double>& samples) {
+  double sum = 0;
+  for (const double s : samples) sum += s;
+  return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
+}
+
+std::string Saving(double value, double full) {
+  return std::to_string(static_cast<int>(100 * (1 - value / full) + (value < full ? 0.5 : -0.5))) +
+         " % under the full graphics'";
+}
 
 // Autoplay drawn by SDL's software renderer at 1080 x 1920: frames while the fight is
 // on (attacks, projectiles, impacts on screen) and the board's frames between fights. With low
@@ -37,15 +58,18 @@ void BattleFrames(benchmark::State& state, bool lowGraphics) {
     }
     bench::PlayedGame game(*backend, bench::PrepareFolder(lowGraphics ? "fight-frames-low" : "fight-frames"));
     md::DatabaseControler::instance->Database.SettingData.OverrideState_LowGraphic(lowGraphics);
-    std::vector<double> fight, board;
+    std::vector<double> fight, board, fightCpu;
     bench::SteadyFrames steady;
     long boardDrawn = 0;
     for (long i = 0; i < kMaxFrames && game.fights() < kFights; ++i) {
       const bool draw = game.Fighting() || (game.OnBoard() && boardDrawn < kBoardFramesPerRound);
       backend->SetDrawing(draw);
+      const double cpuBefore = ProcessCpuSeconds();
       const bench::FrameInfo frame = game.Step();
+      const double cpu = ProcessCpuSeconds() - cpuBefore;
       if (frame.fighting && draw) {
         fight.push_back(frame.seconds * 1000);
+        fightCpu.push_back(cpu * 1000);
         steady.Add(frame);
         boardDrawn = 0;
       }
@@ -61,15 +85,21 @@ void BattleFrames(benchmark::State& state, bool lowGraphics) {
     state.counters["fight_median_ms"] = bench::Median(fight);
     state.counters["fight_worst_ms"] = bench::Largest(fight);
     const double fightMedian = bench::Median(fight), fightWorst = bench::Largest(fight);
+    const double cpuMean = Mean(fightCpu);
     if (lowGraphics) {
-      const bool measured = fullFightMedian > 0;
-      const double saving = measured ? 100 * (1 - fightMedian / fullFightMedian) : 0;
-      bench::Figures().Record({"Battle frame in a fight, low graphics, software 1080x1920", "ms", fightMedian,
-                               fightWorst, "below the full graphics' median", measured && saving > 0,
-                               FrameNote(fight) + ", " + std::to_string(static_cast<int>(saving + 0.5)) +
-                                   " % under the full graphics' median"});
+      const bool measured = fullFightMedian > 0 && fullFightCpu > 0;
+      bench::Figures().Record(
+          {"Battle frame in a fight, low graphics, software 1080x1920", "ms", fightMedian, fightWorst,
+           "below the full graphics' median", measured && fightMedian < fullFightMedian,
+           FrameNote(fight) + ", " + (measured ? Saving(fightMedian, fullFightMedian) : "")});
+      bench::Figures().Record({"Processor time per fight frame, low graphics (mean)", "ms", cpuMean,
+                               bench::Largest(fightCpu), "below the full graphics' mean",
+                               measured && cpuMean < fullFightCpu,
+                               (measured ? Saving(cpuMean, fullFightCpu) : std::string()) + " " +
+                                   std::to_string(fullFightCpu).substr(0, 5) + " ms"});
       continue;
     }
+    fullFightCpu = cpuMean;
     fullFightMedian = fightMedian;
     state.counters["board_median_ms"] = bench::Median(board);
     const double boardMedian = bench::Median(board), boardWorst = bench::Largest(board);

@@ -38,6 +38,13 @@ constexpr int kStageShownLeft = 120, kStageShownTop = 380;
 constexpr engine::Vector2 kStageShownSize{
     kStageSize.x * static_cast<float>(kStageArtWidth - kStageShownLeft) / kStageArtWidth,
     kStageSize.y* static_cast<float>(kStageArtHeight - kStageShownTop) / kStageArtHeight};
+// The plain stage of low graphics pictures the art's rows from the horizon's band to the floor
+// tiles' end; above them the camera's clear colour is the sky, below them a flat fill.
+constexpr int kStagePlainTop = 950, kStagePlainBottom = 1325;
+// How far down the shown part an art row lies, as a share of its height.
+constexpr float StageShownShare(int row) {
+  return static_cast<float>(row - kStageShownTop) / static_cast<float>(kStageArtHeight - kStageShownTop);
+}
 // Where the shown part's centre sits from the whole picture's (y up).
 constexpr engine::Vector2 kStageShownOffset{(kStageSize.x - kStageShownSize.x) / 2,
                                             -(kStageSize.y - kStageShownSize.y) / 2};

@@ -126,13 +126,37 @@ void BuildBattleScene(engine::Engine& engine) {
                                 std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
                                 std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
   background->sprite = "art/battle/stage_background.svg" + shownView;
-  // Low graphics draw the plain stage in its place (same size and floor).
+  background->size = battle::kStageShownSize;
+  background->sortingOrder = -100;
+  // Low graphics draw the plain stage instead: the sky in the clear colour, the horizon and the
+  // floor tiles (the art's rows kStagePlainTop to kStagePlainBottom) in flat bands of a small
+  // picture, and below them one flat fill.
+  GameObject* floor = engine.CreateObject("plainFloor", shown);
+  const float shownHeight = battle::kStageShownSize.y;
+  const float floorTop = shownHeight / 2 - shownHeight * battle::StageShownShare(battle::kStagePlainTop);
+  const float floorBottom =
+      shownHeight / 2 - shownHeight * battle::StageShownShare(battle::kStagePlainBottom);
+  GameObject* tiles = engine.CreateObject("tiles", floor);
+  tiles->transform.localPosition = {0, (floorTop + floorBottom) / 2, 0};
+  auto* plain = tiles->AddComponent<engine::SpriteRenderer>();
+  plain->sprite = "art/battle/stage_plain.svg";
+  plain->size = {battle::kStageShownSize.x, floorTop - floorBottom};
+  plain->sortingOrder = background->sortingOrder;
+  GameObject* ground = engine.CreateObject("ground", floor);
+  const float groundHeight = floorBottom + shownHeight / 2;
+  ground->transform.localPosition = {0, floorBottom - groundHeight / 2, 0};
+  auto* fill = ground->AddComponent<FlatBand>();
+  fill->size = {battle::kStageShownSize.x, groundHeight};
+  fill->color = {0.165f, 0.102f, 0.212f, 1};  // the art's floor below the tiles
+  fill->sortingOrder = background->sortingOrder;
+  floor->SetActive(false);
   auto* look = shown->AddComponent<StageLook>();
   look->picture = background;
   look->art = background->sprite;
-  look->plain = "art/battle/stage_plain.svg" + shownView;
-  background->size = battle::kStageShownSize;
-  background->sortingOrder = -100;
+  look->plainFloor = floor;
+  look->camera = camera;
+  look->artClear = camera->backgroundColor;
+  look->plainSky = {0.5f, 0.2f, 0.52f, 1};  // the art's dusk between the deep sky and the sunset
   game->backgoundControler = backdrop->AddComponent<BackgoundControler>();
   game->backgoundControler->newColor = {0.42f, 0.36f, 0.58f, 1};  // dusk: the charge's glow stands out
 
