@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/database_controler.h"
 #include "bench_game.h"
 #include "figures.h"
 #include "steady_frames.h"
@@ -56,8 +55,8 @@ void BattleFrames(benchmark::State& state, bool lowGraphics) {
       state.SkipWithError("no offscreen renderer");
       return;
     }
-    bench::PlayedGame game(*backend, bench::PrepareFolder(lowGraphics ? "fight-frames-low" : "fight-frames"));
-    md::DatabaseControler::instance->Database.SettingData.OverrideState_LowGraphic(lowGraphics);
+    bench::PlayedGame game(*backend, bench::PrepareFolder(lowGraphics ? "fight-frames-low" : "fight-frames",
+                                                          false, lowGraphics));
     std::vector<double> fight, board, fightCpu;
     bench::SteadyFrames steady;
     long boardDrawn = 0;

@@ -10,13 +10,17 @@
 #include "combat/character.h"
 #include "combat/prefabs_manager.h"
 #include "harness/game_harness.h"
+#include "platform/render/camera.h"
 #include "platform/render/painter.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/world_drawable.h"
+#include "scenes/effects/effect_shapes.h"
 
 namespace md::testing {
 namespace {
 
+using engine::GameObject;
 using engine::Vector2;
 
 // Counts what one frame asks of the painter.
@@ -89,6 +93,26 @@ TEST_F(LowGraphicsTest, TheSameFrameDrawsNoGlowsFewerShapesAndThePlainStage) {
   Switch(false);
   game.StepFrames(1);
   EXPECT_TRUE(Shows(Draw(), "stage_background.svg")) << "and back";
+}
+
+TEST_F(LowGraphicsTest, ABallInFlightLeavesNoTrail) {
+  engine::Engine& engine = game.engine();
+  GameObject* ball =
+      engine.Instantiate(GameManager::instance->prefabsManager->BestBlueEnergyBall_0, {-2, 2, 0});
+  for (int frame = 0; frame < 8; ++frame) {
+    ball->transform.SetPosition({-2 + 0.2f * static_cast<float>(frame), 2, 0});
+    game.StepFrames(1);
+  }
+  auto* trail = ball->GetComponentInChildren<scenes::effects::FxTrail>();
+  ASSERT_NE(trail, nullptr);
+  const engine::Camera& camera = *engine.mainCamera();
+  const engine::WorldView view{&camera, {1080, 1920}, 1920 / (2 * camera.orthographicSize)};
+  for (const bool low : {false, true}) {
+    Switch(low);
+    CountingPainter painter;
+    trail->Draw(painter, view);
+    EXPECT_EQ(painter.shapes > 0, !low) << (low ? "low graphics" : "full graphics");
+  }
 }
 
 }  // namespace
