@@ -260,8 +260,8 @@ TEST_F(CombatEventsTest, ImpactsAppearOnTheOpponentAfterTheirSound) {
       {SkillType::Melee, 3, Clip::Impact, 0.2f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 8, Clip::Impact, 0.2f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 4, Clip::Impact, 0.5f, "Explosion_Bomb_V3", Where::Center},
-      {SkillType::Melee, 5, Clip::Impact, 0.5f, nullptr, Where::None},
-      {SkillType::Melee, 9, Clip::Impact, 0.5f, nullptr, Where::None},
+      {SkillType::Melee, 5, Clip::Impact, 0.5f, "hit_impactV7", Where::Center},
+      {SkillType::Melee, 9, Clip::Impact, 0.5f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 6, Clip::Impact, 0.5f, "Explosion_Lightning", Where::Center},
       {SkillType::Melee, 10, Clip::None, 0, nullptr, Where::None},
       {SkillType::Ranged, 9, Clip::Impact, 0.5f, "ThunderFx", Where::Feet},
@@ -323,7 +323,7 @@ TEST_F(CombatEventsTest, ImpactsAppearOnTheOpponentAfterTheirSound) {
   }
 }
 
-// Every melee level that shows an impact shows one of its own: in size, in colours or in layers.
+// Every melee level shows an impact of its own: in size, in colours or in layers.
 TEST_F(CombatEventsTest, MeleeImpactsDifferByLevel) {
   struct Look {
     int level;
@@ -340,7 +340,7 @@ TEST_F(CombatEventsTest, MeleeImpactsDifferByLevel) {
     GameObject* copy = queue.size() < pooled ? nextPooled.Get() : nullptr;
     for (const Made& m : made)
       if (m.name != "sound" && m.copy) copy = m.copy.Get();
-    if (!copy) continue;  // 5 and 9 hit from their wind-up's look
+    ASSERT_NE(copy, nullptr) << "melee " << level;
     Look look{level, copy->transform.localScale.x, {}};
     std::vector<scenes::effects::FxShape*> shapes;
     copy->GetComponentsInChildren(shapes);
@@ -358,7 +358,7 @@ TEST_F(CombatEventsTest, MeleeImpactsDifferByLevel) {
       game.engine().Destroy(copy);
     game.StepFrames(1);
   }
-  ASSERT_EQ(looks.size(), 8u);
+  ASSERT_EQ(looks.size(), static_cast<size_t>(SkillInfo::kLevels));
   for (size_t i = 0; i < looks.size(); ++i)
     for (size_t j = i + 1; j < looks.size(); ++j)
       EXPECT_FALSE(looks[i].scale == looks[j].scale && looks[i].parts == looks[j].parts)

@@ -197,19 +197,22 @@ struct MeleeHitLook {
 };
 
 // clang-format off
-// The levels whose impact is this burst (the others have looks of their own: the bomb, the
-// lightning; 5 and 9 show their strength in the wind-up). Each is bigger and hotter than the last.
+// The levels whose impact is this burst (4 and 6 have looks of their own: the bomb, the lightning).
+// Each is bigger than the last, the high ones with a second layer.
 constexpr MeleeHitLook kMeleeHitLooks[] = {
     {0, 1.1f, kGold,       kGoldCore,  kGold,      kGoldDeep,   kGold,      6,  false},
     {1, 1.3f, kFireGold,   kFireCore,  kFireGold,  kFireOrange, kFireGold,  8,  false},
     {2, 1.5f, kFireOrange, kFireGold,  kFireCore,  kFireRed,    kFireOrange, 10, false},
     {3, 1.8f, kGold,       kGoldCore,  kGold,      kGoldDeep,   kGold,      10, false},
+    {5, 2.0f, kSpiritDeep, kSpiritCore, kSpirit,   kSpiritDeep, kSpirit,    12, true, kGold},
     {7, 2.1f, kVoltViolet, kVoltCore,  kVoltCyan,  kVoltViolet, kVoltCyan,  14, true, kVoltCyan},
     {8, 2.4f, kFireRed,    kFireCore,  kFireGold,  kFireRed,    kFireGold,  16, true, kFireGold},
+    {9, 2.8f, kFireRed,    kWhite,     kGold,      kVoltViolet, kFireGold,  20, true, kVoltCyan},
 };
 // clang-format on
 // What the chi jab and the projectiles' small hits keep: the gold burst as authored.
 constexpr MeleeHitLook kHitImpactLook = kMeleeHitLooks[3];
+static_assert(kHitImpactLook.level == 3);
 // The sizes the two copies are built at; a level scales the copy from there.
 constexpr float kMeleeHitBuilt = 1.5f, kHitImpactBuilt = 1.8f;
 
