@@ -50,7 +50,7 @@ void RemoveRunFolder() {
   std::filesystem::remove_all(RunFolder(), error);
 }
 
-std::string PrepareFolder(const std::string& name, bool allSkins) {
+std::string PrepareFolder(const std::string& name, bool allSkins, bool lowGraphics) {
   const auto folder = std::filesystem::path(RunFolder()) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -63,6 +63,7 @@ std::string PrepareFolder(const std::string& name, bool allSkins) {
     slots[static_cast<size_t>(i)]["skillType"] = i % 2;
     slots[static_cast<size_t>(i)]["levelSkill"] = 1 + i / 2;
   }
+  save["SettingData"]["isLowGraphic"] = lowGraphics;
   if (allSkins)
     for (auto& skin : save["SkinSlotData"]["skinDatas"]) {
       skin["isUnlock"] = true;

@@ -26,8 +26,9 @@ std::string RunFolder();
 void RemoveRunFolder();
 
 // A fresh data folder named `name` in RunFolder(), holding a returning player's save
-// with items on the board, so fights last; `allSkins` owns every skin of the collection.
-std::string PrepareFolder(const std::string& name, bool allSkins = false);
+// with items on the board, so fights last; `allSkins` owns every skin of the collection, `lowGraphics`
+// has the low graphics switch on.
+std::string PrepareFolder(const std::string& name, bool allSkins = false, bool lowGraphics = false);
 
 engine::EngineConfig Config(const std::string& folder);
 

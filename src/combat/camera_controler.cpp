@@ -7,6 +7,7 @@
 #include "combat/backgound_controler.h"
 #include "combat/bone_collection.h"
 #include "combat/character.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -24,6 +25,16 @@ constexpr float kBackgroundDepth = 20;
 constexpr float kBodyHalfWidth = 1.1f;    // a fighter's centre this far inside the view keeps it whole
 constexpr float kHeldEffectReach = 1.5f;  // how far a charge ball reaches above its point
 constexpr int kAttachmentPoints = 8;
+constexpr const char* kHeadBone = "head";
+constexpr float kHeadReach = 1.45f;      // the tallest hair (or crest) above the head bone, whatever its tilt
+constexpr float kHeadClearance = 0.01f;  // of the screen's height, between the heads and the bars
+
+// The shake: a fraction of the view's half-height at its start, easing out over its seconds, on two
+// unrelated frequencies so that it reads as a jolt rather than a sway.
+constexpr float kHeavyShakeReach = 0.025f, kHeavyShakeSeconds = 0.25f;
+constexpr float kKnockoutShakeReach = 0.05f, kKnockoutShakeSeconds = 0.45f;
+constexpr float kShakeHertzX = 23, kShakeHertzY = 17;
+constexpr float kTwoPi = 6.2831853f;
 
 // A fighter's centre point; its own position when it has none, nothing without a fighter.
 bool CenterOf(const Character* fighter, engine::Vector3& out) {
@@ -31,6 +42,16 @@ bool CenterOf(const Character* fighter, engine::Vector3& out) {
   const BoneCollection* bones = fighter->bones();
   const engine::GameObject* center = bones ? bones->GetBone(SkillBoneType::Center) : nullptr;
   out = center ? center->transform.Position() : fighter->transform().Position();
+  return true;
+}
+
+// The top of a fighter's head and its feet; false without a fighter or its skeleton.
+bool HeightOf(Character* fighter, float& headTop, float& feet) {
+  engine::SkeletonAnimation* skeleton = fighter ? fighter->skeletonAnimator : nullptr;
+  if (!skeleton) return false;
+  headTop =
+      skeleton->BoneWorldPosition(kHeadBone).y + kHeadReach * std::abs(skeleton->transform().LossyScale().y);
+  feet = fighter->transform().Position().y;
   return true;
 }
 
@@ -57,6 +78,20 @@ void CoverView(const engine::Camera& camera, BackgoundControler& stage) {
 
 }  // namespace
 
+void CameraControler::Shake(ShakeKind kind) {
+  const bool knockout = kind == ShakeKind::Knockout;
+  const float reach = knockout ? kKnockoutShakeReach : kHeavyShakeReach;
+  const float seconds = knockout ? kKnockoutShakeSeconds : kHeavyShakeSeconds;
+  // A heavy hit during the knockout's shake does not cut it short.
+  if (shakeLeft_ > 0 && shakeReach_ * shakeLeft_ / shakeSeconds_ > reach) return;
+  shakeReach_ = reach;
+  shakeSeconds_ = shakeLeft_ = seconds;
+}
+
+engine::Vector3 CameraControler::FramedPosition() const {
+  return transform().Position() - shakeOffset_;
+}
+
 void CameraControler::SetTarget(engine::Transform& target, bool state, float size) {
   followTarget = &target.gameObject();
   isFollowTarget = state;
@@ -82,6 +117,17 @@ void CameraControler::Update() {
     rate = kFramingRate;
     size = std::hypot(player.x - opponent.x, player.y - opponent.y) + kFramingMargin;
   }
+  // Framing the fight, close fighters zoom in no further than the band between the board and the
+  // health bars holds them whole.
+  float top = 0, bottom = 0, headA = 0, feetA = 0, headB = 0, feetB = 0;
+  const float headLine = visibleTop - kHeadClearance;
+  const bool heights = !closeUp && headLine > feetLine && HeightOf(game->mainPlayer, headA, feetA) &&
+                       HeightOf(game->mainOpponent, headB, feetB);
+  if (heights) {
+    top = std::max(headA, headB);
+    bottom = std::min(feetA, feetB);
+    size = std::max(size, (top - bottom) / (2 * (headLine - feetLine)));
+  }
   if (!(size > 0) || !std::isfinite(size))
     size = camera->orthographicSize;  // a bad size would break the view
 
@@ -99,8 +145,7 @@ void CameraControler::Update() {
         target.y = std::max(target.y, point->transform.Position().y + kHeldEffectReach - above);
   }
   const float t = std::clamp(rate * engine().clock.deltaTime, 0.0f, 1.0f);
-  engine::Vector3 position =
-      engine::Vector3::Lerp(transform().Position(), {target.x, target.y, kCameraDepth}, t);
+  engine::Vector3 position = engine::Vector3::Lerp(FramedPosition(), {target.x, target.y, kCameraDepth}, t);
   if (!closeUp) {
     // The camera eases behind a push or the return from a close-up: it may lag, but never so far
     // that a fighter slips out at the screen's side.
@@ -108,8 +153,11 @@ void CameraControler::Update() {
     const float low = std::max(player.x, opponent.x) + kBodyHalfWidth - halfWidth;
     const float high = std::min(player.x, opponent.x) - kBodyHalfWidth + halfWidth;
     if (low <= high) position.x += std::clamp(viewX, low, high) - viewX;
+    // No head under the bars: the camera rises over them, which the size above leaves room for
+    // without the feet sinking behind the board.
+    if (heights) position.y = std::max(position.y, top - (headLine - 0.5f - camera->lensShift.y) * 2 * size);
   }
-  camera->transform().SetPosition(position);
+  camera->transform().SetPosition(position + NextShake(size));
 
   if (engine::GameObject* overlay = screamObject.Get(); overlay && overlay->activeSelf() != closeUp)
     overlay->SetActive(closeUp);
@@ -118,13 +166,25 @@ void CameraControler::Update() {
     engine::Transform& background = game->backgoundControler->transform();
     const float scale = size / kBackgroundFullSize;
     background.localScale = {scale, scale, 1};
-    background.localPosition = {transform().Position().x / kBackgroundDrift, 0, kBackgroundDepth};
+    background.localPosition = {position.x / kBackgroundDrift, 0, kBackgroundDepth};
   }
   camera->orthographicSize = size;
   if (game && game->backgoundControler) CoverView(*camera, *game->backgoundControler);
   // The board casts rays through the camera later in this frame: its shapes (on the canvas) must
   // already sit on the view the rays use.
   engine().ui().SyncCanvases();
+}
+
+engine::Vector3 CameraControler::NextShake(float size) {
+  shakeOffset_ = {};
+  if (shakeLeft_ <= 0) return shakeOffset_;
+  // Real time, so the knockout's slow motion does not drag the jolt out.
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - engine().clock.unscaledDeltaTime);
+  const float age = shakeSeconds_ - shakeLeft_, left = shakeLeft_ / shakeSeconds_;
+  const float reach = shakeReach_ * size * left * left;
+  shakeOffset_ = {reach * std::sin(kTwoPi * kShakeHertzX * age),
+                  reach * std::sin(kTwoPi * kShakeHertzY * age + 1.3f), 0};
+  return shakeOffset_;
 }
 
 }  // namespace md

@@ -17,6 +17,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
+#include "settings/graphics_switches.h"
 #include "skins/skin_info.h"
 
 namespace md {
@@ -74,7 +75,18 @@ void Character::OnHit(int dame) {
   }
   if (!isPlayer)
     if (GamePlay_MiddleUI* middle = MiddleUI()) middle->hitFx->AddHit();
-  if (!isNotReciveDame) SetHeath(-dame);
+  if (isNotReciveDame) return;
+  const bool standing = heath > 0;
+  SetHeath(-dame);
+  ShakeView(standing && heath <= 0, dame);
+}
+
+void Character::ShakeView(bool knockout, int dame) const {
+  GameManager* game = GameManager::instance;
+  const bool heavy = static_cast<float>(dame) >= kHeavyHitShare * static_cast<float>(startHeath);
+  if (!game || !game->cameraControler || !(knockout || heavy) || !ScreenShakeOn()) return;
+  game->cameraControler->Shake(knockout ? CameraControler::ShakeKind::Knockout
+                                        : CameraControler::ShakeKind::HeavyHit);
 }
 
 void Character::MeleeAttack(SkillInfo* info) {
@@ -168,7 +180,7 @@ void Character::SetHeath(int value) {
 }
 
 void Character::InitHeath(const std::string& name, int value) {
-  heath = value;
+  heath = startHeath = value;
   if (heathBar) heathBar->Init(name, value);
 }
 

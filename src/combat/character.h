@@ -64,7 +64,13 @@ class Character : public engine::Component {
   void CheckDefeat();
 
  private:
+  // A hit taking at least this share of the starting health shakes the view (when the player wants).
+  static constexpr float kHeavyHitShare = 0.15f;
+
+  void ShakeView(bool knockout, int dame) const;
+
   int heath = 0;
+  int startHeath = 0;
   engine::Animator* animator = nullptr;
   BoneCollection* boneCollection = nullptr;
   bool isSkillActiving = false;

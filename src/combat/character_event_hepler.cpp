@@ -6,6 +6,7 @@
 #include "combat/bone_collection.h"
 #include "combat/character.h"
 #include "combat/kame_skill_controler.h"
+#include "combat/leveled_impact.h"
 #include "combat/prefabs_manager.h"
 #include "combat/projectile_manager.h"
 #include "combat/skill_effect_table.h"
@@ -95,14 +96,16 @@ void CharacterEventHepler::OnMeleeFx() {
   const SkillEffect* row = skill_fx::Find(skill_fx::kMeleeImpacts, skill->SkillId);
   if (!row) return;
   engine::Transform* at = Point(opponent, *row->at);
+  engine::GameObject* copy = nullptr;
   if (row->sound == SkillSound::Pooled) {
     // The basic impacts are pooled; each copy sounds by itself. An empty pool shows nothing.
     if (at && DatabaseControler::instance && DatabaseControler::instance->poolerManager)
-      DatabaseControler::instance->poolerManager->SpawnFormPool(PoolType::MeleeFx, at->Position());
-    return;
+      copy = DatabaseControler::instance->poolerManager->SpawnFormPool(PoolType::MeleeFx, at->Position());
+  } else {
+    PlaySound(*skill, *row);
+    if (row->fx) copy = CreateFx(prefabsManager->*row->fx, at);
   }
-  PlaySound(*skill, *row);
-  if (row->fx) CreateFx(prefabsManager->*row->fx, at);
+  if (auto* look = copy ? copy->GetComponent<LeveledImpact>() : nullptr) look->ShowLevel(skill->SkillId);
 }
 
 void CharacterEventHepler::OnRangedFx() {

@@ -21,6 +21,7 @@ void HitFx::Awake() {
 
 void HitFx::AddHit() {
   timeToHide = kShownSeconds;
+  streakLeft = kStreakSeconds;
   if (canvasGroup) canvasGroup->alpha = 1;
   ++value;
   if (!valueHit) return;
@@ -34,16 +35,14 @@ void HitFx::AddHit() {
 void HitFx::Update() {
   if (value < 1) return;
   const float dt = engine().clock.deltaTime;
-  if (timeToHide > kTolerance) {
+  streakLeft -= dt;
+  if (timeToHide > kTolerance)
     timeToHide -= dt;
-    return;
-  }
+  else if (canvasGroup)
+    canvasGroup->alpha = std::max(0.0f, canvasGroup->alpha - kFadePerSecond * dt);
+  if (streakLeft > kTolerance) return;
   // Without its group the counter has nothing to fade: the streak just ends.
-  if (canvasGroup) {
-    canvasGroup->alpha -= kFadePerSecond * dt;
-    if (canvasGroup->alpha > kTolerance) return;
-    canvasGroup->alpha = 0;
-  }
+  if (canvasGroup) canvasGroup->alpha = 0;
   value = 0;
 }
 

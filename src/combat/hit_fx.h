@@ -9,12 +9,14 @@ class Text;
 
 namespace md {
 
-// The HUD's hit counter: counts the opponent's hits in a streak, stays up for a while after the
-// last one, then fades; the next hit after the fade starts again at 1.
+// The HUD's hit counter: counts the opponent's hits in a streak, pops up with each one and soon
+// fades, so that it never hangs over the fight; a hit within the streak's time after the last one
+// counts on (shown again), a later one starts again at 1.
 class HitFx : public engine::Component {
  public:
-  static constexpr float kShownSeconds = 2;
+  static constexpr float kShownSeconds = 0.7f;
   static constexpr float kFadePerSecond = 2;
+  static constexpr float kStreakSeconds = 2.5f;
   static constexpr float kPopScale = 2;
   static constexpr float kPopSeconds = 0.2f;
 
@@ -28,6 +30,7 @@ class HitFx : public engine::Component {
   engine::CanvasGroup* canvasGroup = nullptr;  // on the same object, found at creation
   int value = 0;
   float timeToHide = kShownSeconds;
+  float streakLeft = kStreakSeconds;
 };
 
 }  // namespace md

@@ -47,18 +47,19 @@ using P = PrefabsManager;
 
 // clang-format off
 
-// At the opponent, after the hit. Never attached, never mirrored.
+// At the opponent, after the hit. Never attached, never mirrored. The copy is told the level, whose
+// look it takes (the melee hits' table in strike_looks.cpp).
 inline constexpr SkillEffectTable kMeleeImpacts{{
     {0, nullptr,                 Center, false, kAsBuilt, Pooled, 0},
     {1, nullptr,                 Center, false, kAsBuilt, Pooled, 0},
     {2, nullptr,                 Center, false, kAsBuilt, Pooled, 0},
     {3, &P::hit_impactV7,        Center, false, kAsBuilt, Impact, kSoft},
     {4, &P::Explosion_Bomb_V3,   Center, false, kAsBuilt, Impact, kLoud},
-    {5, nullptr,                 Center, false, kAsBuilt, Impact, kLoud},
+    {5, &P::hit_impactV7,        Center, false, kAsBuilt, Impact, kLoud},
     {6, &P::Explosion_Lightning, Center, false, kAsBuilt, Impact, kLoud},
     {7, nullptr,                 Center, false, kAsBuilt, Pooled, 0},
     {8, &P::hit_impactV7,        Center, false, kAsBuilt, Impact, kSoft},
-    {9, nullptr,                 Center, false, kAsBuilt, Impact, kLoud},
+    {9, &P::hit_impactV7,        Center, false, kAsBuilt, Impact, kLoud},
 }};
 
 // At the opponent, after the hit; on the ground a unit above its feet, thunder at a random spot beside them.

@@ -148,8 +148,9 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
                         ->gameObject();
   MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
   mid->youLoseFx->SetActive(false);
-  // The hit counter: a big count over a small caption, invisible until the first hit.
-  GameObject* hits = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 200});
+  // The hit counter: a big count over a small caption, invisible until the first hit. It shows low in
+  // the middle, where the fight button rests between fights: the framing keeps the heads well above.
+  GameObject* hits = MakeRect(engine, middle, "hitFx", {0, battle::kHitCounterY}, {300, 200});
   hits->AddComponent<engine::CanvasGroup>()->alpha = 0;
   mid->hitFx = hits->AddComponent<HitFx>();
   mid->hitFx->valueHit =

@@ -38,6 +38,13 @@ constexpr int kStageShownLeft = 120, kStageShownTop = 380;
 constexpr engine::Vector2 kStageShownSize{
     kStageSize.x * static_cast<float>(kStageArtWidth - kStageShownLeft) / kStageArtWidth,
     kStageSize.y* static_cast<float>(kStageArtHeight - kStageShownTop) / kStageArtHeight};
+// The plain stage of low graphics pictures the art's rows from the horizon's band to the floor
+// tiles' end; above them the camera's clear colour is the sky, below them a flat fill.
+constexpr int kStagePlainTop = 950, kStagePlainBottom = 1325;
+// How far down the shown part an art row lies, as a share of its height.
+constexpr float StageShownShare(int row) {
+  return static_cast<float>(row - kStageShownTop) / static_cast<float>(kStageArtHeight - kStageShownTop);
+}
 // Where the shown part's centre sits from the whole picture's (y up).
 constexpr engine::Vector2 kStageShownOffset{(kStageSize.x - kStageShownSize.x) / 2,
                                             -(kStageSize.y - kStageShownSize.y) / 2};
@@ -52,6 +59,13 @@ constexpr float kStageHeight = (kFeetOnStage - 0.5f) * kStageSize.y * kFramingSt
 // The health bars' lower edge, as a fraction of the screen height from the bottom (the bars sit at
 // 700 on the canvas, 70 high).
 constexpr float kHealthBarsBottom = (960.0f + 700 - 35) / 1920;
+
+// The lowest the fighters' feet go in the framing (a fraction of the screen height from the bottom):
+// a little above the board's backing, whose top is at -120 on the canvas.
+constexpr float kFeetLowest = (960.0f - 120 + 40) / 1920;
+
+// The hit counter's middle on the canvas: over the fighters' feet, just above the board.
+constexpr float kHitCounterY = 40;
 
 // The ad banner covers the canvas below this line (150 of its 1920 units); no control goes there.
 constexpr float kBannerTop = -810;

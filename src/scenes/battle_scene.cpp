@@ -18,6 +18,7 @@
 #include "combat/character_event_hepler.h"
 #include "combat/prefabs_manager.h"
 #include "combat/skill_manager.h"
+#include "combat/stage_look.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"
@@ -107,6 +108,7 @@ void BuildBattleScene(engine::Engine& engine) {
   camera->backgroundColor = {0.1f, 0.07f, 0.16f, 1};  // the stage art's darkest floor colour
   game->cameraControler = cameraObject->AddComponent<CameraControler>();
   game->cameraControler->visibleTop = battle::kHealthBarsBottom;
+  game->cameraControler->feetLine = battle::kFeetLowest;
 
   // The stage follows the camera, which sets the background's own scale and x every framing frame;
   // its parent holds the height. The background stands for the whole picture (centred on it); its
@@ -119,13 +121,42 @@ void BuildBattleScene(engine::Engine& engine) {
   GameObject* shown = engine.CreateObject("shownPart", backdrop);
   shown->transform.localPosition = {battle::kStageShownOffset.x, battle::kStageShownOffset.y, 0};
   auto* background = shown->AddComponent<engine::SpriteRenderer>();
-  background->sprite = "art/battle/stage_background.svg#svgView(viewBox(" +
-                       std::to_string(battle::kStageShownLeft) + "," +
-                       std::to_string(battle::kStageShownTop) + "," +
-                       std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
-                       std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
+  const std::string shownView = "#svgView(viewBox(" + std::to_string(battle::kStageShownLeft) + "," +
+                                std::to_string(battle::kStageShownTop) + "," +
+                                std::to_string(battle::kStageArtWidth - battle::kStageShownLeft) + "," +
+                                std::to_string(battle::kStageArtHeight - battle::kStageShownTop) + "))";
+  background->sprite = "art/battle/stage_background.svg" + shownView;
   background->size = battle::kStageShownSize;
   background->sortingOrder = -100;
+  // Low graphics draw the plain stage instead: the sky in the clear colour, the horizon and the
+  // floor tiles (the art's rows kStagePlainTop to kStagePlainBottom) in flat bands of a small
+  // picture, and below them one flat fill.
+  GameObject* floor = engine.CreateObject("plainFloor", shown);
+  const float shownHeight = battle::kStageShownSize.y;
+  const float floorTop = shownHeight / 2 - shownHeight * battle::StageShownShare(battle::kStagePlainTop);
+  const float floorBottom =
+      shownHeight / 2 - shownHeight * battle::StageShownShare(battle::kStagePlainBottom);
+  GameObject* tiles = engine.CreateObject("tiles", floor);
+  tiles->transform.localPosition = {0, (floorTop + floorBottom) / 2, 0};
+  auto* plain = tiles->AddComponent<engine::SpriteRenderer>();
+  plain->sprite = "art/battle/stage_plain.svg";
+  plain->size = {battle::kStageShownSize.x, floorTop - floorBottom};
+  plain->sortingOrder = background->sortingOrder;
+  GameObject* ground = engine.CreateObject("ground", floor);
+  const float groundHeight = floorBottom + shownHeight / 2;
+  ground->transform.localPosition = {0, floorBottom - groundHeight / 2, 0};
+  auto* fill = ground->AddComponent<FlatBand>();
+  fill->size = {battle::kStageShownSize.x, groundHeight};
+  fill->color = {0.165f, 0.102f, 0.212f, 1};  // the art's floor below the tiles
+  fill->sortingOrder = background->sortingOrder;
+  floor->SetActive(false);
+  auto* look = shown->AddComponent<StageLook>();
+  look->picture = background;
+  look->art = background->sprite;
+  look->plainFloor = floor;
+  look->camera = camera;
+  look->artClear = camera->backgroundColor;
+  look->plainSky = {0.5f, 0.2f, 0.52f, 1};  // the art's dusk between the deep sky and the sunset
   game->backgoundControler = backdrop->AddComponent<BackgoundControler>();
   game->backgoundControler->newColor = {0.42f, 0.36f, 0.58f, 1};  // dusk: the charge's glow stands out
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "combat/backgound_controler.h"
 #include "combat/bone_collection.h"
@@ -280,6 +284,10 @@ float Bottom(engine::Engine& engine, engine::GameObject& element) {
   return OnCanvas(engine, element.transform.TransformPoint({0, local.y, 0})).y;
 }
 
+// The fighter's head art round its bone, in world units (measured on the rig's attachments): the
+// tallest hair reaches this far up, the face is a disc of this radius this far above the bone.
+constexpr float kHairReach = 1.45f, kFaceRadius = 0.47f, kFaceAbove = 0.45f;
+
 class BattleLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -339,6 +347,77 @@ TEST_F(BattleLayoutTest, TheFightersStandOnTheStageAboveTheBoard) {
       << "the dash brings them closer";
   game.StepSeconds(0.2);
   ExpectFightersOnTheStage("after the dash");
+}
+
+// A fight in close: the dash brings the fighters together, yet both heads stay below the health
+// bars, and the hit counter, shown on the hits, covers neither head.
+TEST_F(BattleLayoutTest, HeadsStayClearOfTheBarsAndTheHitCounter) {
+  engine::Engine& engine = game.engine();
+  const float barsBottom = Bottom(engine, *engine.Find("PlayerHeathBar"));
+  engine::GameObject& counter = *engine.Find("hitFx");
+  const auto* group = counter.GetComponent<engine::CanvasGroup>();
+  game.Tap(*engine.Find("spawnMeleeBtn"));
+  game.StepSeconds(0.5);
+  game.Tap(*engine.Find("buttonFight"));
+  game.StepSeconds(1.2);
+  int shown = 0;
+  float highestHead = -1e9f;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    if (frame % 30 == 0) game.Tap(*engine.Find("slot0"));
+    game.StepFrames(1);
+    if (!GameManager::instance->IsFighting()) break;
+    for (Character* fighter : {GameManager::instance->mainPlayer, GameManager::instance->mainOpponent}) {
+      const Vector3 bone = fighter->skeletonAnimator->BoneWorldPosition("head");
+      const float top = OnCanvas(engine, bone + Vector3{0, kHairReach, 0}).y;
+      const Vector2 face = OnCanvas(engine, bone + Vector3{0, kFaceAbove, 0});
+      const float radius = OnCanvas(engine, bone + Vector3{0, kFaceAbove + kFaceRadius, 0}).y - face.y;
+      EXPECT_LE(top, barsBottom + 0.5f) << "frame " << frame;
+      highestHead = std::max(highestHead, top);
+      if (group->alpha <= 0) continue;
+      ++shown;
+      EXPECT_LT(Top(engine, counter), face.y - radius) << "frame " << frame << ": below the face";
+    }
+  }
+  EXPECT_GT(shown, 0) << "the counter showed";
+  EXPECT_GT(highestHead, barsBottom - 120) << "the heads came close to the bars";
+}
+
+// The screen shake switch: heavy hits and the knockout jolt the view only while it is on, briefly,
+// and the framing goes on as if there had been none.
+TEST_F(BattleLayoutTest, HeavyHitsAndKnockoutsShakeTheViewOnlyWithTheSwitchOn) {
+  engine::Engine& engine = game.engine();
+  game.Tap(*engine.Find("spawnMeleeBtn"));
+  game.StepSeconds(0.5);
+  game.Tap(*engine.Find("buttonFight"));
+  game.StepSeconds(1.2);
+  ASSERT_TRUE(GameManager::instance->IsFighting());
+  Character& opponent = *GameManager::instance->mainOpponent;
+  CameraControler& controler = *GameManager::instance->cameraControler;
+  const engine::Transform& camera = engine.mainCamera()->transform();
+  SettingData& settings = DatabaseControler::instance->Database.SettingData;
+  const int health = opponent.GetHeath();
+  const int heavy = health / 5, light = health / 10;
+  const struct {
+    bool on;
+    int damage;
+    bool shakes;
+  } cases[] = {{false, heavy, false}, {true, light, false}, {true, heavy, true}, {true, health, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.on ? "on, " : "off, ") + std::to_string(c.damage) + " of " +
+                 std::to_string(opponent.GetHeath()));
+    settings.OverrideState_ScreenShake(c.on);
+    opponent.OnHit(std::min(c.damage, opponent.GetHeath()));  // the last one knocks out
+    float moved = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      game.StepFrames(1);
+      moved = std::max(moved, engine::Vector3::Distance(camera.Position(), controler.FramedPosition()));
+    }
+    EXPECT_EQ(moved > 0.01f, c.shakes) << moved;
+    EXPECT_EQ(controler.Shaking(), c.shakes);
+    game.StepSeconds(0.5);
+    EXPECT_FALSE(controler.Shaking()) << "it is over within half a second";
+    EXPECT_EQ(camera.Position(), controler.FramedPosition());
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "harness/game_harness.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/audio/audio_source.h"
+#include "scenes/effects/effect_shapes.h"
 
 namespace md::testing {
 namespace {
@@ -259,8 +260,8 @@ TEST_F(CombatEventsTest, ImpactsAppearOnTheOpponentAfterTheirSound) {
       {SkillType::Melee, 3, Clip::Impact, 0.2f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 8, Clip::Impact, 0.2f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 4, Clip::Impact, 0.5f, "Explosion_Bomb_V3", Where::Center},
-      {SkillType::Melee, 5, Clip::Impact, 0.5f, nullptr, Where::None},
-      {SkillType::Melee, 9, Clip::Impact, 0.5f, nullptr, Where::None},
+      {SkillType::Melee, 5, Clip::Impact, 0.5f, "hit_impactV7", Where::Center},
+      {SkillType::Melee, 9, Clip::Impact, 0.5f, "hit_impactV7", Where::Center},
       {SkillType::Melee, 6, Clip::Impact, 0.5f, "Explosion_Lightning", Where::Center},
       {SkillType::Melee, 10, Clip::None, 0, nullptr, Where::None},
       {SkillType::Ranged, 9, Clip::Impact, 0.5f, "ThunderFx", Where::Feet},
@@ -320,6 +321,51 @@ TEST_F(CombatEventsTest, ImpactsAppearOnTheOpponentAfterTheirSound) {
       game.engine().Destroy(copy);
     }
   }
+}
+
+// Every melee level shows an impact of its own: in size, in colours or in layers.
+TEST_F(CombatEventsTest, MeleeImpactsDifferByLevel) {
+  struct Look {
+    int level;
+    float scale;
+    std::vector<std::string> parts;  // each drawn shape's kind and colours
+  };
+  std::vector<Look> looks;
+  for (int level = 0; level < SkillInfo::kLevels; ++level) {
+    Perform(Player(), SkillType::Melee, level);
+    const auto& queue = Pooler().poolDic.at("MeleeFx");
+    const engine::WeakObject nextPooled = queue.front();
+    const size_t pooled = queue.size();
+    Helper(Player()).CheckSpawnFX();
+    GameObject* copy = queue.size() < pooled ? nextPooled.Get() : nullptr;
+    for (const Made& m : made)
+      if (m.name != "sound" && m.copy) copy = m.copy.Get();
+    ASSERT_NE(copy, nullptr) << "melee " << level;
+    Look look{level, copy->transform.localScale.x, {}};
+    std::vector<scenes::effects::FxShape*> shapes;
+    copy->GetComponentsInChildren(shapes);
+    for (const scenes::effects::FxShape* shape : shapes) {
+      const engine::Color a = shape->params.color, b = shape->params.color2;
+      look.parts.push_back(std::to_string(static_cast<int>(shape->params.kind)) + " " + std::to_string(a.r) +
+                           "," + std::to_string(a.g) + "," + std::to_string(a.b) + " " + std::to_string(b.r) +
+                           "," + std::to_string(b.g) + "," + std::to_string(b.b) + " " +
+                           std::to_string(shape->params.count));
+    }
+    looks.push_back(look);
+    if (queue.size() < pooled)
+      Pooler().ReturnPool("MeleeFx", copy);
+    else
+      game.engine().Destroy(copy);
+    game.StepFrames(1);
+  }
+  ASSERT_EQ(looks.size(), static_cast<size_t>(SkillInfo::kLevels));
+  for (size_t i = 0; i < looks.size(); ++i)
+    for (size_t j = i + 1; j < looks.size(); ++j)
+      EXPECT_FALSE(looks[i].scale == looks[j].scale && looks[i].parts == looks[j].parts)
+          << "melee " << looks[i].level << " and " << looks[j].level << " look the same";
+  // The pooled levels grow with the level.
+  EXPECT_LT(looks[0].scale, looks[1].scale);
+  EXPECT_LT(looks[1].scale, looks[2].scale);
 }
 
 TEST_F(CombatEventsTest, ThunderLandsSomewhereElseEachTimeWithinReachOfTheOpponent) {

@@ -123,22 +123,30 @@ TEST_F(HitCounterTest, StreaksCountUpAndRestartAfterTheFade) {
   }
 }
 
-TEST_F(HitCounterTest, StaysUpForTwoSecondsThenFadesOverHalfASecond) {
+// The count does not hang over the fight: shown for 0.7 s after a hit, gone half a second later,
+// while the streak goes on for 2.5 s after the last hit.
+TEST_F(HitCounterTest, ShowsBrieflyThenFadesWhileTheStreakGoesOn) {
   counter->AddHit();
   Seconds(1);
   counter->AddHit();
   Seconds(1);
   counter->AddHit();
   EXPECT_EQ(Shown(), "3");
-  Seconds(1.9);
+  Seconds(0.65);
   EXPECT_FLOAT_EQ(group->alpha, 1);
-  Seconds(0.35);
+  Seconds(0.3);
   EXPECT_GT(group->alpha, 0);
   EXPECT_LT(group->alpha, 1);
-  Seconds(0.25);
-  EXPECT_EQ(group->alpha, 0) << "faded 2.5 s after the third hit";
+  Seconds(0.3);
+  EXPECT_EQ(group->alpha, 0) << "faded 1.25 s after the third hit";
+  Seconds(1);
   counter->AddHit();
-  EXPECT_EQ(Shown(), "1");
+  EXPECT_EQ(Shown(), "4") << "hidden, the streak still counts";
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  Seconds(2.5);
+  EXPECT_EQ(group->alpha, 0);
+  counter->AddHit();
+  EXPECT_EQ(Shown(), "1") << "2.5 s after the last hit a new streak starts";
 }
 
 TEST_F(HitCounterTest, EachHitPopsTheLabel) {

@@ -6,6 +6,7 @@
 #include "platform/core/bit_cast.h"
 #include "platform/core/engine.h"
 #include "platform/render/line_renderer.h"
+#include "settings/graphics_switches.h"
 
 namespace md::scenes::effects {
 namespace {
@@ -56,8 +57,20 @@ void FxShape::OnEnable() {
 
 void FxShape::Draw(engine::Painter& painter, const engine::WorldView& view) {
   if (alpha <= 0.001f) return;
+  // Low graphics: no glows, and half the particles (the count is put back after this draw).
+  const bool low = LowGraphicsOn();
+  if (low && params.kind == Kind::Glow) return;
   const Space s(transform(), view);
   if (s.unit <= 0) return;
+  const int count = params.count;
+  const bool particles =
+      params.kind == Kind::Sparks || params.kind == Kind::Puffs || params.kind == Kind::Stream;
+  if (low && particles) params.count = (count + 1) / 2;
+  DrawKind(painter, s);
+  params.count = count;
+}
+
+void FxShape::DrawKind(engine::Painter& painter, const Space& s) {
   switch (params.kind) {
     case Kind::Glow:
       DrawGlow(painter, s);
@@ -422,7 +435,7 @@ void FxTrail::Update() {
 }
 
 void FxTrail::Draw(engine::Painter& painter, const engine::WorldView& view) {
-  if (points_.size() < 2) return;
+  if (points_.size() < 2 || LowGraphicsOn()) return;
   pixels_.clear();
   for (const auto& point : points_) pixels_.push_back(view.ToPixels(point.p));
   pixels_.push_back(view.ToPixels(transform().Position()));
@@ -436,7 +449,7 @@ void BeamGlow::Update() {
 }
 
 void BeamGlow::Draw(engine::Painter& painter, const engine::WorldView& view) {
-  if (!line || line->positionCount() < 2 || thickness <= 0) return;
+  if (!line || line->positionCount() < 2 || thickness <= 0 || LowGraphicsOn()) return;
   const Vector2 ends[] = {view.ToPixels(line->GetPosition(0)), view.ToPixels(line->GetPosition(1))};
   const float shimmer = 1 + 0.1f * std::sin(age * 55) + 0.05f * std::sin(age * 91);
   const float w = thickness * shimmer * view.pixelsPerUnit;

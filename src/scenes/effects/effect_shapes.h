@@ -123,6 +123,7 @@ class FxShape : public engine::WorldDrawable {
   Color Tint(Color c) const { return WithAlpha(c, alpha); }
   float H(uint32_t n) const { return Hash01(seed, n); }
 
+  void DrawKind(engine::Painter& painter, const Space& s);
   void Ellipse(engine::Painter& painter, const Space& s, Vector2 c, float r, Color color);
   void DrawGlow(engine::Painter& painter, const Space& s);
   void DrawRing(engine::Painter& painter, const Space& s);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/kame_skill_controler.h"
+#include "combat/leveled_impact.h"
 #include "combat/projectile_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/object_template.h"
@@ -19,8 +20,16 @@ constexpr float kUnlaunchedSeconds = 1.5f;
 
 // ---- pieces shared by several looks ----
 
+// The parts of a burst and of a comic-book star that a level's look recolours.
+struct BurstShapes {
+  FxShape *halo, *ring, *sparks;
+};
+struct PowShapes {
+  FxShape *back, *front;
+};
+
 // A flash, a shock ring and flying sparks: the body of every impact.
-void Burst(Fx& fx, float size, Color glow, Color spark, Color spark2, int sparks) {
+BurstShapes Burst(Fx& fx, float size, Color glow, Color spark, Color spark2, int sparks) {
   GameObject* flash = fx.Layer();
   FxShape* halo =
       fx.Shape(flash, {.kind = Kind::Glow, .color = WithAlpha(glow, 0.75f), .radius = size * 0.7f});
@@ -35,27 +44,28 @@ void Burst(Fx& fx, float size, Color glow, Color spark, Color spark2, int sparks
   fx.Scale(wave, 0.3f, 1.2f, 0.24f, Ease::OutCubic);
   fx.Fade(ring, 1, 0, 0.2f, 0.04f);
   GameObject* bits = fx.Layer();
-  fx.Shape(bits, {.kind = Kind::Sparks,
-                  .color = spark,
-                  .color2 = spark2,
-                  .radius = size * 0.2f,
-                  .inner = size * 0.15f,
-                  .width = size * 0.05f,
-                  .count = sparks,
-                  .life = 0.3f,
-                  .reach = size * 0.55f,
-                  .order = kFront + 3});
+  FxShape* flying = fx.Shape(bits, {.kind = Kind::Sparks,
+                                    .color = spark,
+                                    .color2 = spark2,
+                                    .radius = size * 0.2f,
+                                    .inner = size * 0.15f,
+                                    .width = size * 0.05f,
+                                    .count = sparks,
+                                    .life = 0.3f,
+                                    .reach = size * 0.55f,
+                                    .order = kFront + 3});
   GameObject* core = fx.Layer();
   FxShape* white = fx.Shape(
       core,
       {.kind = Kind::Disc, .color = WithAlpha(kWhite, 0.95f), .radius = size * 0.13f, .order = kFront + 4});
   fx.Scale(core, 0.6f, 1.3f, 0.06f, Ease::OutQuad);
   fx.Fade(white, 1, 0, 0.1f, 0.05f);
+  return {halo, ring, flying};
 }
 
 // A comic-book hit: a jagged star in two colours that pops out and fades.
-void Pow(Fx& fx, float size, Color outer, Color inner, float seconds) {
-  GameObject* pop = fx.Layer();
+PowShapes Pow(Fx& fx, float size, Color outer, Color inner, float seconds, GameObject* parent = nullptr) {
+  GameObject* pop = fx.Layer(parent);
   pop->transform.localRotation = 12;
   FxShape* back = fx.Shape(pop, {.kind = Kind::Star,
                                  .color = outer,
@@ -76,6 +86,7 @@ void Pow(Fx& fx, float size, Color outer, Color inner, float seconds) {
   fx.Scale(pop, 1, 1.15f, seconds, Ease::Linear, 0.08f);
   fx.Fade(back, 1, 0, seconds * 0.5f, seconds * 0.5f);
   fx.Fade(front, 1, 0, seconds * 0.5f, seconds * 0.4f);
+  return {back, front};
 }
 
 // A fireball of billowing puffs, hot in the middle, that leaves smoke rising.
@@ -172,6 +183,97 @@ GameObject* BuildSpiritBlast(engine::Engine& engine, GameObject* parent) {
   return fx.root;
 }
 
+// ---- the melee impacts' looks by level ----
+
+// One level's burst: its size, the flash, the sparks and the star, and a second layer (a wider star
+// and a shock ring behind, a beat later) at the high levels.
+struct MeleeHitLook {
+  int level;
+  float size;
+  Color glow, spark, spark2, powOuter, powInner;
+  int sparks;
+  bool secondLayer;
+  Color second = kWhite;
+};
+
+// clang-format off
+// The levels whose impact is this burst (4 and 6 have looks of their own: the bomb, the lightning).
+// Each is bigger than the last, the high ones with a second layer.
+constexpr MeleeHitLook kMeleeHitLooks[] = {
+    {0, 1.1f, kGold,       kGoldCore,  kGold,      kGoldDeep,   kGold,      6,  false},
+    {1, 1.3f, kFireGold,   kFireCore,  kFireGold,  kFireOrange, kFireGold,  8,  false},
+    {2, 1.5f, kFireOrange, kFireGold,  kFireCore,  kFireRed,    kFireOrange, 10, false},
+    {3, 1.8f, kGold,       kGoldCore,  kGold,      kGoldDeep,   kGold,      10, false},
+    {5, 2.0f, kSpiritDeep, kSpiritCore, kSpirit,   kSpiritDeep, kSpirit,    12, true, kGold},
+    {7, 2.1f, kVoltViolet, kVoltCore,  kVoltCyan,  kVoltViolet, kVoltCyan,  14, true, kVoltCyan},
+    {8, 2.4f, kFireRed,    kFireCore,  kFireGold,  kFireRed,    kFireGold,  16, true, kFireGold},
+    {9, 2.8f, kFireRed,    kWhite,     kGold,      kVoltViolet, kFireGold,  20, true, kVoltCyan},
+};
+// clang-format on
+// What the chi jab and the projectiles' small hits keep: the gold burst as authored.
+constexpr MeleeHitLook kHitImpactLook = kMeleeHitLooks[3];
+static_assert(kHitImpactLook.level == 3);
+// The sizes the two copies are built at; a level scales the copy from there.
+constexpr float kMeleeHitBuilt = 1.5f, kHitImpactBuilt = 1.8f;
+
+const MeleeHitLook* FindMeleeHitLook(int level) {
+  for (const MeleeHitLook& look : kMeleeHitLooks)
+    if (look.level == level) return &look;
+  return nullptr;
+}
+
+// Recolours and scales a burst's copy to the level of the hit it shows.
+class MeleeHitLevels : public LeveledImpact {
+ public:
+  BurstShapes burst{};
+  PowShapes pow{};
+  PowShapes secondPow{};
+  FxShape* secondRing = nullptr;
+  GameObject* second = nullptr;
+  float builtSize = 1;
+
+  void ShowLevel(int level) override {
+    if (const MeleeHitLook* look = FindMeleeHitLook(level)) Apply(*look);
+  }
+
+  void Apply(const MeleeHitLook& look) {
+    const float scale = look.size / builtSize;
+    transform().localScale = {scale, scale, 1};
+    burst.halo->params.color = WithAlpha(look.glow, 0.75f);
+    burst.ring->params.color = WithAlpha(look.spark, 0.8f);
+    burst.sparks->params.color = look.spark;
+    burst.sparks->params.color2 = look.spark2;
+    burst.sparks->params.count = look.sparks;
+    pow.back->params.color = look.powOuter;
+    pow.front->params.color = look.powInner;
+    secondPow.back->params.color = WithAlpha(look.second, 0.85f);
+    secondPow.front->params.color = WithAlpha(look.powOuter, 0.9f);
+    secondRing->params.color = WithAlpha(look.second, 0.7f);
+    second->SetActive(look.secondLayer);
+  }
+};
+
+// The burst and star of a melee hit, with its second layer (hidden until a level shows it).
+void LeveledBurst(Fx& fx, float size, const MeleeHitLook& look) {
+  auto* levels = fx.root->AddComponent<MeleeHitLevels>();
+  levels->builtSize = size;
+  levels->burst = Burst(fx, size, look.glow, look.spark, look.spark2, look.sparks);
+  levels->pow = Pow(fx, size, look.powOuter, look.powInner, 0.3f);
+  levels->second = fx.Layer();
+  levels->secondPow = Pow(fx, size * 1.45f, look.second, look.powOuter, 0.34f, levels->second);
+  levels->second->transform.localRotation = 18;  // its points between the first star's
+  for (FxShape* shape : {levels->secondPow.back, levels->secondPow.front}) shape->sortingOrder = kFront;
+  GameObject* wave = fx.Layer(levels->second);
+  levels->secondRing = fx.Shape(wave, {.kind = Kind::Ring,
+                                       .color = WithAlpha(look.second, 0.7f),
+                                       .radius = size * 0.62f,
+                                       .width = size * 0.045f,
+                                       .order = kBehind});
+  fx.Scale(wave, 0.4f, 1.35f, 0.3f, Ease::OutCubic, 0.05f);
+  fx.Fade(levels->secondRing, 1, 0, 0.22f, 0.12f);
+  levels->Apply(look);
+}
+
 }  // namespace
 
 // ---- impacts ----
@@ -179,15 +281,13 @@ GameObject* BuildSpiritBlast(engine::Engine& engine, GameObject* parent) {
 GameObject* BuildMeleeHit(engine::Engine& engine, GameObject* parent) {
   Fx fx(engine, parent, "MeleeFx", 0.45f);
   fx.play->endsItself = false;
-  Burst(fx, 1.5f, kFireGold, kFireCore, kFireGold, 8);
-  Pow(fx, 1.5f, kFireOrange, kFireGold, 0.3f);
+  LeveledBurst(fx, kMeleeHitBuilt, kMeleeHitLooks[0]);
   return fx.root;
 }
 
 GameObject* BuildHitImpact(engine::Engine& engine, GameObject* parent) {
   Fx fx(engine, parent, "hit_impactV7", 0.45f);
-  Burst(fx, 1.8f, kGold, kGoldCore, kGold, 10);
-  Pow(fx, 1.8f, kGoldDeep, kGold, 0.32f);
+  LeveledBurst(fx, kHitImpactBuilt, kHitImpactLook);
   return fx.root;
 }
 

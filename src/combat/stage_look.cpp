@@ -1,0 +1,35 @@
+#include "combat/stage_look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/render/painter.h"
+#include "platform/render/sprite_renderer.h"
+#include "settings/graphics_switches.h"
+
+namespace md {
+
+void StageLook::Update() {
+  const bool plainWanted = LowGraphicsOn();
+  if (!picture || (shown_ && plainWanted == plainShown_)) return;
+  // An empty path draws nothing: the sky costs no picture.
+  if (plainWanted)
+    picture->sprite.clear();
+  else
+    picture->sprite = art;
+  if (plainFloor) plainFloor->SetActive(plainWanted);
+  if (camera) camera->backgroundColor = plainWanted ? plainSky : artClear;
+  shown_ = true;
+  plainShown_ = plainWanted;
+}
+
+void FlatBand::Draw(engine::Painter& painter, const engine::WorldView& view) {
+  if (color.a <= 0) return;
+  const engine::Vector2 a = view.ToPixels(transform().TransformPoint({-size.x / 2, -size.y / 2, 0}));
+  const engine::Vector2 b = view.ToPixels(transform().TransformPoint({size.x / 2, size.y / 2, 0}));
+  painter.FillRoundedRect({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
+                          0, color);
+}
+
+}  // namespace md

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/render/world_drawable.h"
+
+namespace engine {
+class Camera;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace md {
+
+// The stage by the low graphics switch: the full art, or a plain one where the sky is the camera's
+// clear colour and a picture of a few flat bands holds the horizon and the same floor, so the
+// fighters stand where they did and only the lower part of the view is a picture. Follows the
+// switch at once.
+class StageLook : public engine::Component {
+ public:
+  engine::SpriteRenderer* picture = nullptr;  // the art
+  std::string art;                            // its path
+  engine::GameObject* plainFloor = nullptr;   // shown instead, under the sky
+  engine::Camera* camera = nullptr;
+  engine::Color artClear{}, plainSky{};
+
+  void Update() override;
+
+ private:
+  bool shown_ = false, plainShown_ = false;
+};
+
+// A flat rectangle in the world, `size` units centred on its object: a plain fill, which costs less
+// than a picture of the same size.
+class FlatBand : public engine::WorldDrawable {
+ public:
+  engine::Vector2 size{1, 1};
+  engine::Color color = engine::Color::White();
+
+  void Draw(engine::Painter& painter, const engine::WorldView& view) override;
+};
+
+}  // namespace md
