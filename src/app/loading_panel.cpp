@@ -6,6 +6,8 @@
 #include "audio/sound_index.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "text/game_texts.h"
+#include "text/localized_text.h"
 
 namespace md {
 
@@ -28,12 +30,13 @@ void LoadingPanel::DoAnyThing(uint8_t activityId, int sceneIndexValue) {
 }
 
 void LoadingPanel::Update() {
-  if (fillBar && loadingText) loadingText->text = PercentText(fillBar->value());
+  if (fillBar && loadingText && Texts()) loadingText->text = PercentText(fillBar->value(), Texts()->table());
 }
 
-std::string LoadingPanel::PercentText(float value) {
+std::string LoadingPanel::PercentText(float value, const TextTable& texts) {
   // nearbyint rounds half to even under the default rounding mode: 2.5 -> 2, 3.5 -> 4.
-  return std::to_string(static_cast<long>(std::nearbyint(value))) + "%";
+  const TextArg percent = TextArg::Number("percent", std::lround(std::nearbyint(value)));
+  return texts.Format(TextId::LoadingPercent, {&percent, 1});
 }
 
 void PlayGameButton::Awake() {

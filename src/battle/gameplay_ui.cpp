@@ -16,6 +16,7 @@
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
 #include "tutorial/tutorial_manager.h"
+#include "text/localized_text.h"
 
 namespace md {
 namespace {
@@ -41,7 +42,7 @@ void GamePlay_TopUi::Init() {
   if (coinStats) coinStats->Init(player.GetValueDatabase(TypeDatabase::Coin));
   const int n = SaturatingAdd(player.GetValueDatabase(TypeDatabase::Level), 1);
   for (engine::Text* label : {levelText, levelText_2})
-    if (label) label->text = "关卡 " + std::to_string(n);
+    if (label) SetText(*label, TextId::HudLevel, {TextArg::Number("level", n)});
   if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
     analytics->SendLevelEvent(n, "START");
 }

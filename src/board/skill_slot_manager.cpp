@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/text_counter.h"
 #include "platform/ui/ui_system.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -200,7 +201,7 @@ void SkillSlotManager::RaycastDetect(bool press) {
   if (!carrying()) return;
   if (shape && tag == Name(GameTagType::Bin)) {
     if (GameManager* game = GameManager::instance)
-      game->Panels().warningPopup->ShowDialog("你确定移除它吗？", skillItemCurrent->slot->SlotId);
+      game->Panels().warningPopup->ShowDialog(TextId::BoardRemoveAsk, skillItemCurrent->slot->SlotId);
   }
   OnItemCarryFail();
 }
@@ -272,12 +273,12 @@ void WarningPopup::Awake() {
   if (cance) cance->AddListener([this] { OnCance(); });
 }
 
-void WarningPopup::ShowDialog(const std::string& text, int slotIdValue) {
+void WarningPopup::ShowDialog(TextId text, int slotIdValue) {
   slotId = slotIdValue;
   askedAbout = nullptr;
   if (GameManager* game = GameManager::instance; game && game->skillSlotManager)
     if (Slot* slot = game->skillSlotManager->GetSlotById(slotId)) askedAbout = slot->itemSkill;
-  if (mess) mess->text = text;
+  if (mess) SetText(*mess, text);
   gameObject().SetActive(true);
 }
 

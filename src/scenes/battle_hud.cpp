@@ -22,6 +22,7 @@
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
 #include "tutorial/tutorial_manager.h"
+#include "text/localized_text.h"
 
 namespace md::scenes {
 namespace {
@@ -51,7 +52,7 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
   MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
   bar->healthText = MakeLabel(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
   bar->nameText = MakeLabel(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
-                            rightToLeft ? "对手" : "你", 36, kGold);
+                            rightToLeft ? TextId::HudOpponent : TextId::HudYou, 36, kGold);
   return bar;
 }
 
@@ -99,7 +100,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->coinStats->numberText =
       MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
+  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, TextId::HudLevel, 60);
+  SetText(*ui->gamePlay_TopUi->levelText, TextId::HudLevel, {TextArg::Number("level", 1)});
   engine::Button* menu = MakeButton(engine, root, "buttonMenu", {430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
@@ -123,7 +125,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   levelTag->cornerRadius = 29;
   levelTag->raycastTarget = false;
   ui->gamePlay_TopUi->levelText_2 =
-      MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58}, "关卡 1", 40, kGold);
+      MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58}, TextId::HudLevel, 40, kGold);
+  SetText(*ui->gamePlay_TopUi->levelText_2, TextId::HudLevel, {TextArg::Number("level", 1)});
 
   engine::Button* skin = MakeButton(engine, middle, "skinButton", {-430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");
@@ -133,7 +136,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
 
   engine::Button* fight = MakeButton(engine, middle, "buttonFight", {0, battle::kButtonRowY}, {420, 170},
                                      "art/battle/button_fight.svg");
-  MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
+  MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, TextId::HudFight, 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
   fight->gameObject().AddComponent<engine::KeyShortcut>()->keys = {
       engine::Key::Return, engine::Key::KeypadEnter, engine::Key::Space};
@@ -141,12 +144,12 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
                              "art/battle/win_banner.svg")
                        ->gameObject();
-  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, "胜利!", 110, kGold);
+  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, TextId::HudWin, 110, kGold);
   mid->youWinFx->SetActive(false);
   mid->youLoseFx = &MakeImage(engine, middle, "youLoseFx", {0, 260}, {900, 300}, Color::White(),
                               "art/battle/lose_banner.svg")
                         ->gameObject();
-  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
+  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, TextId::HudLose, 110);
   mid->youLoseFx->SetActive(false);
   // The hit counter: a big count over a small caption, invisible until the first hit.
   GameObject* hits = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 200});
@@ -154,7 +157,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->hitFx = hits->AddComponent<HitFx>();
   mid->hitFx->valueHit =
       MakeLabel(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
-  MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
+  MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, TextId::HudCombo, 44, kGold);
 
   // The board's backing, and a quiet band where the ad banner shows.
   MakeImage(engine, middle, "bannerBand", {0, (battle::kBannerTop - 960) / 2},
@@ -165,7 +168,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       ->cornerRadius = 40;
 
   engine::Text* bannerText =
-      MakeLabel(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold);
+      MakeLabel(engine, middle, "fightBanner", {0, 300}, {900, 260}, TextId::HudFightBanner, 190, kGold);
   GameObject* fightBanner = &bannerText->gameObject();
   fightBanner->SetActive(false);
   transitions->fightBanner = fightBanner;
@@ -173,6 +176,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
 
   // Under the panels, so the privacy button's notice shows above it.
   ui->settingPanel = BuildSettingPanel(engine, root);
+  ui->settingPanel->languagePanel = BuildLanguagePanel(engine, root);
   ui->gamePlay_PanelContainer = BuildPanels(engine, root);
 
   GameObject* fade = MakeRect(engine, root, "screenFade", {0, 0}, {1080, 1920});
