@@ -28,11 +28,11 @@ struct CommandLine {
   std::string script;
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
   std::optional<Language> language;  // --lang: this run's language; none: the save's
-  std::string remoteConfig;  // empty: remote_config.json in the data folder
-  std::string audioOut;      // a WAV file that records the run's sound; empty: none
-  std::string fightsCsv;     // autoplay's fights, a CSV row each; empty: none
-  std::string record;        // the session's input events go to this file; empty: none
-  std::string replay;        // a recorded session to play back instead of the device's input
+  std::string remoteConfig;          // empty: remote_config.json in the data folder
+  std::string audioOut;              // a WAV file that records the run's sound; empty: none
+  std::string fightsCsv;             // autoplay's fights, a CSV row each; empty: none
+  std::string record;                // the session's input events go to this file; empty: none
+  std::string replay;                // a recorded session to play back instead of the device's input
 };
 
 struct CommandLineParse {

@@ -30,12 +30,16 @@ void LoadingPanel::DoAnyThing(uint8_t activityId, int sceneIndexValue) {
 }
 
 void LoadingPanel::Update() {
-  if (fillBar && loadingText && Texts()) loadingText->text = PercentText(fillBar->value(), Texts()->table());
+  if (fillBar && loadingText) SetText(*loadingText, TextId::LoadingPercent, {PercentArg(fillBar->value())});
+}
+
+TextArg LoadingPanel::PercentArg(float value) {
+  return TextArg::Number("percent", std::lround(std::nearbyint(value)));
 }
 
 std::string LoadingPanel::PercentText(float value, const TextTable& texts) {
   // nearbyint rounds half to even under the default rounding mode: 2.5 -> 2, 3.5 -> 4.
-  const TextArg percent = TextArg::Number("percent", std::lround(std::nearbyint(value)));
+  const TextArg percent = PercentArg(value);
   return texts.Format(TextId::LoadingPercent, {&percent, 1});
 }
 

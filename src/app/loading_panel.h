@@ -28,6 +28,7 @@ class LoadingPanel : public engine::Component {
 
   // The label for a bar value: rounded half to even, in the table's percent text.
   static std::string PercentText(float value, const TextTable& texts);
+  static TextArg PercentArg(float value);
 
  private:
   int32_t sceneIndex = 0;

@@ -15,8 +15,8 @@
 #include "platform/ui/text_counter.h"
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
-#include "tutorial/tutorial_manager.h"
 #include "text/localized_text.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md {
 namespace {

@@ -21,8 +21,8 @@
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
-#include "tutorial/tutorial_manager.h"
 #include "text/localized_text.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md::scenes {
 namespace {
@@ -100,7 +100,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->coinStats->numberText =
       MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, TextId::HudLevel, 60);
+  ui->gamePlay_TopUi->levelText =
+      MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, TextId::HudLevel, 60);
   SetText(*ui->gamePlay_TopUi->levelText, TextId::HudLevel, {TextArg::Number("level", 1)});
   engine::Button* menu = MakeButton(engine, root, "buttonMenu", {430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");

@@ -69,7 +69,8 @@ SpawnItemButton* BuildPurchaseButton(engine::Engine& engine, GameObject* parent,
   GameObject* object = &button->gameObject();
   auto* spawn = object->AddComponent<SpawnItemButton>();
   spawn->type = type;
-  MakeLabel(engine, object, "title", {-40, 26}, {220, 60}, type == SkillType::Melee ? TextId::BoardMelee : TextId::BoardRanged, 44);
+  MakeLabel(engine, object, "title", {-40, 26}, {220, 60},
+            type == SkillType::Melee ? TextId::BoardMelee : TextId::BoardRanged, 44);
   spawn->coinText =
       MakeLabel(engine, object, "coinText", {10, -24}, {160, 54}, "50", 42, {1, 0.92f, 0.5f, 1});
   engine::Image* coin =

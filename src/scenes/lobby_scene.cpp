@@ -88,7 +88,8 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
   slider->SetValue(0);
   panel->fillBar = slider;
 
-  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70}, TextId::LoadingPercent, 50);
+  panel->loadingText =
+      MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70}, TextId::LoadingPercent, 50);
   SetText(*panel->loadingText, TextId::LoadingPercent, {TextArg::Number("percent", 0)});
   panel->loadingText->outlineColor = kTitleOutline;
   panel->loadingText->outline = true;

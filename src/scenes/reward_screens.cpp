@@ -103,7 +103,8 @@ void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPane
   panel->goldText = MakeLabel(engine, offer, "goldText", {100, -90}, {320, 120}, "0", 88, kGold);
   panel->goldText->alignment = engine::TextAlignment::Left;
 
-  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170}, TextId::ResultClaimTimes, 62, &panel->claimX);
+  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170}, TextId::ResultClaimTimes, 62,
+                             &panel->claimX);
   panel->claimX->gameObject().name = "claimX";
   SetText(*panel->claimX, TextId::ResultClaimTimes, {TextArg::Number("times", 2)});
   needle->claimBtn = panel->claimBtn;
@@ -237,7 +238,8 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
 
   MakeLabel(engine, object, "caption", {0, -245}, {860, 60}, TextId::UnlockCaption, 40);
   engine::Text* unlockLabel = nullptr;
-  panel->unlockBtn = AdButton(engine, object, "unlockBtn", {0, -400}, {540, 170}, TextId::UnlockButton, 66, &unlockLabel);
+  panel->unlockBtn =
+      AdButton(engine, object, "unlockBtn", {0, -400}, {540, 170}, TextId::UnlockButton, 66, &unlockLabel);
   panel->laterBtn =
       MakeButton(engine, object, "laterBtn", {0, -590}, {380, 120}, "art/battle/button_blue.svg");
   MakeLabel(engine, &panel->laterBtn->gameObject(), "label", {0, 6}, {340, 90}, TextId::UnlockLater, 46);

@@ -24,8 +24,7 @@ engine::Image* Plain(engine::Engine& engine, GameObject* parent, const char* nam
 }
 
 // A row with its label and a switch: the whole switch is the tap area.
-SettingFeature BuildSwitch(engine::Engine& engine, GameObject* box, const char* name, TextId label,
-                           float y) {
+SettingFeature BuildSwitch(engine::Engine& engine, GameObject* box, const char* name, TextId label, float y) {
   Plain(engine, box, "row", {0, y}, {760, 130}, kRow, 30, false);
   MakeLabel(engine, box, std::string(name) + "Label", {-140, y}, {440, 80}, label, 50)->alignment =
       engine::TextAlignment::Left;
@@ -84,13 +83,13 @@ LanguagePanel* BuildLanguagePanel(engine::Engine& engine, GameObject* parent) {
   auto* panel = root->AddComponent<LanguagePanel>();
   engine::Image* dim = Plain(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.7f}, 0, true);
   GameObject* box =
-      &MakeImage(engine, root, "box", {0, 120}, {800, 720}, Color::White(), "art/battle/popup_small.svg")
+      &MakeImage(engine, root, "box", {0, 120}, {800, 640}, Color::White(), "art/battle/popup_small.svg")
            ->gameObject();
-  MakeLabel(engine, box, "title", {0, 250}, {560, 100}, TextId::LanguageTitle, 64, kGold);
+  MakeLabel(engine, box, "title", {0, 212}, {560, 100}, TextId::LanguageTitle, 64, kGold);
   // Each language is named in its own words, whichever is shown.
   const std::pair<Language, TextId> languages[] = {{Language::Chinese, TextId::LanguageChinese},
                                                    {Language::English, TextId::LanguageEnglish}};
-  float y = 70;
+  float y = 40;
   for (const auto& [language, name] : languages) {
     LanguageOption option;
     option.language = language;
@@ -99,13 +98,14 @@ LanguagePanel* BuildLanguagePanel(engine::Engine& engine, GameObject* parent) {
     GameObject* face = &option.face->gameObject();
     option.button = face->AddComponent<engine::Button>();
     MakeLabel(engine, face, "label", {0, 6}, {340, 100}, name, 56)->raycastTarget = false;
-    engine::Image* mark = MakeImage(engine, face, "mark", {200, 6}, {72, 72}, Color::White(), "art/battle/check.svg");
+    engine::Image* mark =
+        MakeImage(engine, face, "mark", {200, 6}, {72, 72}, Color::White(), "art/battle/check.svg");
     mark->raycastTarget = false;
     option.mark = &mark->gameObject();
     panel->options.push_back(option);
     y -= 180;
   }
-  panel->closeBtn = MakeButton(engine, box, "closeBtn", {345, 305}, {110, 110}, "art/battle/close.svg");
+  panel->closeBtn = MakeButton(engine, box, "closeBtn", {345, 265}, {110, 110}, "art/battle/close.svg");
   MakeClosable(&dim->gameObject(), panel->closeBtn);
   root->SetActive(false);
   return panel;

@@ -5,7 +5,7 @@
 namespace md {
 class LanguagePanel;
 class SettingPanel;
-}
+}  // namespace md
 
 namespace md::scenes {
 

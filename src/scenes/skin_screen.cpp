@@ -5,9 +5,9 @@
 #include "scenes/battle_scene.h"
 #include "scenes/skin_card.h"
 #include "scenes/ui_factory.h"
-#include "text/localized_text.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
+#include "text/localized_text.h"
 
 namespace md::scenes {
 namespace {
@@ -30,9 +30,11 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   auto* manager = root->AddComponent<SkinManager>();
   manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
   MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, TextId::SkinsTitle, 66, kGold);
-  manager->countUnlock = MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, TextId::SkinsCount, 48);
+  manager->countUnlock =
+      MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, TextId::SkinsCount, 48);
   SetText(*manager->countUnlock, TextId::SkinsCount,
-          {TextArg::Number("unlocked", 0), TextArg::Number("total", static_cast<long long>(manager->skins.size()))});
+          {TextArg::Number("unlocked", 0),
+           TextArg::Number("total", static_cast<long long>(manager->skins.size()))});
   manager->closeButton =
       MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
   MakeClosable(&dim->gameObject(), manager->closeButton);
@@ -76,7 +78,8 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   MakeLabel(engine, unlock, "message", {0, -160}, {700, 80}, TextId::SkinsUnlockMessage, 44);
   unlockPopup->unlockButton =
       MakeButton(engine, unlock, "unlockButton", {0, -300}, {420, 150}, "art/battle/button_green.svg");
-  MakeLabel(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120}, TextId::SkinsUnlockButton, 60);
+  MakeLabel(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120},
+            TextId::SkinsUnlockButton, 60);
   MakeImage(engine, &unlockPopup->unlockButton->gameObject(), "adBadge", {-150, 6}, {80, 80}, Color::White(),
             "art/battle/ad_badge.svg")
       ->raycastTarget = false;
@@ -90,7 +93,8 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   MakeLabel(engine, equip, "message", {0, 90}, {700, 100}, TextId::SkinsEquipMessage, 56);
   equipPopup->equipButton =
       MakeButton(engine, equip, "equipButton", {0, -120}, {420, 150}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, TextId::EquipButton, 60);
+  MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, TextId::EquipButton,
+            60);
   equipPopup->closeButton =
       MakeButton(engine, equip, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
   MakeClosable(equip->FindChild("dim"), equipPopup->closeButton);

@@ -85,7 +85,8 @@ TutorialManager* BuildTutorial(engine::Engine& engine, GameObject* parent) {
   tutorial->skipTutorial =
       MakeButton(engine, root, "skipTutorial", {0, 868}, {170, 84}, "art/battle/button_blue.svg");
   OnTop(&tutorial->skipTutorial->gameObject(), kSkipOrder);
-  MakeLabel(engine, &tutorial->skipTutorial->gameObject(), "label", {0, 4}, {150, 70}, TextId::TutorialSkip, 38);
+  MakeLabel(engine, &tutorial->skipTutorial->gameObject(), "label", {0, 4}, {150, 70}, TextId::TutorialSkip,
+            38);
   tutorial->skipTutorial->gameObject().SetActive(false);
 
   tutorial->warningPopup = BuildSkipDialog(engine, root);

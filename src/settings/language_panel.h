@@ -13,7 +13,7 @@ namespace md {
 struct LanguageOption {
   Language language = Language::Chinese;
   engine::Button* button = nullptr;
-  engine::Image* face = nullptr;      // the button's picture: the chosen one's is another colour
+  engine::Image* face = nullptr;       // the button's picture: the chosen one's is another colour
   engine::GameObject* mark = nullptr;  // shown on the chosen one
 };
 

@@ -2,12 +2,12 @@
 
 #include "app/database_controler.h"
 #include "app/hub_services.h"
-#include "settings/language_panel.h"
 #include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
+#include "settings/language_panel.h"
 
 namespace md {
 namespace {
@@ -154,7 +154,8 @@ void SettingPanel::ManageExistingPrivacySetting() {
     hub->adsManager->LoadAndShowCMPFlow();
     return;
   }
-  if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog(TextId::SettingsNoPrivacy);
+  if (GameManager* game = GameManager::instance)
+    game->Panels().nofityPanel->ShowDialog(TextId::SettingsNoPrivacy);
 }
 
 }  // namespace md

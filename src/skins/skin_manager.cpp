@@ -9,8 +9,8 @@
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
 #include "skins/skin_item.h"
-#include "tutorial/tutorial_manager.h"
 #include "text/localized_text.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace md {
 namespace {}  // namespace
@@ -79,7 +79,8 @@ void SkinManager::AddCountSkin() {
   ++countSkinUnlock;
   if (countUnlock)
     SetText(*countUnlock, TextId::SkinsCount,
-            {TextArg::Number("unlocked", countSkinUnlock), TextArg::Number("total", static_cast<long long>(skins.size()))});
+            {TextArg::Number("unlocked", countSkinUnlock),
+             TextArg::Number("total", static_cast<long long>(skins.size()))});
 }
 
 void SkinManager::OnClose() {

@@ -35,7 +35,8 @@ std::vector<std::string> PlaceholdersOf(const std::string& text) {
   return names;
 }
 
-TextTable TextTable::Parse(const std::string& json, const std::string& source, std::vector<std::string>& errors) {
+TextTable TextTable::Parse(const std::string& json, const std::string& source,
+                           std::vector<std::string>& errors) {
   TextTable table;
   const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
   if (!root.is_object() || !root.contains("texts") || !root["texts"].is_object()) {
@@ -85,7 +86,8 @@ std::string TextTable::Format(TextId id, std::span<const TextArg> args) const {
     if (close == std::string::npos) break;
     out.append(pattern, at, open - at);
     const std::string_view name(pattern.data() + open + 1, close - open - 1);
-    const auto arg = std::find_if(args.begin(), args.end(), [name](const TextArg& a) { return a.name == name; });
+    const auto arg =
+        std::find_if(args.begin(), args.end(), [name](const TextArg& a) { return a.name == name; });
     if (arg == args.end())
       out.append(pattern, open, close + 1 - open);
     else

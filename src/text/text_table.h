@@ -17,7 +17,9 @@ struct TextArg {
   bool isNumber = true;
 
   static TextArg Number(std::string name, long long value) { return {std::move(name), value, {}, true}; }
-  static TextArg Text(std::string name, std::string value) { return {std::move(name), 0, std::move(value), false}; }
+  static TextArg Text(std::string name, std::string value) {
+    return {std::move(name), 0, std::move(value), false};
+  }
 };
 
 // One language's texts, looked up by TextId. A table names every text of text_id.h with exactly
@@ -26,7 +28,8 @@ class TextTable {
  public:
   TextTable();
   // Every fault of the table (a missing or unknown key, placeholders that differ) goes to `errors`.
-  static TextTable Parse(const std::string& json, const std::string& source, std::vector<std::string>& errors);
+  static TextTable Parse(const std::string& json, const std::string& source,
+                         std::vector<std::string>& errors);
   static TextTable Load(const std::string& path, std::vector<std::string>& errors);
 
   const std::string& Get(TextId id) const { return texts_[static_cast<size_t>(id)]; }

@@ -53,8 +53,8 @@ bool Wide(char32_t c) {
 
 // Punctuation that stays with the character before it.
 bool Closing(char32_t c) {
-  static constexpr char32_t kClosing[] = {U'，', U'。', U'！', U'？', U'：', U'；', U'、', U'）', U'》', U'”', U'’',
-                                          U'!', U'?', U'.', U',', U':', U';', U')', U'%'};
+  static constexpr char32_t kClosing[] = {U'，', U'。', U'！', U'？', U'：', U'；', U'、', U'）', U'》', U'”',
+                                          U'’',  U'!',  U'?',  U'.',  U',',  U':',  U';',  U')',  U'%'};
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
@@ -87,7 +87,8 @@ std::string_view TrimEnd(std::string_view s) {
 
 }  // namespace
 
-std::string WrapText(const std::string& text, float width, int pixelSize, bool outline, TextMeasure& measure) {
+std::string WrapText(const std::string& text, float width, int pixelSize, bool outline,
+                     TextMeasure& measure) {
   std::string out;
   bool firstLine = true;
   for (std::string_view line : Lines(text)) {
