@@ -145,12 +145,12 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
                              "art/battle/win_banner.svg")
                        ->gameObject();
-  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, TextId::HudWin, 110, kGold);
+  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 150}, TextId::HudWin, 110, kGold);
   mid->youWinFx->SetActive(false);
   mid->youLoseFx = &MakeImage(engine, middle, "youLoseFx", {0, 260}, {900, 300}, Color::White(),
                               "art/battle/lose_banner.svg")
                         ->gameObject();
-  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, TextId::HudLose, 110);
+  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 150}, TextId::HudLose, 110);
   mid->youLoseFx->SetActive(false);
   // The hit counter: a big count over a small caption, invisible until the first hit.
   GameObject* hits = MakeRect(engine, middle, "hitFx", {300, 450}, {300, 200});

@@ -72,7 +72,7 @@ SpawnItemButton* BuildPurchaseButton(engine::Engine& engine, GameObject* parent,
   MakeLabel(engine, object, "title", {-40, 26}, {220, 60},
             type == SkillType::Melee ? TextId::BoardMelee : TextId::BoardRanged, 44);
   spawn->coinText =
-      MakeLabel(engine, object, "coinText", {10, -24}, {160, 54}, "50", 42, {1, 0.92f, 0.5f, 1});
+      MakeLabel(engine, object, "coinText", {10, -24}, {160, 60}, "50", 42, {1, 0.92f, 0.5f, 1});
   engine::Image* coin =
       MakeImage(engine, object, "moneyObject", {-80, -24}, {50, 50}, Color::White(), "art/battle/coin.svg");
   coin->raycastTarget = false;

@@ -72,7 +72,7 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
   title->outline = true;
   title->outlineColor = kTitleOutline;
   engine::Text* subtitle =
-      MakeText(engine, panelObject, "subtitle", {0, 320}, {800, 90}, TextId::LobbySubtitle, 72, kSubtitle);
+      MakeText(engine, panelObject, "subtitle", {0, 320}, {800, 100}, TextId::LobbySubtitle, 72, kSubtitle);
   subtitle->outline = true;
   subtitle->outlineColor = kTitleOutline;
 

@@ -145,11 +145,11 @@ ResultPanel* BuildResultPanel(engine::Engine& engine, GameObject* root) {
   panel->victoryBanner = &Decor(engine, result, "victoryBanner", {0, 600}, {900, 300}, Color::White(),
                                 "art/battle/win_banner.svg")
                               ->gameObject();
-  MakeLabel(engine, panel->victoryBanner, "label", {0, 20}, {700, 140}, TextId::ResultVictory, 110, kGold);
+  MakeLabel(engine, panel->victoryBanner, "label", {0, 20}, {700, 150}, TextId::ResultVictory, 110, kGold);
   panel->defeatBanner = &Decor(engine, result, "defeatBanner", {0, 600}, {900, 300}, Color::White(),
                                "art/battle/lose_banner.svg")
                              ->gameObject();
-  MakeLabel(engine, panel->defeatBanner, "label", {0, 20}, {700, 140}, TextId::ResultDefeat, 110);
+  MakeLabel(engine, panel->defeatBanner, "label", {0, 20}, {700, 150}, TextId::ResultDefeat, 110);
 
   GameObject* earn = MakeRect(engine, result, "youearnObject", {0, 385}, {680, 120});
   panel->youearnObject = earn;
