@@ -21,7 +21,6 @@
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
-#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md::scenes {
@@ -100,9 +99,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->coinStats->numberText =
       MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText =
-      MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, TextId::HudLevel, 60);
-  SetText(*ui->gamePlay_TopUi->levelText, TextId::HudLevel, {TextArg::Number("level", 1)});
+  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90},
+                                            {TextId::HudLevel, {TextArg::Number("level", 1)}}, 60);
   engine::Button* menu = MakeButton(engine, root, "buttonMenu", {430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
@@ -125,9 +123,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       MakeImage(engine, middle, "levelTag", {0, 612}, {196, 58}, {0.08f, 0.04f, 0.14f, 0.85f});
   levelTag->cornerRadius = 29;
   levelTag->raycastTarget = false;
-  ui->gamePlay_TopUi->levelText_2 =
-      MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58}, TextId::HudLevel, 40, kGold);
-  SetText(*ui->gamePlay_TopUi->levelText_2, TextId::HudLevel, {TextArg::Number("level", 1)});
+  ui->gamePlay_TopUi->levelText_2 = MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58},
+                                              {TextId::HudLevel, {TextArg::Number("level", 1)}}, 40, kGold);
 
   engine::Button* skin = MakeButton(engine, middle, "skinButton", {-430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");

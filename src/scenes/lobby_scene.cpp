@@ -11,7 +11,6 @@
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 #include "text/game_texts.h"
-#include "text/localized_text.h"
 
 namespace md::scenes {
 namespace {
@@ -88,9 +87,8 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
   slider->SetValue(0);
   panel->fillBar = slider;
 
-  panel->loadingText =
-      MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70}, TextId::LoadingPercent, 50);
-  SetText(*panel->loadingText, TextId::LoadingPercent, {TextArg::Number("percent", 0)});
+  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70},
+                                {TextId::LoadingPercent, {LoadingPanel::PercentArg(0)}}, 50);
   panel->loadingText->outlineColor = kTitleOutline;
   panel->loadingText->outline = true;
   panelObject->SetActive(false);  // the hub shows it on its first frame

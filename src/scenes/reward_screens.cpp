@@ -12,7 +12,6 @@
 #include "scenes/ui_factory.h"
 #include "skins/skin_item.h"
 #include "skins/unlock_skin_panel.h"
-#include "text/localized_text.h"
 
 namespace md::scenes {
 namespace {
@@ -48,12 +47,13 @@ engine::Image* Decor(engine::Engine& engine, GameObject* parent, std::string nam
 
 // A picture button with an advertisement badge before its label.
 engine::Button* AdButton(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
-                         Vector2 size, TextId text, float fontSize, engine::Text** label) {
+                         Vector2 size, GameText text, float fontSize, engine::Text** label) {
   engine::Button* button = MakeButton(engine, parent, name, at, size, "art/battle/button_green.svg");
   GameObject* object = &button->gameObject();
   Decor(engine, object, "adBadge", {-size.x / 2 + 80, 8}, {96, 96}, Color::White(),
         "art/battle/ad_badge.svg");
-  *label = MakeLabel(engine, object, "label", {40, 8}, {size.x - 180, size.y - 40}, text, fontSize);
+  *label =
+      MakeLabel(engine, object, "label", {40, 8}, {size.x - 180, size.y - 40}, std::move(text), fontSize);
   return button;
 }
 
@@ -89,9 +89,9 @@ void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPane
     entry.object = segment;
     entry.glow =
         Decor(engine, segment, "glow", {0, 0}, {width + 90, 240}, glowColor, "art/battle/soft_glow.svg");
-    engine::Text* times = MakeLabel(engine, segment, "label", {0, 2}, {width, 90}, std::string(),
-                                    look.multiplier == 5 ? 58.0f : 50.0f);
-    SetText(*times, TextId::ResultMultiplier, {TextArg::Number("times", look.multiplier)});
+    MakeLabel(engine, segment, "label", {0, 2}, {width, 90},
+              {TextId::ResultMultiplier, {TextArg::Number("times", look.multiplier)}},
+              look.multiplier == 5 ? 58.0f : 50.0f);
     needle->segments.push_back(entry);
   }
   needle->needle =
@@ -103,10 +103,9 @@ void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPane
   panel->goldText = MakeLabel(engine, offer, "goldText", {100, -90}, {320, 120}, "0", 88, kGold);
   panel->goldText->alignment = engine::TextAlignment::Left;
 
-  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170}, TextId::ResultClaimTimes, 62,
-                             &panel->claimX);
+  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170},
+                             {TextId::ResultClaimTimes, {TextArg::Number("times", 2)}}, 62, &panel->claimX);
   panel->claimX->gameObject().name = "claimX";
-  SetText(*panel->claimX, TextId::ResultClaimTimes, {TextArg::Number("times", 2)});
   needle->claimBtn = panel->claimBtn;
   offer->SetActive(false);
 }

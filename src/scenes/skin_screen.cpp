@@ -7,7 +7,6 @@
 #include "scenes/ui_factory.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
-#include "text/localized_text.h"
 
 namespace md::scenes {
 namespace {
@@ -30,11 +29,10 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   auto* manager = root->AddComponent<SkinManager>();
   manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
   MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, TextId::SkinsTitle, 66, kGold);
+  const long long total = static_cast<long long>(manager->skins.size());
   manager->countUnlock =
-      MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, TextId::SkinsCount, 48);
-  SetText(*manager->countUnlock, TextId::SkinsCount,
-          {TextArg::Number("unlocked", 0),
-           TextArg::Number("total", static_cast<long long>(manager->skins.size()))});
+      MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80},
+                {TextId::SkinsCount, {TextArg::Number("unlocked", 0), TextArg::Number("total", total)}}, 48);
   manager->closeButton =
       MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
   MakeClosable(&dim->gameObject(), manager->closeButton);

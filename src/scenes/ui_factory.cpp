@@ -47,20 +47,20 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std:
 }
 
 engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
-                       engine::Vector2 position, engine::Vector2 size, TextId text, float fontSize,
+                       engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
                        engine::Color color) {
   engine::Text* label =
       MakeText(engine, parent, std::move(name), position, size, std::string(), fontSize, color);
-  SetText(*label, text);
+  SetText(*label, text.id, std::move(text.args));
   return label;
 }
 
 engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
-                        engine::Vector2 position, engine::Vector2 size, TextId text, float fontSize,
+                        engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
                         engine::Color color) {
   engine::Text* label =
       MakeLabel(engine, parent, std::move(name), position, size, std::string(), fontSize, color);
-  SetText(*label, text);
+  SetText(*label, text.id, std::move(text.args));
   return label;
 }
 
