@@ -28,7 +28,7 @@ int SavedStep() {
 }  // namespace
 
 void CoinStats::Init(int value) {
-  if (numberText) numberText->text = std::to_string(value);
+  if (numberText) numberText->text = TrNumber(value);
 }
 
 void CoinStats::SetCoinNumber(int oldValue, int newValue) {

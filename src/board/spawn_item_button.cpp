@@ -6,6 +6,7 @@
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "platform/core/engine.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -71,7 +72,7 @@ void SpawnItemButton::SpawnSkill(int id) {
 }
 
 void SpawnItemButton::OveriderCoinText(int coin) {
-  if (coinText) coinText->text = std::to_string(coin);
+  if (coinText) coinText->text = TrNumber(coin);
 }
 
 }  // namespace md

@@ -60,7 +60,8 @@ TextTable TextTable::Parse(const std::string& json, const std::string& source,
       errors.push_back(source + ": " + info.key + " must use the placeholders {" + info.placeholders + "}");
     table.texts_[static_cast<size_t>(i)] = std::move(text);
   }
-  for (const auto& [key, value] : texts.items()) {
+  for (const auto& item : texts.items()) {
+    const std::string& key = item.key();
     const bool known = std::any_of(std::begin(kTextInfo), std::end(kTextInfo),
                                    [&key](const TextInfo& info) { return key == info.key; });
     if (!known) errors.push_back(source + ": unknown text " + key);
