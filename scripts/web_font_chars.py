@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints every character the game can show: printable ASCII and every other character that appears
-in the game's sources and content. The browser build's font keeps only these (the whole font is some
-5 MB). Usage: web_font_chars.py REPO_ROOT"""
+in the game's sources and content, the text tables of every language (content/text/*.json) among
+them. The browser build's font keeps only these (the whole font is some 5 MB).
+Usage: web_font_chars.py REPO_ROOT"""
 import pathlib
 import sys
 

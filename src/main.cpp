@@ -466,7 +466,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  md::scenes::RegisterScenes(engine);
+  // In a browser the runtime fills LANG from the browser's language.
+  md::scenes::RegisterScenes(engine, {options.language, md::SystemLanguage()});
   engine.Boot(md::scenes::kLobbyScene);
   if (!saveProblem.empty() && md::DatabaseControler::instance)
     md::DatabaseControler::instance->SaveUnavailable(saveProblem);

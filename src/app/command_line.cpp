@@ -81,6 +81,10 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
       const auto behaviour = value(v) ? engine::ParseAdBehaviour(v) : std::nullopt;
       if (!behaviour) return {std::nullopt, "--ads needs normal, always, never or flaky"};
       options.ads = *behaviour;
+    } else if (arg == "--lang") {
+      const auto language = value(v) ? LanguageFromCode(v) : std::nullopt;
+      if (!language) return {std::nullopt, "--lang needs zh or en"};
+      options.language = *language;
     } else if (arg == "--remote-config") {
       if (!value(options.remoteConfig) || options.remoteConfig.empty())
         return {std::nullopt, "--remote-config needs a file name"};
@@ -142,6 +146,8 @@ std::string UsageText() {
          "  --ads MODE           how the local ad network behaves: normal (default; fills most\n"
          "                       requests after a short load), always (fills every request at once),\n"
          "                       never (no advertisement ever loads) or flaky (slow, often fails)\n"
+         "  --lang zh|en         show the game in Chinese or English for this run (the save keeps its\n"
+         "                       own choice; default: the save's, a new save's from the system locale)\n"
          "  --remote-config FILE remote configuration to serve (default remote_config.json in the\n"
          "                       data folder)\n"
          "  --audio-out FILE     record the music and sounds of the run, mixed in steps of 1/60 s, to a\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/local_services.h"
+#include "text/language.h"
 
 namespace md {
 
@@ -26,12 +27,13 @@ struct CommandLine {
   int maxFps = 0;  // the most frames a window draws a second; 0: the display's rate
   std::string script;
   engine::AdBehaviour ads = engine::AdBehaviour::Normal;
-  std::string remoteConfig;  // empty: remote_config.json in the data folder
-  std::string audioOut;      // a WAV file that records the run's sound; empty: none
-  std::string fightsCsv;     // autoplay's fights, a CSV row each; empty: none
-  std::string record;        // the session's input events go to this file; empty: none
-  std::string replay;        // a recorded session to play back instead of the device's input
-  bool stats = false;        // frame-time percentiles at the end of the run
+  std::optional<Language> language;  // --lang: this run's language; none: the save's
+  std::string remoteConfig;          // empty: remote_config.json in the data folder
+  std::string audioOut;              // a WAV file that records the run's sound; empty: none
+  std::string fightsCsv;             // autoplay's fights, a CSV row each; empty: none
+  std::string record;                // the session's input events go to this file; empty: none
+  std::string replay;                // a recorded session to play back instead of the device's input
+  bool stats = false;                // frame-time percentiles at the end of the run
 };
 
 struct CommandLineParse {

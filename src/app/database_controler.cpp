@@ -8,14 +8,10 @@
 #include "app/lobby_ui.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
+#include "text/game_texts.h"
+#include "text/localized_text.h"
 
 namespace md {
-namespace {
-
-constexpr const char* kSaveNotice = "无法保存游戏进度：";
-constexpr const char* kPlaysUnsaved = "本次游戏的进度不会被保存。";
-
-}  // namespace
 
 SaveBatch::SaveBatch() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter) {
@@ -62,7 +58,9 @@ void DatabaseControler::OnSaveFailed(const std::string& reason) {
 
 void DatabaseControler::SaveUnavailable(const std::string& reason) {
   if (jsonConverter) jsonConverter->StopSaving(reason);
-  OnSaveFailed(reason + "\n" + kPlaysUnsaved);
+  if (saveNoticeShown_ || !saveProblem_.empty()) return;
+  playsUnsaved_ = true;
+  OnSaveFailed(reason);
 }
 
 void DatabaseControler::UseNotice(NofityPanel* notice) {
@@ -74,7 +72,8 @@ void DatabaseControler::ShowSaveNotice() {
   NofityPanel* notice = notice_.Get();
   if (saveNoticeShown_ || saveProblem_.empty() || !notice) return;
   saveNoticeShown_ = true;
-  notice->ShowDialog(std::string(kSaveNotice) + "\n" + saveProblem_);
+  notice->ShowDialog(playsUnsaved_ ? TextId::NoticeSaveUnavailable : TextId::NoticeSaveFailed,
+                     {TextArg::Text("reason", saveProblem_)});
 }
 
 void DatabaseControler::FetchData() {
@@ -83,6 +82,7 @@ void DatabaseControler::FetchData() {
 
 void DatabaseControler::InitDataGame() {
   engine().log.Info("InitDataGame");
+  if (texts) texts->ShowSaved(Database.SettingData);
   adsManager->Init();
   Lobby_UIManager* lobby = lobby_UIManager.Get();
   if (lobby) lobby->Init();

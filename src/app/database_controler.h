@@ -13,6 +13,7 @@ class AttPermissionRequest;
 class AudioManager;
 class DevTool;
 class FirebaseManager;
+class GameTexts;
 class IAReview;
 class JsonConverter;
 class Lobby_UIManager;
@@ -36,6 +37,7 @@ class DatabaseControler : public engine::Component {
   DevTool* devTool = nullptr;
   IAReview* iAReview = nullptr;
   AttPermissionRequest* attPermissionRequest = nullptr;
+  GameTexts* texts = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -60,6 +62,7 @@ class DatabaseControler : public engine::Component {
   bool duplicate_ = false;
   engine::Weak<NofityPanel> notice_;
   std::string saveProblem_;
+  bool playsUnsaved_ = false;
   bool saveNoticeShown_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "data/database_json.h"
 #include "data/save_shape.h"
 #include "platform/core/engine.h"
+#include "text/game_texts.h"
 
 namespace md {
 
@@ -93,6 +94,8 @@ engine::Routine JsonConverter::READ_DATA() {
   using Refusal = engine::Storage::Refusal;
   const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, kMaxFileBytes);
   if (read.refusal == Refusal::Missing) {
+    // A new player: the save speaks the system's language (written with the first change).
+    if (hub->texts) hub->texts->AdoptSystemLanguage(hub->Database.SettingData);
     installed_ = true;
     hub->InitDataGame();
     co_return;

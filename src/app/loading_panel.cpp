@@ -6,6 +6,8 @@
 #include "audio/sound_index.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "text/game_texts.h"
+#include "text/localized_text.h"
 
 namespace md {
 
@@ -28,12 +30,17 @@ void LoadingPanel::DoAnyThing(uint8_t activityId, int sceneIndexValue) {
 }
 
 void LoadingPanel::Update() {
-  if (fillBar && loadingText) loadingText->text = PercentText(fillBar->value());
+  if (fillBar && loadingText) SetText(*loadingText, TextId::LoadingPercent, {PercentArg(fillBar->value())});
 }
 
-std::string LoadingPanel::PercentText(float value) {
+TextArg LoadingPanel::PercentArg(float value) {
+  return TextArg::Number("percent", std::lround(std::nearbyint(value)));
+}
+
+std::string LoadingPanel::PercentText(float value, const TextTable& texts) {
   // nearbyint rounds half to even under the default rounding mode: 2.5 -> 2, 3.5 -> 4.
-  return std::to_string(static_cast<long>(std::nearbyint(value))) + "%";
+  const TextArg percent = PercentArg(value);
+  return texts.Format(TextId::LoadingPercent, {&percent, 1});
 }
 
 void PlayGameButton::Awake() {

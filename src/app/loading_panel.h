@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "text/text_table.h"
 
 namespace md {
 
@@ -25,8 +26,9 @@ class LoadingPanel : public engine::Component {
   void DoAnyThing(uint8_t activityId, int sceneIndex);
   void Update() override;
 
-  // The label for a bar value: rounded half to even, then "%".
-  static std::string PercentText(float value);
+  // The label for a bar value: rounded half to even, in the table's percent text.
+  static std::string PercentText(float value, const TextTable& texts);
+  static TextArg PercentArg(float value);
 
  private:
   int32_t sceneIndex = 0;

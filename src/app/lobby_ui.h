@@ -49,10 +49,4 @@ class ShopPanel : public engine::Component {};
 class ShopButton : public engine::Component {};
 class LeaderboardPanel : public engine::Component {};
 
-// Shown by the settings panel's language button.
-class LanguagePanel : public engine::Component {
- public:
-  void Init();
-};
-
 }  // namespace md

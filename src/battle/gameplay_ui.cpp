@@ -12,10 +12,10 @@
 #include "data/saturating.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "platform/core/text_format.h"
 #include "platform/ui/text_counter.h"
 #include "settings/setting_panel.h"
 #include "skins/skin_manager.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -28,7 +28,7 @@ int SavedStep() {
 }  // namespace
 
 void CoinStats::Init(int value) {
-  if (numberText) numberText->text = engine::FormatThousands(value);  // as its counter shows it
+  if (numberText) numberText->text = TrNumber(value);
 }
 
 void CoinStats::SetCoinNumber(int oldValue, int newValue) {
@@ -42,7 +42,7 @@ void GamePlay_TopUi::Init() {
   if (coinStats) coinStats->Init(player.GetValueDatabase(TypeDatabase::Coin));
   const int n = SaturatingAdd(player.GetValueDatabase(TypeDatabase::Level), 1);
   for (engine::Text* label : {levelText, levelText_2})
-    if (label) label->text = "关卡 " + std::to_string(n);
+    if (label) SetText(*label, TextId::HudLevel, {TextArg::Number("level", n)});
   if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
     analytics->SendLevelEvent(n, "START");
 }

@@ -10,9 +10,9 @@
 #include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/text_format.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
+#include "text/localized_text.h"
 
 namespace md {
 namespace {
@@ -68,7 +68,7 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   coinBefore_ = DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
   DatabaseControler::instance->Database.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
   credited_ = coin;
-  if (youEarnCoin) youEarnCoin->text = "你获得： " + engine::FormatThousands(coin);
+  if (youEarnCoin) SetText(*youEarnCoin, TextId::ResultEarned, {TextArg::Number("coins", coin)});
   if (isVictory && defeatBanner) defeatBanner->SetActive(false);
   if (!isVictory && victoryBanner) victoryBanner->SetActive(false);
   // The screen brings its own banner; the fight's would show twice behind it.
@@ -91,8 +91,8 @@ engine::Routine ResultPanel::ResuftSequential() {
 
 void ResultPanel::OnEventReward(int value) {
   coinClaim = SaturatingMul(value, coin);
-  if (goldText) goldText->text = engine::FormatThousands(coinClaim);
-  if (claimX) claimX->text = "领取 X" + std::to_string(value);
+  if (goldText) goldText->text = TrNumber(coinClaim);
+  if (claimX) SetText(*claimX, TextId::ResultClaimTimes, {TextArg::Number("times", value)});
 }
 
 void ResultPanel::OnClaim() {
@@ -142,7 +142,7 @@ void ResuftRewardPanel::OnInit(int coin) {
   gameObject().SetActive(true);
   if (!dialog) return;
   if (engine::Transform* box = dialog->transform().parent()) Pop(box->gameObject(), 0.7f);
-  dialog->text = "\n你刚刚获得" + engine::FormatThousands(coin) + "个金币！";
+  SetText(*dialog, TextId::RewardCoins, {TextArg::Number("coins", coin)});
 }
 
 void ResuftRewardPanel::OnClick() {

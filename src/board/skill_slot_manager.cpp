@@ -16,6 +16,7 @@
 #include "platform/ui/text_counter.h"
 #include "platform/ui/ui_system.h"
 #include "services/nofity_panel.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -23,7 +24,6 @@ namespace {
 
 constexpr float kCoinCountSeconds = 0.5f;
 constexpr int kCopyOrder = 1000;  // above the tutorial's slots in front (its default order)
-constexpr const char* kBoardFullText = "格子已满！\n合并或移除一件物品后再购买。";
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
   const int coins = player.GetValueDatabase(TypeDatabase::Coin);
   Slot* slot = GetSlotEmpty();
   if (!slot) {
-    if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog(kBoardFullText);
+    if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog(TextId::BoardFull);
     return;
   }
   if (coins < price) {
@@ -205,7 +205,7 @@ void SkillSlotManager::RaycastDetect(bool press) {
   if (!carrying()) return;
   if (shape && tag == Name(GameTagType::Bin)) {
     if (GameManager* game = GameManager::instance)
-      game->Panels().warningPopup->ShowDialog("你确定移除它吗？", skillItemCurrent->slot->SlotId);
+      game->Panels().warningPopup->ShowDialog(TextId::BoardRemoveAsk, skillItemCurrent->slot->SlotId);
   }
   OnItemCarryFail();
 }
@@ -279,12 +279,12 @@ void WarningPopup::Awake() {
   if (cance) cance->AddListener([this] { OnCance(); });
 }
 
-void WarningPopup::ShowDialog(const std::string& text, int slotIdValue) {
+void WarningPopup::ShowDialog(TextId text, int slotIdValue) {
   slotId = slotIdValue;
   askedAbout = nullptr;
   if (GameManager* game = GameManager::instance; game && game->skillSlotManager)
     if (Slot* slot = game->skillSlotManager->GetSlotById(slotId)) askedAbout = slot->itemSkill;
-  if (mess) mess->text = text;
+  if (mess) SetText(*mess, text);
   gameObject().SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "text/text_id.h"
 
 namespace md {
 
@@ -76,7 +77,7 @@ class WarningPopup : public engine::Component {
   engine::Button* cance = nullptr;
 
   void Awake() override;
-  void ShowDialog(const std::string& text, int slotIdValue);
+  void ShowDialog(TextId text, int slotIdValue);
   void DisableDialog();
   void DoIt();
   void OnCance();

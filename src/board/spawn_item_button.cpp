@@ -6,15 +6,10 @@
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/text_format.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
-namespace {
-
-constexpr const char* kWatchAdText = "看视频";
-
-}  // namespace
 
 void SpawnItemButton::Awake() {
   btn = gameObject().GetComponent<engine::Button>();
@@ -48,7 +43,12 @@ void SpawnItemButton::CheckEnoughMoney() {
   if (adsObject) adsObject->SetActive(!enough);
   if (moneyObject) moneyObject->SetActive(enough);
   // Short of coins, the button plays an advertisement instead: it says so, not a price it won't take.
-  if (coinText) coinText->text = enough ? engine::FormatThousands(Price()) : kWatchAdText;
+  if (!coinText) return;
+  if (enough) {
+    coinText->text = TrNumber(Price());
+  } else {
+    SetText(*coinText, TextId::BoardWatchAd);
+  }
 }
 
 void SpawnItemButton::OnClick() {
@@ -79,7 +79,7 @@ void SpawnItemButton::SpawnSkill(int id) {
 }
 
 void SpawnItemButton::OveriderCoinText(int coin) {
-  if (coinText) coinText->text = engine::FormatThousands(coin);
+  if (coinText) coinText->text = TrNumber(coin);
 }
 
 }  // namespace md

@@ -48,6 +48,8 @@ class SettingData {
   bool GetState_SFX() const { return isSfxPlay; }
   void OverrideValue_Language(uint8_t value);
   uint8_t GetValue_Language() const { return languageValue; }
+  // A new save's language: kept in memory, written with the next saving change.
+  void AdoptValue_Language(uint8_t value) { languageValue = value; }
   void OverrideState_ScreenShake(bool value);
   bool GetState_ScreenShake() const { return isSceenShake; }
   void OverrideState_LowGraphic(bool value);

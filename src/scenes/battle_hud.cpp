@@ -51,7 +51,7 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
   MakeImage(engine, root, "frame", {0, 0}, {460, 70}, Color::White(), "art/battle/health_frame.svg");
   bar->healthText = MakeLabel(engine, root, "healthText", {0, 0}, {400, 56}, "0", 40);
   bar->nameText = MakeLabel(engine, root, "nameText", {rightToLeft ? 120.0f : -120.0f, 62}, {220, 50},
-                            rightToLeft ? "对手" : "你", 36, kGold);
+                            rightToLeft ? TextId::HudOpponent : TextId::HudYou, 36, kGold);
   return bar;
 }
 
@@ -99,7 +99,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   ui->gamePlay_TopUi->coinStats->numberText =
       MakeLabel(engine, coins, "numberText", {0, 0}, {280, 90}, "0", 56, kGold);
   ui->gamePlay_TopUi->coinStats->numberText->alignment = engine::TextAlignment::Left;
-  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90}, "关卡 1", 60);
+  ui->gamePlay_TopUi->levelText = MakeLabel(engine, top, "levelText", {-322, 6}, {360, 90},
+                                            {TextId::HudLevel, {TextArg::Number("level", 1)}}, 60);
   engine::Button* menu = MakeButton(engine, root, "buttonMenu", {430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");
   MakeImage(engine, &menu->gameObject(), "icon", {0, 0}, {80, 80}, Color::White(), "art/battle/icon_menu.svg")
@@ -122,8 +123,8 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       MakeImage(engine, middle, "levelTag", {0, 612}, {196, 58}, {0.08f, 0.04f, 0.14f, 0.85f});
   levelTag->cornerRadius = 29;
   levelTag->raycastTarget = false;
-  ui->gamePlay_TopUi->levelText_2 =
-      MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58}, "关卡 1", 40, kGold);
+  ui->gamePlay_TopUi->levelText_2 = MakeLabel(engine, middle, "levelText_2", {0, 612}, {196, 58},
+                                              {TextId::HudLevel, {TextArg::Number("level", 1)}}, 40, kGold);
 
   engine::Button* skin = MakeButton(engine, middle, "skinButton", {-430, battle::kButtonRowY}, {140, 140},
                                     "art/battle/button_round.svg");
@@ -133,7 +134,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
 
   engine::Button* fight = MakeButton(engine, middle, "buttonFight", {0, battle::kButtonRowY}, {420, 170},
                                      "art/battle/button_fight.svg");
-  MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, "战斗!", 84);
+  MakeLabel(engine, &fight->gameObject(), "label", {0, 8}, {380, 130}, TextId::HudFight, 84);
   mid->buttonFight = fight->gameObject().AddComponent<ButtonFight>();
   fight->gameObject().AddComponent<engine::KeyShortcut>()->keys = {
       engine::Key::Return, engine::Key::KeypadEnter, engine::Key::Space};
@@ -141,12 +142,12 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->youWinFx = &MakeImage(engine, middle, "youWinFx", {0, 260}, {900, 300}, Color::White(),
                              "art/battle/win_banner.svg")
                        ->gameObject();
-  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 140}, "胜利!", 110, kGold);
+  MakeLabel(engine, mid->youWinFx, "label", {0, 20}, {700, 150}, TextId::HudWin, 110, kGold);
   mid->youWinFx->SetActive(false);
   mid->youLoseFx = &MakeImage(engine, middle, "youLoseFx", {0, 260}, {900, 300}, Color::White(),
                               "art/battle/lose_banner.svg")
                         ->gameObject();
-  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 140}, "失败", 110);
+  MakeLabel(engine, mid->youLoseFx, "label", {0, 20}, {700, 150}, TextId::HudLose, 110);
   mid->youLoseFx->SetActive(false);
   // The hit counter: a big count over a small caption, invisible until the first hit. It shows low in
   // the middle, where the fight button rests between fights: the framing keeps the heads well above.
@@ -155,7 +156,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
   mid->hitFx = hits->AddComponent<HitFx>();
   mid->hitFx->valueHit =
       MakeLabel(engine, hits, "valueHit", {0, 24}, {300, 150}, "0", 130, {1.0f, 0.72f, 0.25f, 1});
-  MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, "连击", 44, kGold);
+  MakeLabel(engine, hits, "caption", {0, -72}, {300, 56}, TextId::HudCombo, 44, kGold);
 
   // The board's backing, and a quiet band where the ad banner shows.
   MakeImage(engine, middle, "bannerBand", {0, (battle::kBannerTop - 960) / 2},
@@ -166,7 +167,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
       ->cornerRadius = 40;
 
   engine::Text* bannerText =
-      MakeLabel(engine, middle, "fightBanner", {0, 300}, {900, 260}, "FIGHT!", 190, kGold);
+      MakeLabel(engine, middle, "fightBanner", {0, 300}, {900, 260}, TextId::HudFightBanner, 190, kGold);
   GameObject* fightBanner = &bannerText->gameObject();
   fightBanner->SetActive(false);
   transitions->fightBanner = fightBanner;
@@ -174,6 +175,7 @@ GamePlay_UIManager* BuildBattleHud(engine::Engine& engine, GameObject* canvas) {
 
   // Under the panels, so the privacy button's notice shows above it.
   ui->settingPanel = BuildSettingPanel(engine, root);
+  ui->settingPanel->languagePanel = BuildLanguagePanel(engine, root);
   ui->gamePlay_PanelContainer = BuildPanels(engine, root);
 
   GameObject* fade = MakeRect(engine, root, "screenFade", {0, 0}, {1080, 1920});

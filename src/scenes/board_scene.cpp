@@ -69,9 +69,10 @@ SpawnItemButton* BuildPurchaseButton(engine::Engine& engine, GameObject* parent,
   GameObject* object = &button->gameObject();
   auto* spawn = object->AddComponent<SpawnItemButton>();
   spawn->type = type;
-  MakeLabel(engine, object, "title", {-40, 26}, {220, 60}, type == SkillType::Melee ? "近战" : "远程", 44);
+  MakeLabel(engine, object, "title", {-40, 26}, {220, 60},
+            type == SkillType::Melee ? TextId::BoardMelee : TextId::BoardRanged, 44);
   spawn->coinText =
-      MakeLabel(engine, object, "coinText", {10, -24}, {160, 54}, "50", 42, {1, 0.92f, 0.5f, 1});
+      MakeLabel(engine, object, "coinText", {10, -24}, {160, 60}, "50", 42, {1, 0.92f, 0.5f, 1});
   engine::Image* coin =
       MakeImage(engine, object, "moneyObject", {-80, -24}, {50, 50}, Color::White(), "art/battle/coin.svg");
   coin->raycastTarget = false;
@@ -154,10 +155,10 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   popup->mess = MakeLabel(engine, dialog, "mess", {0, 90}, {700, 120}, "", 54);
   popup->confirm =
       MakeButton(engine, dialog, "confirm", {-180, -130}, {320, 130}, "art/battle/button_green.svg");
-  MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {280, 110}, "确定", 54);
+  MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {280, 110}, TextId::BoardRemoveYes, 54);
   popup->cance = MakeButton(engine, dialog, "cance", {180, -130}, {320, 130}, "art/battle/button_blue.svg");
   PressOnBack(popup->cance);
-  MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {280, 110}, "取消", 54);
+  MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {280, 110}, TextId::BoardRemoveNo, 54);
   dialog->SetActive(false);
   panels.warningPopup = popup;
 }

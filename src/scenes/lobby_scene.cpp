@@ -10,6 +10,7 @@
 #include "scenes/reward_screens.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
+#include "text/game_texts.h"
 
 namespace md::scenes {
 namespace {
@@ -22,7 +23,7 @@ constexpr Color kTitleOutline{0.16f, 0.05f, 0.2f, 0.95f};
 constexpr Color kSubtitle{1.0f, 0.78f, 0.3f, 1};
 
 // The hub and the services it keeps for the whole run.
-DatabaseControler* BuildHub(engine::Engine& engine) {
+DatabaseControler* BuildHub(engine::Engine& engine, const LanguageLaunch& language) {
   engine::GameObject* hubObject = engine.CreateObject("DatabaseControler");
   auto* hub = hubObject->AddComponent<DatabaseControler>();
   hub->Database = LoadDefaultSave(engine);
@@ -36,6 +37,8 @@ DatabaseControler* BuildHub(engine::Engine& engine) {
   hub->iAReview = engine.CreateObject("iAReview", hubObject)->AddComponent<IAReview>();
   hub->attPermissionRequest =
       engine.CreateObject("attPermissionRequest", hubObject)->AddComponent<AttPermissionRequest>();
+  hub->texts = engine.CreateObject("texts", hubObject)->AddComponent<GameTexts>();
+  hub->texts->Load(language);
 
   // Effect pool and one-shot sounds. Each basic hit of either fighter shows a melee impact for a
   // second, and both can land several a second: 8 copies cover that without running dry.
@@ -64,11 +67,11 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
 
   MakeImage(engine, panelObject, "emblem", {0, 640}, {300, 300}, Color::White(), "art/lobby/logo_emblem.svg");
   engine::Text* title =
-      MakeText(engine, panelObject, "title", {0, 430}, {1000, 200}, "MERGE DUEL", 140, kTitle);
+      MakeText(engine, panelObject, "title", {0, 430}, {1000, 200}, TextId::LobbyTitle, 140, kTitle);
   title->outline = true;
   title->outlineColor = kTitleOutline;
   engine::Text* subtitle =
-      MakeText(engine, panelObject, "subtitle", {0, 320}, {800, 90}, "合并对决", 72, kSubtitle);
+      MakeText(engine, panelObject, "subtitle", {0, 320}, {800, 100}, TextId::LobbySubtitle, 72, kSubtitle);
   subtitle->outline = true;
   subtitle->outlineColor = kTitleOutline;
 
@@ -84,7 +87,8 @@ LoadingPanel* BuildLoadingPanel(engine::Engine& engine, engine::GameObject* pare
   slider->SetValue(0);
   panel->fillBar = slider;
 
-  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70}, "0%", 50);
+  panel->loadingText = MakeText(engine, panelObject, "loadingText", {0, -570}, {400, 70},
+                                {TextId::LoadingPercent, {LoadingPanel::PercentArg(0)}}, 50);
   panel->loadingText->outlineColor = kTitleOutline;
   panel->loadingText->outline = true;
   panelObject->SetActive(false);  // the hub shows it on its first frame
@@ -97,7 +101,7 @@ PlayGameButton* BuildPlayButton(engine::Engine& engine, engine::GameObject* pare
   engine::GameObject* object = &image->gameObject();
   object->AddComponent<engine::Button>();
   auto* play = object->AddComponent<PlayGameButton>();
-  engine::Text* label = MakeText(engine, object, "label", {0, 6}, {480, 140}, "开始战斗", 76);
+  engine::Text* label = MakeText(engine, object, "label", {0, 6}, {480, 140}, TextId::LobbyPlay, 76);
   label->outline = true;
   label->outlineColor = {0.55f, 0.16f, 0.0f, 0.9f};
   object->SetActive(false);  // shown when start-up ends
@@ -106,8 +110,8 @@ PlayGameButton* BuildPlayButton(engine::Engine& engine, engine::GameObject* pare
 
 }  // namespace
 
-void BuildLobbyScene(engine::Engine& engine) {
-  DatabaseControler* hub = BuildHub(engine);
+void BuildLobbyScene(engine::Engine& engine, const LanguageLaunch& language) {
+  DatabaseControler* hub = BuildHub(engine, language);
   PreloadFighterSkeleton(engine);  // while the loading bar fills
 
   engine::GameObject* canvas = MakeCameraAndCanvas(engine, "lobbyCanvas");

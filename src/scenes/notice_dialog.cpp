@@ -15,7 +15,7 @@ NofityPanel* BuildNotifyPanel(engine::Engine& engine, engine::GameObject* root) 
   panel->mess = MakeLabel(engine, &box->gameObject(), "mess", {0, 70}, {740, 240}, "", 48);
   panel->confirm =
       MakeButton(engine, &box->gameObject(), "confirm", {0, -150}, {380, 140}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &panel->confirm->gameObject(), "label", {0, 6}, {340, 110}, "OK", 60);
+  MakeLabel(engine, &panel->confirm->gameObject(), "label", {0, 6}, {340, 110}, TextId::NoticeOk, 60);
   PressOnBack(panel->confirm);
   object->SetActive(false);
   return panel;

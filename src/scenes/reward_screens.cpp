@@ -47,20 +47,21 @@ engine::Image* Decor(engine::Engine& engine, GameObject* parent, std::string nam
 
 // A picture button with an advertisement badge before its label.
 engine::Button* AdButton(engine::Engine& engine, GameObject* parent, const char* name, Vector2 at,
-                         Vector2 size, const char* text, float fontSize, engine::Text** label) {
+                         Vector2 size, GameText text, float fontSize, engine::Text** label) {
   engine::Button* button = MakeButton(engine, parent, name, at, size, "art/battle/button_green.svg");
   GameObject* object = &button->gameObject();
   Decor(engine, object, "adBadge", {-size.x / 2 + 80, 8}, {96, 96}, Color::White(),
         "art/battle/ad_badge.svg");
-  *label = MakeLabel(engine, object, "label", {40, 8}, {size.x - 180, size.y - 40}, text, fontSize);
+  *label =
+      MakeLabel(engine, object, "label", {40, 8}, {size.x - 180, size.y - 40}, std::move(text), fontSize);
   return button;
 }
 
 void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPanel* panel) {
   GameObject* offer = MakeRect(engine, result, "rewardPanel", {0, -60}, {880, 640});
   panel->rewardPanel = offer;
-  MakeLabel(engine, offer, "title", {0, 272}, {700, 80}, "幸运倍数", 54, kGold);
-  MakeLabel(engine, offer, "hint", {0, 218}, {760, 56}, "在最高倍数时点击领取！", 34, kLavender);
+  MakeLabel(engine, offer, "title", {0, 272}, {700, 80}, TextId::ResultLuckyTitle, 54, kGold);
+  MakeLabel(engine, offer, "hint", {0, 218}, {760, 56}, TextId::ResultLuckyHint, 34, kLavender);
 
   GameObject* bar =
       &Decor(engine, offer, "bar", {0, 70}, {900, 180}, Color::White(), "art/battle/multiplier_bar.svg")
@@ -88,7 +89,8 @@ void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPane
     entry.object = segment;
     entry.glow =
         Decor(engine, segment, "glow", {0, 0}, {width + 90, 240}, glowColor, "art/battle/soft_glow.svg");
-    MakeLabel(engine, segment, "label", {0, 2}, {width, 90}, "x" + std::to_string(look.multiplier),
+    MakeLabel(engine, segment, "label", {0, 2}, {width, 90},
+              {TextId::ResultMultiplier, {TextArg::Number("times", look.multiplier)}},
               look.multiplier == 5 ? 58.0f : 50.0f);
     needle->segments.push_back(entry);
   }
@@ -101,7 +103,8 @@ void BuildMultiplierOffer(engine::Engine& engine, GameObject* result, ResultPane
   panel->goldText = MakeLabel(engine, offer, "goldText", {100, -90}, {320, 120}, "0", 88, kGold);
   panel->goldText->alignment = engine::TextAlignment::Left;
 
-  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170}, "领取 X2", 62, &panel->claimX);
+  panel->claimBtn = AdButton(engine, offer, "claimBtn", {0, -245}, {540, 170},
+                             {TextId::ResultClaimTimes, {TextArg::Number("times", 2)}}, 62, &panel->claimX);
   panel->claimX->gameObject().name = "claimX";
   needle->claimBtn = panel->claimBtn;
   offer->SetActive(false);
@@ -114,7 +117,7 @@ ResuftRewardPanel* BuildRewardDialog(engine::Engine& engine, GameObject* result)
   GameObject* box =
       &MakeImage(engine, root, "dialogBox", {0, 60}, {800, 600}, Color::White(), "art/battle/popup_small.svg")
            ->gameObject();
-  MakeLabel(engine, box, "title", {0, 222}, {600, 80}, "恭喜！", 60, kGold);
+  MakeLabel(engine, box, "title", {0, 222}, {600, 80}, TextId::RewardTitle, 60, kGold);
   Decor(engine, box, "glow", {0, 100}, {420, 220}, {1, 0.85f, 0.4f, 0.5f}, "art/battle/soft_glow.svg");
   Decor(engine, box, "coinLeft", {-82, 84}, {100, 100}, Color::White(), "art/battle/coin.svg");
   Decor(engine, box, "coinRight", {82, 84}, {100, 100}, Color::White(), "art/battle/coin.svg");
@@ -123,7 +126,7 @@ ResuftRewardPanel* BuildRewardDialog(engine::Engine& engine, GameObject* result)
   dialog->dialog = MakeLabel(engine, box, "dialog", {0, -30}, {720, 150}, "", 50);
   dialog->claimBtn =
       MakeButton(engine, box, "claimBtn", {0, -180}, {400, 140}, "art/battle/button_green.svg");
-  MakeLabel(engine, &dialog->claimBtn->gameObject(), "label", {0, 6}, {360, 110}, "领取", 60);
+  MakeLabel(engine, &dialog->claimBtn->gameObject(), "label", {0, 6}, {360, 110}, TextId::RewardClaim, 60);
   root->SetActive(false);
   return dialog;
 }
@@ -141,11 +144,11 @@ ResultPanel* BuildResultPanel(engine::Engine& engine, GameObject* root) {
   panel->victoryBanner = &Decor(engine, result, "victoryBanner", {0, 600}, {900, 300}, Color::White(),
                                 "art/battle/win_banner.svg")
                               ->gameObject();
-  MakeLabel(engine, panel->victoryBanner, "label", {0, 20}, {700, 140}, "胜利", 110, kGold);
+  MakeLabel(engine, panel->victoryBanner, "label", {0, 20}, {700, 150}, TextId::ResultVictory, 110, kGold);
   panel->defeatBanner = &Decor(engine, result, "defeatBanner", {0, 600}, {900, 300}, Color::White(),
                                "art/battle/lose_banner.svg")
                              ->gameObject();
-  MakeLabel(engine, panel->defeatBanner, "label", {0, 20}, {700, 140}, "失败", 110);
+  MakeLabel(engine, panel->defeatBanner, "label", {0, 20}, {700, 150}, TextId::ResultDefeat, 110);
 
   GameObject* earn = MakeRect(engine, result, "youearnObject", {0, 385}, {680, 120});
   panel->youearnObject = earn;
@@ -157,7 +160,7 @@ ResultPanel* BuildResultPanel(engine::Engine& engine, GameObject* root) {
   BuildMultiplierOffer(engine, result, panel);
 
   panel->skipBtn = MakeButton(engine, result, "skipBtn", {0, -590}, {400, 130}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &panel->skipBtn->gameObject(), "label", {0, 6}, {360, 100}, "直接领取", 50);
+  MakeLabel(engine, &panel->skipBtn->gameObject(), "label", {0, 6}, {360, 100}, TextId::ResultSkip, 50);
   panel->skipBtn->gameObject().SetActive(false);
 
   panel->resuftRewardPanel = BuildRewardDialog(engine, result);
@@ -171,11 +174,11 @@ EquipSkinOnUnlock* BuildEquipOffer(engine::Engine& engine, GameObject* panel) {
   GameObject* popup = BuildPopup(engine, panel, "equipSkinOnUnlock", {800, 600});
   GameObject* box = popup;
   auto* offer = popup->AddComponent<EquipSkinOnUnlock>();
-  MakeLabel(engine, box, "title", {0, 222}, {640, 80}, "新皮肤已解锁！", 54, kGold);
-  MakeLabel(engine, box, "message", {0, 60}, {700, 100}, "现在装备它吗？", 56);
+  MakeLabel(engine, box, "title", {0, 222}, {640, 80}, TextId::EquipOfferTitle, 54, kGold);
+  MakeLabel(engine, box, "message", {0, 60}, {700, 100}, TextId::EquipOfferMessage, 56);
   offer->unlockButton =
       MakeButton(engine, box, "unlockButton", {0, -130}, {420, 150}, "art/battle/button_green.svg");
-  MakeLabel(engine, &offer->unlockButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 62);
+  MakeLabel(engine, &offer->unlockButton->gameObject(), "label", {0, 6}, {380, 120}, TextId::EquipButton, 62);
   offer->closeButton = MakeButton(engine, box, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
   MakeClosable(popup->FindChild("dim"), offer->closeButton);
   return offer;
@@ -206,8 +209,8 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
     fx->rayFrames.push_back("art/battle/light_rays_" + std::to_string(i) + ".svg");
 
   Decor(engine, object, "ribbon", {0, 730}, {940, 240}, Color::White(), "art/battle/reward_ribbon.svg");
-  MakeLabel(engine, object, "title", {0, 742}, {700, 110}, "击败奖励", 80);
-  MakeLabel(engine, object, "subtitle", {0, 580}, {800, 60}, "你击败了这个对手！", 42, kLavender);
+  MakeLabel(engine, object, "title", {0, 742}, {700, 110}, TextId::UnlockTitle, 80);
+  MakeLabel(engine, object, "subtitle", {0, 580}, {800, 60}, TextId::UnlockSubtitle, 42, kLavender);
 
   GameObject* holder = MakeRect(engine, object, "cardHolder", kCardAt, kSkinCardSize);
   holder->transform.localScale = {1.5f, 1.5f, 1};
@@ -218,7 +221,7 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
   GameObject* beaten =
       &Decor(engine, card, "beatenMark", {-72, 168}, {170, 74}, Color::White(), "art/battle/beaten_badge.svg")
            ->gameObject();
-  MakeLabel(engine, beaten, "label", {6, 4}, {150, 60}, "已击败", 30);
+  MakeLabel(engine, beaten, "label", {6, 4}, {150, 60}, TextId::UnlockBeaten, 30);
   fx->flash = Decor(engine, card, "flash", {0, 0}, kSkinCardSize, {1, 1, 1, 0}, "art/battle/card_flash.svg");
   fx->flyingLock =
       Decor(engine, holder, "flyingLock", {0, 40}, {110, 110}, Color::White(), "art/battle/lock.svg");
@@ -229,15 +232,16 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
   GameObject* stamp = &Decor(engine, holder, "unlockedStamp", {0, -60}, {250, 70}, Color::White(),
                              "art/battle/reward_pill.svg")
                            ->gameObject();
-  MakeLabel(engine, stamp, "label", {0, 0}, {240, 60}, "已解锁！", 40, kGold);
+  MakeLabel(engine, stamp, "label", {0, 0}, {240, 60}, TextId::UnlockStamp, 40, kGold);
   fx->unlockedStamp = stamp;
 
-  MakeLabel(engine, object, "caption", {0, -245}, {860, 60}, "观看视频，立即解锁这个皮肤！", 40);
+  MakeLabel(engine, object, "caption", {0, -245}, {860, 60}, TextId::UnlockCaption, 40);
   engine::Text* unlockLabel = nullptr;
-  panel->unlockBtn = AdButton(engine, object, "unlockBtn", {0, -400}, {540, 170}, "解锁", 66, &unlockLabel);
+  panel->unlockBtn =
+      AdButton(engine, object, "unlockBtn", {0, -400}, {540, 170}, TextId::UnlockButton, 66, &unlockLabel);
   panel->laterBtn =
       MakeButton(engine, object, "laterBtn", {0, -590}, {380, 120}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &panel->laterBtn->gameObject(), "label", {0, 6}, {340, 90}, "以后再说", 46);
+  MakeLabel(engine, &panel->laterBtn->gameObject(), "label", {0, 6}, {340, 90}, TextId::UnlockLater, 46);
 
   panel->equipSkinOnUnlock = BuildEquipOffer(engine, object);
   object->SetActive(false);

@@ -4,8 +4,8 @@
 
 namespace md::scenes {
 
-void RegisterScenes(engine::Engine& engine) {
-  engine.scenes.Register(kLobbyScene, BuildLobbyScene);
+void RegisterScenes(engine::Engine& engine, const LanguageLaunch& language) {
+  engine.scenes.Register(kLobbyScene, [language](engine::Engine& e) { BuildLobbyScene(e, language); });
   engine.scenes.Register(kBattleScene, BuildBattleScene);
 }
 

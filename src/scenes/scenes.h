@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/language.h"
+
 namespace engine {
 class Engine;
 }
@@ -9,10 +11,10 @@ namespace md::scenes {
 constexpr int kLobbyScene = 0;
 constexpr int kBattleScene = 1;
 
-// Registers the builders of the lobby (0) and the battle (1).
-void RegisterScenes(engine::Engine& engine);
+// Registers the builders of the lobby (0) and the battle (1); the run speaks `language`'s choice.
+void RegisterScenes(engine::Engine& engine, const LanguageLaunch& language = {});
 
-void BuildLobbyScene(engine::Engine& engine);
+void BuildLobbyScene(engine::Engine& engine, const LanguageLaunch& language);
 void BuildBattleScene(engine::Engine& engine);
 
 }  // namespace md::scenes

@@ -28,8 +28,11 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
   auto* manager = root->AddComponent<SkinManager>();
   manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
-  MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, "皮肤收藏", 66, kGold);
-  manager->countUnlock = MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80}, "0/70", 48);
+  MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, TextId::SkinsTitle, 66, kGold);
+  const long long total = static_cast<long long>(manager->skins.size());
+  manager->countUnlock =
+      MakeLabel(engine, root, "countUnlock", {200, 650}, {240, 80},
+                {TextId::SkinsCount, {TextArg::Number("unlocked", 0), TextArg::Number("total", total)}}, 48);
   manager->closeButton =
       MakeButton(engine, root, "closeButton", {420, 690}, {110, 110}, "art/battle/close.svg");
   MakeClosable(&dim->gameObject(), manager->closeButton);
@@ -70,10 +73,11 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   unlockPopup->skinItem = BuildCard(engine, unlock, "skinItem", {0, 120});
   unlockPopup->skinItem->isNotReacheble = true;
   unlockPopup->skinItem->skeletonGraphic->color = engine::Color::White();
-  MakeLabel(engine, unlock, "message", {0, -160}, {700, 80}, "观看视频解锁这个皮肤", 44);
+  MakeLabel(engine, unlock, "message", {0, -160}, {700, 80}, TextId::SkinsUnlockMessage, 44);
   unlockPopup->unlockButton =
       MakeButton(engine, unlock, "unlockButton", {0, -300}, {420, 150}, "art/battle/button_green.svg");
-  MakeLabel(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120}, "解锁", 60);
+  MakeLabel(engine, &unlockPopup->unlockButton->gameObject(), "label", {20, 6}, {320, 120},
+            TextId::SkinsUnlockButton, 60);
   MakeImage(engine, &unlockPopup->unlockButton->gameObject(), "adBadge", {-150, 6}, {80, 80}, Color::White(),
             "art/battle/ad_badge.svg")
       ->raycastTarget = false;
@@ -84,10 +88,11 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
 
   GameObject* equip = BuildPopup(engine, root, "equipSkinPopup", {800, 600});
   auto* equipPopup = equip->AddComponent<EquipSkin>();
-  MakeLabel(engine, equip, "message", {0, 90}, {700, 100}, "装备这个皮肤吗？", 56);
+  MakeLabel(engine, equip, "message", {0, 90}, {700, 100}, TextId::SkinsEquipMessage, 56);
   equipPopup->equipButton =
       MakeButton(engine, equip, "equipButton", {0, -120}, {420, 150}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, "装备", 60);
+  MakeLabel(engine, &equipPopup->equipButton->gameObject(), "label", {0, 6}, {380, 120}, TextId::EquipButton,
+            60);
   equipPopup->closeButton =
       MakeButton(engine, equip, "closeButton", {350, 250}, {110, 110}, "art/battle/close.svg");
   MakeClosable(equip->FindChild("dim"), equipPopup->closeButton);
@@ -95,10 +100,10 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
 
   GameObject* warning = BuildPopup(engine, root, "wanningUnlock", {800, 600});
   auto* warn = warning->AddComponent<WanningUnlock>();
-  MakeLabel(engine, warning, "message", {0, 90}, {700, 160}, "先打败穿这个皮肤的对手\n才能解锁它", 48);
+  MakeLabel(engine, warning, "message", {0, 90}, {700, 160}, TextId::SkinsLockedMessage, 48);
   warn->button = MakeButton(engine, warning, "button", {0, -140}, {420, 150}, "art/battle/button_blue.svg");
   PressOnBack(warn->button);
-  MakeLabel(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, "好的", 60);
+  MakeLabel(engine, &warn->button->gameObject(), "label", {0, 6}, {380, 120}, TextId::SkinsLockedOk, 60);
   manager->wanningUnlock = warn;
 
   root->SetActive(false);

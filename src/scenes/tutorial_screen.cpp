@@ -44,15 +44,15 @@ WarnningTutorial* BuildSkipDialog(engine::Engine& engine, GameObject* parent) {
   OnTop(dialog, kDialogOrder);
   MakeImage(engine, dialog, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
   MakeImage(engine, dialog, "panel", {0, 0}, {820, 620}, Color::White(), "art/battle/popup_small.svg");
-  MakeLabel(engine, dialog, "title", {0, 238}, {700, 90}, "跳过教程？", 64, kGold);
-  MakeLabel(engine, dialog, "mess", {0, 70}, {720, 120}, "你可以随时自己摸索游戏。", 44);
+  MakeLabel(engine, dialog, "title", {0, 238}, {700, 90}, TextId::TutorialSkipTitle, 64, kGold);
+  MakeLabel(engine, dialog, "mess", {0, 70}, {720, 120}, TextId::TutorialSkipMessage, 44);
   auto* popup = dialog->AddComponent<WarnningTutorial>();
   popup->confirm =
       MakeButton(engine, dialog, "confirm", {-190, -140}, {330, 130}, "art/battle/button_blue.svg");
-  MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {290, 110}, "跳过", 54);
+  MakeLabel(engine, &popup->confirm->gameObject(), "label", {0, 6}, {290, 110}, TextId::TutorialSkipYes, 54);
   popup->cance = MakeButton(engine, dialog, "cance", {190, -140}, {330, 130}, "art/battle/button_green.svg");
   PressOnBack(popup->cance);  // going on with the tutorial, never skipping it
-  MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {290, 110}, "继续", 54);
+  MakeLabel(engine, &popup->cance->gameObject(), "label", {0, 6}, {290, 110}, TextId::TutorialSkipNo, 54);
   dialog->SetActive(false);
   return popup;
 }
@@ -76,7 +76,7 @@ TutorialManager* BuildTutorial(engine::Engine& engine, GameObject* parent) {
   OnTop(bubble, kHandOrder);
   MakeImage(engine, bubble, "art", {0, 0}, {560, 280}, Color::White(), "art/tutorial/bubble.svg")
       ->raycastTarget = false;
-  MakeText(engine, bubble, "text", {0, -20}, {480, 160}, "这是你的生命值。\n保护好它，击败对手！", 42,
+  MakeText(engine, bubble, "text", {0, -20}, {480, 160}, TextId::TutorialHealth, 42,
            Color{0.23f, 0.14f, 0.08f, 1});
   bubble->SetActive(false);
   tutorial->bubble = bubble;
@@ -85,7 +85,8 @@ TutorialManager* BuildTutorial(engine::Engine& engine, GameObject* parent) {
   tutorial->skipTutorial =
       MakeButton(engine, root, "skipTutorial", {0, 868}, {170, 84}, "art/battle/button_blue.svg");
   OnTop(&tutorial->skipTutorial->gameObject(), kSkipOrder);
-  MakeLabel(engine, &tutorial->skipTutorial->gameObject(), "label", {0, 4}, {150, 70}, "跳过", 38);
+  MakeLabel(engine, &tutorial->skipTutorial->gameObject(), "label", {0, 4}, {150, 70}, TextId::TutorialSkip,
+            38);
   tutorial->skipTutorial->gameObject().SetActive(false);
 
   tutorial->warningPopup = BuildSkipDialog(engine, root);

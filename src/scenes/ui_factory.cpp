@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/key_shortcut.h"
+#include "text/localized_text.h"
 
 namespace md::scenes {
 
@@ -42,6 +43,24 @@ engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std:
       MakeText(engine, parent, std::move(name), position, size, std::move(text), fontSize, color);
   label->outline = true;
   label->outlineColor = {0.1f, 0.04f, 0.12f, 0.95f};
+  return label;
+}
+
+engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                       engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
+                       engine::Color color) {
+  engine::Text* label =
+      MakeText(engine, parent, std::move(name), position, size, std::string(), fontSize, color);
+  SetText(*label, text.id, std::move(text.args));
+  return label;
+}
+
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                        engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
+                        engine::Color color) {
+  engine::Text* label =
+      MakeLabel(engine, parent, std::move(name), position, size, std::string(), fontSize, color);
+  SetText(*label, text.id, std::move(text.args));
   return label;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "text/text_table.h"
 
 namespace md::scenes {
 
@@ -24,6 +25,19 @@ engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::
 // Text with the game's dark outline, for labels over art.
 engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
                         engine::Vector2 position, engine::Vector2 size, std::string text, float fontSize,
+                        engine::Color color = engine::Color::White());
+// One of the game's texts with its placeholders' values.
+struct GameText {
+  GameText(TextId textId, std::vector<TextArg> textArgs = {}) : id(textId), args(std::move(textArgs)) {}
+  TextId id;
+  std::vector<TextArg> args;
+};
+// The same, showing one of the game's texts in the language shown (and the next one chosen).
+engine::Text* MakeText(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                       engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
+                       engine::Color color = engine::Color::White());
+engine::Text* MakeLabel(engine::Engine& engine, engine::GameObject* parent, std::string name,
+                        engine::Vector2 position, engine::Vector2 size, GameText text, float fontSize,
                         engine::Color color = engine::Color::White());
 // A picture that is a button.
 engine::Button* MakeButton(engine::Engine& engine, engine::GameObject* parent, std::string name,

@@ -236,7 +236,7 @@ void AdsManager::ShowRewardedAd(uint8_t value) {
     return;
   }
   GamePlay_PanelContainer* panels = BattlePanels();
-  if (panels) panels->nofityPanel->ShowDialog(kNotReadyText);
+  if (panels) panels->nofityPanel->ShowDialog(TextId::NoticeAdsNotReady);
   LoadRewardedAd();
 }
 

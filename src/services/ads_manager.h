@@ -32,8 +32,6 @@ struct AdsSettings {
 // after fights, rewarded advertisements for four features, revenue reports and the consent flow.
 class AdsManager : public engine::Component {
  public:
-  static constexpr const char* kNotReadyText = "Ads is not ready yet, please try again later.";
-
   std::string bannerAdsId;
   std::string interAdsId;
   std::string rewardAdsId;

@@ -1,6 +1,7 @@
 #include "services/nofity_panel.h"
 
 #include "platform/core/engine.h"
+#include "text/localized_text.h"
 
 namespace md {
 
@@ -8,8 +9,8 @@ void NofityPanel::Awake() {
   if (confirm) confirm->AddListener([this] { DisableDialog(); });
 }
 
-void NofityPanel::ShowDialog(const std::string& text) {
-  if (mess) mess->text = text;
+void NofityPanel::ShowDialog(TextId text, std::vector<TextArg> args) {
+  if (mess) SetText(*mess, text, std::move(args));
   gameObject().SetActive(true);
   engine::Transform& t = dialog ? *dialog : transform();
   engine().tweens.Kill(&gameObject());

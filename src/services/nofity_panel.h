@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "text/text_table.h"
 
 namespace md {
 
@@ -17,7 +19,7 @@ class NofityPanel : public engine::Component {
   engine::Transform* dialog = nullptr;
 
   void Awake() override;
-  void ShowDialog(const std::string& text);
+  void ShowDialog(TextId text, std::vector<TextArg> args = {});
   void DisableDialog();
 };
 

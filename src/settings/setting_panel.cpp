@@ -2,12 +2,12 @@
 
 #include "app/database_controler.h"
 #include "app/hub_services.h"
-#include "app/lobby_ui.h"
 #include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
+#include "settings/language_panel.h"
 
 namespace md {
 namespace {
@@ -136,8 +136,7 @@ void SettingPanel::Animate(SettingFeature& feature, bool turnOn) {
 
 void SettingPanel::OnHitLanguage() {
   if (!languagePanel) {
-    // The battle scene has no language panel to show.
-    engine().log.Info("language panel not available");
+    engine().log.Error("the settings have no language panel");
     return;
   }
   languagePanel->Init();
@@ -155,7 +154,8 @@ void SettingPanel::ManageExistingPrivacySetting() {
     hub->adsManager->LoadAndShowCMPFlow();
     return;
   }
-  if (GameManager* game = GameManager::instance) game->Panels().nofityPanel->ShowDialog("CMP not available!");
+  if (GameManager* game = GameManager::instance)
+    game->Panels().nofityPanel->ShowDialog(TextId::SettingsNoPrivacy);
 }
 
 }  // namespace md

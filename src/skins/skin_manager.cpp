@@ -9,6 +9,7 @@
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
 #include "skins/skin_item.h"
+#include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace md {
@@ -76,7 +77,10 @@ void SkinManager::OnVictorySkin(int idSKin) {
 
 void SkinManager::AddCountSkin() {
   ++countSkinUnlock;
-  if (countUnlock) countUnlock->text = std::to_string(countSkinUnlock) + "/" + std::to_string(skins.size());
+  if (countUnlock)
+    SetText(*countUnlock, TextId::SkinsCount,
+            {TextArg::Number("unlocked", countSkinUnlock),
+             TextArg::Number("total", static_cast<long long>(skins.size()))});
 }
 
 void SkinManager::OnClose() {

@@ -330,6 +330,10 @@ TEST(CommandLine, RefusesValuesThatCannotBeRunAndNamesTheRange) {
       {"--max-fps", "60.5", maxFps},
       {"--max-fps", "0", nullptr},
       {"--max-fps", "1000", nullptr},
+      {"--lang", "zh", nullptr},
+      {"--lang", "en", nullptr},
+      {"--lang", "fr", "--lang needs zh or en"},
+      {"--lang", "EN", "--lang needs zh or en"},
   };
   for (const auto& c : cases) {
     const CommandLineParse parsed = ParseCommandLine({c.option, c.value});

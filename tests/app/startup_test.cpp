@@ -137,7 +137,10 @@ TEST(Startup, ASecondHubRemovesItselfAndLeavesTheFirstUntouched) {
 TEST(Startup, PercentLabelRoundsHalfToEven) {
   const std::pair<float, const char*> cases[] = {{0, "0%"},    {37.2f, "37%"},  {2.5f, "2%"},
                                                  {3.5f, "4%"}, {99.6f, "100%"}, {100, "100%"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(LoadingPanel::PercentText(value), text) << value;
+  std::vector<std::string> errors;
+  const TextTable texts = TextTable::Load(std::string(MD_SOURCE_CONTENT_DIR) + "/text/zh.json", errors);
+  ASSERT_TRUE(errors.empty());
+  for (const auto& [value, text] : cases) EXPECT_EQ(LoadingPanel::PercentText(value, texts), text) << value;
 }
 
 TEST(DefaultSave, MatchesTheBoardAndTheCatalogueAndSuitsTheTutorial) {

@@ -230,7 +230,7 @@ TEST_F(BoardTest, AReleaseUnderADialogThatOpenedMidDragReturnsTheItem) {
   game.backend().InjectPointer(engine::PointerEvent::Kind::Down, game.ScreenPointOf(SlotAt(0).gameObject()));
   game.StepFrames(1);
   ASSERT_TRUE(Board().carrying());
-  Dialog().ShowDialog("?", 3);
+  Dialog().ShowDialog(TextId::BoardRemoveAsk, 3);
   const engine::Vector2 over = game.ScreenPointOf(SlotAt(5).gameObject());
   game.backend().InjectPointer(engine::PointerEvent::Kind::Move, over);
   game.StepFrames(1);

@@ -52,6 +52,10 @@ GameHarness::~GameHarness() {
   engine_.reset();
 }
 
+void GameHarness::SetLanguage(const LanguageLaunch& language) {
+  scenes::RegisterScenes(*engine_, language);
+}
+
 void GameHarness::Boot() {
   engine_->Boot(scenes::kLobbyScene);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/engine.h"
+#include "text/language.h"
 
 namespace md::testing {
 
@@ -50,6 +51,8 @@ class GameHarness {
   const std::string& dataFolder() const { return dataFolder_; }
   std::string SavePath() const { return dataFolder_ + "/database.txt"; }
 
+  // The run's language choice (--lang, the system's), before Boot; a test's default names neither.
+  void SetLanguage(const LanguageLaunch& language);
   void Boot();
   // Boots, waits for start-up and presses play: the battle scene is loaded and has run its first frame.
   void EnterBattle();

@@ -18,7 +18,9 @@ int GameRun::Find(const std::string& fragment, int from) const {
 }
 
 GameRun RunGame(const std::string& arguments, const std::string& prefix) {
-  const std::string command = prefix + std::string(MD_BINARY) + " " + arguments + " 2>&1";
+  // The run speaks the language its test expects, whatever the machine's locale (a prefix may set one).
+  const std::string command =
+      "LC_ALL= LC_MESSAGES= LANG= " + prefix + std::string(MD_BINARY) + " " + arguments + " 2>&1";
   GameRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -46,6 +46,7 @@ struct TextDraw {
   const std::string* text = nullptr;
   PixelRect rect;
   float pixelSize = 32;
+  float minPixelSize = 0;  // the smallest it is drawn at before it wraps to fit its rectangle
   TextAlignment alignment = TextAlignment::Center;
   Color color = Color::White();
   bool outline = false;

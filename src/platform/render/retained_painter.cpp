@@ -128,6 +128,7 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
       h.Add(t.text);
       h.Add(t.rect);
       h.Add(t.pixelSize);
+      h.Add(t.minPixelSize);
       h.Add(static_cast<int>(t.alignment));
       h.Add(t.color);
       h.Add(t.outline);

@@ -129,6 +129,7 @@ void SceneRenderer::Render(Engine& engine, Painter& painter, Vector2 viewport) {
       draw.text = &text->text;
       draw.rect = rect;
       draw.pixelSize = text->fontSize * unit;
+      draw.minPixelSize = draw.pixelSize * text->minFontScale;
       draw.alignment = text->alignment;
       draw.color = color;
       draw.outline = text->outline;

@@ -44,8 +44,13 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
+  // A text too big for its box is drawn smaller, down to `minFontScale` of its size, then wrapped
+  // onto more lines (platform/ui/text_fit.h).
+  static constexpr float kMinFontScale = 0.6f;
+
   std::string text;
   float fontSize = 48;
+  float minFontScale = kMinFontScale;
   TextAlignment alignment = TextAlignment::Center;
   bool outline = false;
   Color outlineColor{0, 0, 0, 0.75f};

@@ -59,9 +59,12 @@ SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
   fontPath_ = FindFont(&faceIndex_);
   if (fontPath_.empty())
     log_->Error("text: WenQuanYi Micro Hei not found (install fonts-wqy-microhei or set MD_FONT)");
+  else
+    measure_ = std::make_unique<TtfMeasure>(fontPath_, faceIndex_);
 }
 
 SdlText::~SdlText() {
+  measure_.reset();
   Release();
   if (opened_) TTF_Quit();
 }
@@ -75,6 +78,21 @@ void SdlText::Release() {
 
 void SdlText::EndFrame() {
   // Nothing to trim: the sizes asked for keep one slot each.
+}
+
+const FittedText& SdlText::Fit(const TextDraw& draw, int size, int minSize) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%d:%d:%d:%d:%d:", static_cast<int>(std::lround(draw.rect.width)),
+                static_cast<int>(std::lround(draw.rect.height)), size, minSize, draw.outline ? 1 : 0);
+  fitKey_.assign(numbers);
+  fitKey_.append(*draw.text);
+  if (auto found = fits_.find(fitKey_); found != fits_.end()) return found->second;
+  if (fits_.size() >= kMaxFits) fits_.clear();
+  FittedText fitted{*draw.text, size, {}, true};
+  if (measure_ && measure_->ready())
+    fitted = FitText(*draw.text, {std::round(draw.rect.width), std::round(draw.rect.height)}, size, minSize,
+                     draw.outline, *measure_);
+  return fits_.emplace(fitKey_, std::move(fitted)).first->second;
 }
 
 int SdlText::SizeStep(int pixelSize) {
@@ -154,26 +172,30 @@ Painter::DrawNotes SdlText::Draw(const TextDraw& draw) {
                                byte(draw.outlineColor.b),
                                byte(draw.color.a > 0 ? draw.outlineColor.a / draw.color.a : 0)};
   int size = std::clamp(static_cast<int>(std::lround(draw.pixelSize)), 4, kMaxPixelSize);
-  const auto outlineFor = [&](int s) { return draw.outline ? std::max(1, s / 14) : 0; };
+  const int minSize = std::clamp(static_cast<int>(std::lround(draw.minPixelSize)), 4, size);
+  const FittedText& fitted = Fit(draw, size, minSize);
+  const std::string& shown = fitted.text;
+  size = std::clamp(fitted.pixelSize, 4, kMaxPixelSize);
+  const auto outlineFor = [&](int s) { return draw.outline ? TextOutlineWidth(s) : 0; };
   const auto stepFor = [&](int s) {
     uint64_t& asked = asked_[static_cast<size_t>(s)];
     const bool held = asked + 1 >= frame_ && asked != 0;
     asked = std::max<uint64_t>(frame_, 1);
     if (held || exactSizes_) return s;
     // Its own size is made already (a label drawn again after a pause): nothing to borrow.
-    if (Cached(*draw.text, s, color, outlineFor(s), outlineColor)) return s;
+    if (Cached(shown, s, color, outlineFor(s), outlineColor)) return s;
     return SizeStep(s);
   };
   int step = stepFor(size);
-  const CachedTexture* label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
+  const CachedTexture* label = Rendered(shown, step, color, outlineFor(step), outlineColor);
   if (!label) return {};
-  // Too wide for its box: render smaller rather than spill over.
+  // Still too wide for its box (no face to measure with): render smaller rather than spill over.
   const float fit = static_cast<float>(size) / static_cast<float>(step);
   if (draw.rect.width > 0 && static_cast<float>(label->width) * fit > draw.rect.width * 1.02f) {
     size = std::max(4, static_cast<int>(static_cast<float>(size) * draw.rect.width /
                                         (static_cast<float>(label->width) * fit)));
     step = stepFor(size);
-    label = Rendered(*draw.text, step, color, outlineFor(step), outlineColor);
+    label = Rendered(shown, step, color, outlineFor(step), outlineColor);
     if (!label) return {};
   }
   // Drawn at the size asked for, from the step's texture.

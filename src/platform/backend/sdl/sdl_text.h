@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/backend/sdl/texture_cache.h"
+#include "platform/backend/sdl/ttf_measure.h"
 #include "platform/core/log.h"
 #include "platform/render/painter.h"
 
@@ -46,6 +49,8 @@ class SdlText {
   static std::string FindFont(int* faceIndex);
 
  private:
+  // The label's lines and size in its rectangle (FitText), kept per text, size and rectangle.
+  const FittedText& Fit(const TextDraw& draw, int size, int minSize);
   // The face at a size and outline width; null when it cannot be opened.
   TTF_Font* Font(int size, int outline);
   // The label as one texture in its own colours (outline underneath), so drawing it is a single
@@ -76,6 +81,10 @@ class SdlText {
   static constexpr int kMaxPixelSize = 400;
   std::array<uint64_t, kMaxPixelSize + 1> asked_{};
   std::string key_;  // built in place for lookups, keeping its capacity
+  std::unique_ptr<TtfMeasure> measure_;
+  static constexpr size_t kMaxFits = 2048;
+  std::unordered_map<std::string, FittedText> fits_;
+  std::string fitKey_;
   uint64_t frame_ = 0;
   bool exactSizes_ = false;
 };
