@@ -310,7 +310,8 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdEr
   // The player asked for it and nothing showed: say so, as when none was ready.
   if (rewardPending_) {
     rewardPending_ = false;
-    if (GamePlay_PanelContainer* panels = BattlePanels()) panels->nofityPanel->ShowDialog(kNotReadyText);
+    if (GamePlay_PanelContainer* panels = BattlePanels())
+      panels->nofityPanel->ShowDialog(TextId::NoticeAdsNotReady);
   }
   LoadRewardedAd();
 }

@@ -11,6 +11,7 @@
 #include "services/nofity_panel.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
+#include "text/localized_text.h"
 
 namespace md::testing {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(AdsManagerTest, ARewardedAdThatFailsToShowTellsThePlayer) {
   const int loads = ads->Count("LoadRewardedAd");
   failToShow();
   EXPECT_TRUE(notice.gameObject().activeSelf());
-  EXPECT_EQ(notice.mess->text, AdsManager::kNotReadyText);
+  EXPECT_EQ(notice.mess->text, Tr(TextId::NoticeAdsNotReady));
   EXPECT_EQ(ads->Count("LoadRewardedAd"), loads + 1) << "and the next one loads";
   notice.DisableDialog();
   failToShow();

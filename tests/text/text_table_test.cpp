@@ -82,7 +82,8 @@ TEST(TextTables, PlaceholdersTakeTheirValuesAndCountsTheTablesGrouping) {
   const TextTable en = TextTable::Load(std::string(MD_SOURCE_CONTENT_DIR) + "/text/en.json", errors);
   ASSERT_TRUE(errors.empty());
   const TextArg level = TextArg::Number("level", 12000);
-  EXPECT_EQ(zh.Format(TextId::HudLevel, {&level, 1}), "关卡 12000");
+  // Both group thousands, as the coin counter does: one way of writing a count on every screen.
+  EXPECT_EQ(zh.Format(TextId::HudLevel, {&level, 1}), "关卡 12,000");
   EXPECT_EQ(en.Format(TextId::HudLevel, {&level, 1}), "Level 12,000");
 }
 
