@@ -12,6 +12,8 @@
 namespace md {
 namespace {
 
+constexpr uint64_t kVariationSalt = 0x736f756e64ull;  // keeps the sounds' stream apart from the game's
+
 // The clip behind each index of each group. Where no clip fits exactly, the closest one stands in.
 struct ClipNames {
   std::vector<std::string_view> sfx, inter, music, prefab;
@@ -46,6 +48,7 @@ bool MusicOn() {
 }  // namespace
 
 void AudioManager::Awake() {
+  variation_.Seed(engine().random.seed() ^ kVariationSalt);
   const std::string presets = engine().ContentPath("audio/presets.json");
   loading_ = std::async(std::launch::async, [presets, stop = stopLoading_] {
     auto loaded = std::make_unique<Loaded>();
@@ -88,7 +91,7 @@ void AudioManager::Fade(engine::AudioSource& source, float to, float seconds, bo
 }
 
 void AudioManager::Init() {
-  PlayBackgroundAudio(sound::kMusicTrack, 0.2f);
+  PlayBackgroundAudio(sound::kMusicTrack, kMusicVolume);
 }
 
 void AudioManager::PlayBackgroundAudio(int index, float volumeValue) {
@@ -119,11 +122,12 @@ void AudioManager::Stop_BackgroundAudio() {
   Fade(*backgroundAudio.audioSource[0], 0, 3.0f, true);
 }
 
-void AudioManager::PlayInter(uint8_t index, float volumeValue) {
+void AudioManager::PlayInter(uint8_t index, float volumeValue, float pan) {
   clips();
   const uint8_t at = interestialAudio.currentIndexSource;
   engine::AudioSource& source = *interestialAudio.audioSource[at];
   source.SetVolume(volumeValue);
+  source.voicing = {pan, 1, 1};
   source.clip = interestialAudio.audioClips[index];
   if (!SfxOn()) return;
   engine().tweens.Kill(&source);  // a fading jingle must not stop the new one
@@ -148,8 +152,20 @@ void AudioManager::PlaySFX(uint8_t index, float volume) {
   sfxAudio.currentIndexSource = static_cast<uint8_t>((at + 1) % sfxAudio.audioSource.size());
 }
 
-void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value) {
+void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan) {
   if (!SfxOn()) return;
+  // Drawn for every play, even one with no clip, so what follows does not depend on the clips.
+  const float pitch = 1 + variation_.Range(-kPitchSpread, kPitchSpread);
+  const float level = variation_.Range(kQuietest, 1.0f);
+  if (audioClip) {
+    // The oldest copies of this clip give way (children are in the order they were made).
+    std::vector<SFXPrefabManager*> same;
+    for (const auto& child : gameObject().children()) {
+      auto* other = child->IsDestroyed() ? nullptr : child->GetComponent<SFXPrefabManager>();
+      if (other && other->Plays(audioClip)) same.push_back(other);
+    }
+    for (size_t i = 0; i + kMaxCopies <= same.size(); ++i) same[i]->Silence();
+  }
   engine::GameObject* copy =
       engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
   if (!copy) return;
@@ -160,7 +176,7 @@ void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float valu
     engine().Destroy(copy);
     return;
   }
-  sound->Init(audioClip, value);
+  sound->Init(audioClip, value, {pan, pitch, level});
 }
 
 }  // namespace md

@@ -80,7 +80,7 @@ TEST_F(AudioManagerTest, MusicStartsAtStartUpAndLoops) {
   EXPECT_TRUE(music().isPlaying());
   EXPECT_TRUE(music().loop);
   EXPECT_EQ(ClipOf(&music()), "music_loop");
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
 }
 
 TEST_F(AudioManagerTest, MusicOffAtStartPlaysOnlyOnceSwitchedOn) {
@@ -92,9 +92,9 @@ TEST_F(AudioManagerTest, MusicOffAtStartPlaysOnlyOnceSwitchedOn) {
   settings().OverrideState_Music(true);
   audio().TurnOn_BackgroundAudio();
   EXPECT_TRUE(music().isPlaying());
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
   game.StepSeconds(1.0);
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
 }
 
 TEST_F(AudioManagerTest, MutingFadesInOneSecondAndTheTrackRunsOn) {
@@ -102,14 +102,14 @@ TEST_F(AudioManagerTest, MutingFadesInOneSecondAndTheTrackRunsOn) {
   audio().SetVolume_BackgroundAudio(0);
   game.StepSeconds(0.5);
   EXPECT_GT(music().GetVolume(), 0.0f);
-  EXPECT_LT(music().GetVolume(), 0.2f);
+  EXPECT_LT(music().GetVolume(), AudioManager::kMusicVolume);
   game.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(music().GetVolume(), 0.0f);
   EXPECT_TRUE(music().isPlaying());
 
   audio().TurnOn_BackgroundAudio();
   game.StepSeconds(1.0);
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
   EXPECT_EQ(Starts("music_loop"), 1) << "the track was never restarted";
 }
 
