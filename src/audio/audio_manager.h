@@ -61,7 +61,7 @@ class AudioManager : public engine::Component {
   // at most kMaxCopies sound at once, the oldest giving way. Nothing at all while sound effects are off.
   void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan = 0);
   // The music sits under the effects, loud enough to carry the game between fights.
-  static constexpr float kMusicVolume = 0.45f;
+  static constexpr float kMusicVolume = 0.36f;
   static constexpr int kMaxCopies = 2;
   // A fighter's sounds lean towards its side of the screen: the player's left, the opponent's right.
   static constexpr float kFighterPan = 0.35f;
