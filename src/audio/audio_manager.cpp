@@ -152,11 +152,16 @@ void AudioManager::PlaySFX(uint8_t index, float volume) {
   sfxAudio.currentIndexSource = static_cast<uint8_t>((at + 1) % sfxAudio.audioSource.size());
 }
 
+engine::Voicing AudioManager::Varied(float pan) {
+  const float pitch = 1 + variation_.Range(-kPitchSpread, kPitchSpread);
+  const float level = variation_.Range(kQuietest, 1.0f);
+  return {pan, pitch, level};
+}
+
 void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan) {
   if (!SfxOn()) return;
   // Drawn for every play, even one with no clip, so what follows does not depend on the clips.
-  const float pitch = 1 + variation_.Range(-kPitchSpread, kPitchSpread);
-  const float level = variation_.Range(kQuietest, 1.0f);
+  const engine::Voicing voicing = Varied(pan);
   if (audioClip) {
     // The oldest copies of this clip give way (children are in the order they were made).
     std::vector<SFXPrefabManager*> same;
@@ -176,7 +181,7 @@ void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float valu
     engine().Destroy(copy);
     return;
   }
-  sound->Init(audioClip, value, {pan, pitch, level});
+  sound->Init(audioClip, value, voicing);
 }
 
 }  // namespace md

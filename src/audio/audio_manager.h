@@ -60,6 +60,9 @@ class AudioManager : public engine::Component {
   // a little in pitch and level, so a sound repeated in quick succession does not drone; of one clip
   // at most kMaxCopies sound at once, the oldest giving way. Nothing at all while sound effects are off.
   void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan = 0);
+  // A play's own small difference in pitch and level, at `pan`: for sounds that effects play on
+  // their own sources.
+  engine::Voicing Varied(float pan = 0);
   // The music sits under the effects, loud enough to carry the game between fights.
   static constexpr float kMusicVolume = 0.36f;
   static constexpr int kMaxCopies = 2;
