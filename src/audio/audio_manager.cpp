@@ -12,6 +12,7 @@
 namespace md {
 namespace {
 
+constexpr std::string_view kMusicClip = "music_loop";
 constexpr uint64_t kVariationSalt = 0x736f756e64ull;  // keeps the sounds' stream apart from the game's
 
 // The clip behind each index of each group. Where no clip fits exactly, the closest one stands in.
@@ -23,7 +24,7 @@ const ClipNames& Names() {
       // In the order of sound::Sfx, sound::Jingle and sound::kMusicTrack.
       .sfx = {"click", "coin", "ko", "merge"},
       .inter = {"panel_jingle", "charge_jingle"},
-      .music = {"music_loop"},
+      .music = {kMusicClip},
       .prefab = {"teleport"},  // 0: the teleport (FX_Tele)
   };
   return names;
@@ -50,13 +51,17 @@ bool MusicOn() {
 void AudioManager::Awake() {
   variation_.Seed(engine().random.seed() ^ kVariationSalt);
   const std::string presets = engine().ContentPath("audio/presets.json");
-  loading_ = std::async(std::launch::async, [presets, stop = stopLoading_] {
+  // The music takes a good part of a second to synthesise and is wanted as the loading bar ends:
+  // where someone listens, its making starts as soon as the presets are read.
+  const bool heard = engine().audio().Heard();
+  loading_ = std::async(std::launch::async, [presets, stop = stopLoading_, heard] {
     auto loaded = std::make_unique<Loaded>();
     loaded->log.SetEcho(false);
     loaded->log.SetCapture(true);
     loaded->library.SetCancel(stop.get());
     loaded->library.Load(presets, loaded->log);
     loaded->library.SetCancel(nullptr);
+    if (const engine::ClipHandle music = loaded->library.Get(kMusicClip); heard && music) music->Prepare();
     return loaded;
   });
 }

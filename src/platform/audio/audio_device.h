@@ -61,6 +61,8 @@ class AudioDevice {
   virtual void Advance(float seconds) { (void)seconds; }
   // The app is away: every sound holds its place and goes on when it comes back.
   virtual void SetPaused(bool paused) { (void)paused; }
+  // Someone may hear what plays (a speaker, a recording): worth making a long clip ahead.
+  virtual bool Heard() const { return false; }
 };
 
 // The length of a play: a faster voicing ends sooner.

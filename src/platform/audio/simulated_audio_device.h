@@ -25,6 +25,7 @@ class SimulatedAudioDevice : public AudioDevice {
   void Advance(float seconds) override;
   void SetPaused(bool paused) override { paused_ = paused; }
   bool paused() const { return paused_; }
+  bool Heard() const override { return recording(); }
 
   float Volume(int voice) const;
   const ClipHandle& Clip(int voice) const;

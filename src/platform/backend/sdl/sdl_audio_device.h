@@ -44,6 +44,7 @@ class SdlAudioDevice : public AudioDevice {
   // output, moves the voices on by the frame's time.
   void Advance(float seconds) override;
   void SetPaused(bool paused) override;
+  bool Heard() const override { return state_ != State::kSilent; }
 
  private:
   enum class State { kOpening, kOpen, kSilent };
