@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,10 +13,13 @@
 #include "platform/audio/clip_library.h"
 #include "platform/audio/loudness.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
 namespace engine::testing {
 namespace {
+
+using nlohmann::json;
 
 constexpr int kRate = 44100;
 
@@ -77,7 +83,7 @@ TEST(AudioStereoTest, AClipNotMadeYetHoldsItsVoiceAndAOneShotGivesUpLate) {
     auto clip = std::make_shared<AudioClip>();
     clip->later = std::make_shared<LaterSamples>(
         1000,
-        [made] {
+        [made](const std::atomic<bool>*) {
           *made = true;
           return std::vector<int16_t>(1000, 8000);
         },
@@ -99,6 +105,22 @@ TEST(AudioStereoTest, AClipNotMadeYetHoldsItsVoiceAndAOneShotGivesUpLate) {
   music->Samples();
   bus.Mix(out.data(), 16);
   EXPECT_GT(out[0], 0.0f) << "from its start once made";
+}
+
+// A worker that stops gives up the clip it is making; whoever needs it later still gets it whole.
+TEST(AudioStereoTest, AClipGivenUpOnIsMadeWholeWhenNeeded) {
+  const json preset = {{"layers", {{{"wave", "sine"}, {"freq", 440}, {"duration", 0.1}}}}};
+  const auto plan = ClipPlan::Make(preset, kRate);
+  ASSERT_TRUE(plan);
+  const std::atomic<bool> stop{true};
+  EXPECT_TRUE(plan->Render(&stop).empty());
+  LaterSamples later(
+      plan->frames(), [&plan](const std::atomic<bool>* cancel) { return plan->Render(cancel); },
+      std::weak_ptr<ClipWorker>());
+  EXPECT_TRUE(later.Wait(&stop).empty());
+  EXPECT_FALSE(later.Ready());
+  EXPECT_EQ(later.Wait(), plan->Render());
+  EXPECT_TRUE(later.Ready());
 }
 
 // A sine at 997 Hz on both channels reads its level in dBFS as LUFS; silence around it is gated out.

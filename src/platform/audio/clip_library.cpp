@@ -46,7 +46,8 @@ bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view 
     clip->channels = plan->channels();
     const size_t frames = plan->frames();
     clip->later = std::make_shared<LaterSamples>(
-        frames, [plan = std::move(plan)] { return plan->Render(); }, worker_);
+        frames, [plan = std::move(plan)](const std::atomic<bool>* cancel) { return plan->Render(cancel); },
+        worker_);
     clips_[name] = std::move(clip);
   }
   return allLoaded;

@@ -7,11 +7,16 @@ namespace engine {
 LaterSamples::LaterSamples(size_t frames, Maker make, std::weak_ptr<ClipWorker> worker)
     : frames_(frames), make_(std::move(make)), worker_(std::move(worker)) {}
 
-const std::vector<int16_t>& LaterSamples::Wait() {
+const std::vector<int16_t>& LaterSamples::Wait(const std::atomic<bool>* cancel) {
   if (ready_.load(std::memory_order_acquire)) return samples_;
   std::lock_guard lock(making_);
   if (!ready_.load(std::memory_order_relaxed)) {
-    samples_ = make_();
+    std::vector<int16_t> made = make_(cancel);
+    if (cancel && cancel->load()) {
+      asked_ = false;
+      return none_;
+    }
+    samples_ = std::move(made);
     make_ = nullptr;  // what it held (the preset) is no longer needed
     ready_.store(true, std::memory_order_release);
   }
@@ -26,6 +31,7 @@ void LaterSamples::Prepare(const std::shared_ptr<LaterSamples>& samples) {
 ClipWorker::ClipWorker() : thread_([this] { Run(); }) {}
 
 ClipWorker::~ClipWorker() {
+  stopping_ = true;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -56,7 +62,7 @@ void ClipWorker::Run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    next->Wait();
+    next->Wait(&stopping_);
     next.reset();
     lock.lock();
     busy_ = false;

@@ -19,7 +19,8 @@ class ClipWorker;
 // waits), or on the caller's thread (Wait). Made once; readable from any thread once Ready.
 class LaterSamples {
  public:
-  using Maker = std::function<std::vector<int16_t>()>;
+  // Makes the samples; may give up early once `*cancel` is set (a worker stopping).
+  using Maker = std::function<std::vector<int16_t>(const std::atomic<bool>* cancel)>;
   LaterSamples(size_t frames, Maker make, std::weak_ptr<ClipWorker> worker);
 
   size_t frames() const { return frames_; }
@@ -27,8 +28,9 @@ class LaterSamples {
   const std::vector<int16_t>* Ready() const {
     return ready_.load(std::memory_order_acquire) ? &samples_ : nullptr;
   }
-  // Makes them now unless they are; waits for the worker if it is making them.
-  const std::vector<int16_t>& Wait();
+  // Makes them now unless they are; waits for the worker if it is making them. Given up on once
+  // `*cancel` is set, they stay to be made (and the answer is empty).
+  const std::vector<int16_t>& Wait(const std::atomic<bool>* cancel = nullptr);
   // Has the worker make them, unless they are made or asked for; without a worker, nothing.
   static void Prepare(const std::shared_ptr<LaterSamples>& samples);
 
@@ -40,10 +42,11 @@ class LaterSamples {
   std::atomic<bool> asked_{false};
   std::atomic<bool> ready_{false};
   std::vector<int16_t> samples_;
+  std::vector<int16_t> none_;
 };
 
-// One thread that makes the samples asked for, in turn. Joins on destruction after the one it is
-// making; the ones still waiting are left to be made on first need.
+// One thread that makes the samples asked for, in turn. On destruction it gives up the one it is
+// making and joins; those not made are left to be made on first need.
 class ClipWorker {
  public:
   ClipWorker();
@@ -63,6 +66,7 @@ class ClipWorker {
   std::deque<std::shared_ptr<LaterSamples>> queue_;
   bool busy_ = false;
   bool stop_ = false;
+  std::atomic<bool> stopping_{false};
   std::thread thread_;
 };
 

@@ -334,7 +334,7 @@ std::shared_ptr<const ClipPlan> ClipPlan::Check(const json& preset, int sampleRa
   return plan;
 }
 
-std::vector<int16_t> ClipPlan::Render() const {
+std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
   const double rate = sampleRate_;
   const auto channels = static_cast<size_t>(channels_);
   // A loop renders its whole last notes: what sounds past its length goes on from its start.
@@ -342,7 +342,10 @@ std::vector<int16_t> ClipPlan::Render() const {
   if (parts_->loop)
     for (const Layer& l : parts_->layers) rendered = std::max(rendered, LayerEnd(l, rate));
   std::vector<double> mix(rendered * channels, 0.0);
-  for (const Layer& l : parts_->layers) engine::Render(l, rate, channels_, mix);
+  for (const Layer& l : parts_->layers) {
+    if (cancel && cancel->load()) return {};
+    engine::Render(l, rate, channels_, mix);
+  }
   for (size_t i = frames_ * channels; i < mix.size(); ++i) mix[i % (frames_ * channels)] += mix[i];
   mix.resize(frames_ * channels);
   double peak = 0;

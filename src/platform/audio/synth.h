@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,8 @@ class ClipPlan {
   int sampleRate() const { return sampleRate_; }
   // The samples (interleaved when stereo), scaled down when needed so that they never reach full
   // scale. Noise comes from the preset's seed, so a preset always renders to the same samples.
-  std::vector<int16_t> Render() const;
+  // Empty when given up between layers because `*cancel` was set.
+  std::vector<int16_t> Render(const std::atomic<bool>* cancel = nullptr) const;
 
   struct Parts;
 
