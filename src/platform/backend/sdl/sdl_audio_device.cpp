@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,28 +21,45 @@ float ClampVolume(float volume) {
   return volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN: silent
 }
 
-// Points stderr at /dev/null until restored.
+// Holds what goes to stderr in a temporary file until restored, then passes it on without the sound
+// libraries' own lines. The game's thread may write meanwhile: its lines come through, a little late.
 class QuietStderr {
  public:
   QuietStderr() {
     std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
+    held_ = std::tmpfile();
+    saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0) ::dup2(::fileno(held_), STDERR_FILENO);
   }
   ~QuietStderr() { Restore(); }
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
   void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-    saved_ = -1;
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+      PassOn();
+    }
+    if (held_) std::fclose(held_);
+    held_ = nullptr;
   }
 
  private:
+  static bool Chatter(const std::string& line) { return line.starts_with("ALSA lib "); }
+  void PassOn() {
+    std::rewind(held_);
+    std::string line;
+    for (int c = std::fgetc(held_); c != EOF; c = std::fgetc(held_)) {
+      line += static_cast<char>(c);
+      if (c != '\n') continue;
+      if (!Chatter(line)) std::fputs(line.c_str(), stderr);
+      line.clear();
+    }
+    if (!line.empty() && !Chatter(line)) std::fputs(line.c_str(), stderr);
+  }
+  std::FILE* held_ = nullptr;
   int saved_ = -1;
 };
 
@@ -71,7 +87,7 @@ void SdlAudioDevice::OpenOutput(Log& log, MainThreadQueue& mainThread) {
     mainThread.Post([&log, text = std::move(text)] { log.Info(text); });
   };
   // Probing drivers on a machine without sound makes the ALSA library print to stderr; the one line
-  // below says it better, so keep stderr quiet while probing (the log file keeps every line).
+  // below says it better, so its lines are held back while probing (the game's pass through).
   QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.Restore();
