@@ -36,7 +36,10 @@ ClipHandle Tone(double seconds, double amplitude, int channels = 1) {
 
 double Rms(const std::vector<float>& stereo, size_t side) {
   double sum = 0;
-  for (size_t i = side; i < stereo.size(); i += 2) sum += double{stereo[i]} * double{stereo[i]};
+  for (size_t i = side; i < stereo.size(); i += 2) {
+    const auto v = static_cast<double>(stereo[i]);
+    sum += v * v;
+  }
   return std::sqrt(sum / static_cast<double>(stereo.size() / 2));
 }
 
