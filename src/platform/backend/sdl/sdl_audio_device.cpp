@@ -70,9 +70,14 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Start(Log& log, MainThreadQueue&
   SdlAudioDevice* self = device.get();
   self->log_ = &log;
   self->mainThread_ = &mainThread;
+#ifdef __EMSCRIPTEN__
+  // The page's audio belongs to the page's thread, and opening it there is quick.
+  self->OpenOutput(log, mainThread);
+#else
   // An SDL thread, so that SDL lets go of what it keeps per thread when the opening is done.
   self->opener_ = SDL_CreateThread(&SdlAudioDevice::Opening, "audio open", self);
   if (!self->opener_) self->OpenOutput(log, mainThread);  // no thread to be had: open here
+#endif
   return device;
 }
 
