@@ -13,6 +13,8 @@ packages=(
   fonts-wqy-microhei fontconfig libfontconfig1-dev clang-format xvfb xauth
   # packaging and checking the package
   file desktop-file-utils appstream man-db lintian
+  # measuring the recorded sound and the start-up time
+  sox hyperfine
 )
 
 missing=()

@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
     recorder->StartRecording();
     engine.SetAudioDevice(std::move(device));
   } else if (!headless) {
-    if (auto mixer = engine::SdlAudioDevice::Open(engine.log)) engine.SetAudioDevice(std::move(mixer));
+    engine.SetAudioDevice(engine::SdlAudioDevice::Start(engine.log, engine.mainThread));
   }
   // The whole script is checked before the game starts; the runner logs what is wrong with it.
   std::unique_ptr<md::ScriptRunner> script;

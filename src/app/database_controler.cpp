@@ -86,7 +86,7 @@ void DatabaseControler::InitDataGame() {
   adsManager->Init();
   Lobby_UIManager* lobby = lobby_UIManager.Get();
   if (lobby) lobby->Init();
-  audioManager->PlayBackgroundAudio(sound::kMusicTrack, 0.2f);
+  audioManager->PlayBackgroundAudio(sound::kMusicTrack, AudioManager::kMusicVolume);
   poolerManager->Init();
   devTool->Init();
   if (lobby && lobby->lobby_PanelContainer && lobby->lobby_PanelContainer->playGameButton)

@@ -12,6 +12,9 @@
 namespace md {
 namespace {
 
+constexpr std::string_view kMusicClip = "music_loop";
+constexpr uint64_t kVariationSalt = 0x736f756e64ull;  // keeps the sounds' stream apart from the game's
+
 // The clip behind each index of each group. Where no clip fits exactly, the closest one stands in.
 struct ClipNames {
   std::vector<std::string_view> sfx, inter, music, prefab;
@@ -21,7 +24,7 @@ const ClipNames& Names() {
       // In the order of sound::Sfx, sound::Jingle and sound::kMusicTrack.
       .sfx = {"click", "coin", "ko", "merge"},
       .inter = {"panel_jingle", "charge_jingle"},
-      .music = {"music_loop"},
+      .music = {kMusicClip},
       .prefab = {"teleport"},  // 0: the teleport (FX_Tele)
   };
   return names;
@@ -46,14 +49,19 @@ bool MusicOn() {
 }  // namespace
 
 void AudioManager::Awake() {
+  variation_.Seed(engine().random.seed() ^ kVariationSalt);
   const std::string presets = engine().ContentPath("audio/presets.json");
-  loading_ = std::async(std::launch::async, [presets, stop = stopLoading_] {
+  // The music takes a good part of a second to synthesise and is wanted as the loading bar ends:
+  // where someone listens, its making starts as soon as the presets are read.
+  const bool heard = engine().audio().Heard();
+  loading_ = std::async(std::launch::async, [presets, stop = stopLoading_, heard] {
     auto loaded = std::make_unique<Loaded>();
     loaded->log.SetEcho(false);
     loaded->log.SetCapture(true);
     loaded->library.SetCancel(stop.get());
     loaded->library.Load(presets, loaded->log);
     loaded->library.SetCancel(nullptr);
+    if (const engine::ClipHandle music = loaded->library.Get(kMusicClip); heard && music) music->Prepare();
     return loaded;
   });
 }
@@ -88,7 +96,7 @@ void AudioManager::Fade(engine::AudioSource& source, float to, float seconds, bo
 }
 
 void AudioManager::Init() {
-  PlayBackgroundAudio(sound::kMusicTrack, 0.2f);
+  PlayBackgroundAudio(sound::kMusicTrack, kMusicVolume);
 }
 
 void AudioManager::PlayBackgroundAudio(int index, float volumeValue) {
@@ -119,11 +127,12 @@ void AudioManager::Stop_BackgroundAudio() {
   Fade(*backgroundAudio.audioSource[0], 0, 3.0f, true);
 }
 
-void AudioManager::PlayInter(uint8_t index, float volumeValue) {
+void AudioManager::PlayInter(uint8_t index, float volumeValue, float pan) {
   clips();
   const uint8_t at = interestialAudio.currentIndexSource;
   engine::AudioSource& source = *interestialAudio.audioSource[at];
   source.SetVolume(volumeValue);
+  source.voicing = {pan, 1, 1};
   source.clip = interestialAudio.audioClips[index];
   if (!SfxOn()) return;
   engine().tweens.Kill(&source);  // a fading jingle must not stop the new one
@@ -148,8 +157,25 @@ void AudioManager::PlaySFX(uint8_t index, float volume) {
   sfxAudio.currentIndexSource = static_cast<uint8_t>((at + 1) % sfxAudio.audioSource.size());
 }
 
-void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value) {
+engine::Voicing AudioManager::Varied(float pan) {
+  const float pitch = 1 + variation_.Range(-kPitchSpread, kPitchSpread);
+  const float level = variation_.Range(kQuietest, 1.0f);
+  return {pan, pitch, level};
+}
+
+void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan) {
   if (!SfxOn()) return;
+  // Drawn for every play, even one with no clip, so what follows does not depend on the clips.
+  const engine::Voicing voicing = Varied(pan);
+  if (audioClip) {
+    // The oldest copies of this clip give way (children are in the order they were made).
+    std::vector<SFXPrefabManager*> same;
+    for (const auto& child : gameObject().children()) {
+      auto* other = child->IsDestroyed() ? nullptr : child->GetComponent<SFXPrefabManager>();
+      if (other && other->Plays(audioClip)) same.push_back(other);
+    }
+    for (size_t i = 0; i + kMaxCopies <= same.size(); ++i) same[i]->Silence();
+  }
   engine::GameObject* copy =
       engine().Instantiate(prefabsSfx.soundPrefabs, transform().Position(), &gameObject());
   if (!copy) return;
@@ -160,7 +186,7 @@ void AudioManager::PlayPrefabSFX(const engine::ClipHandle& audioClip, float valu
     engine().Destroy(copy);
     return;
   }
-  sound->Init(audioClip, value);
+  sound->Init(audioClip, value, voicing);
 }
 
 }  // namespace md

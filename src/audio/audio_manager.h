@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
+#include "platform/core/random.h"
 
 namespace engine {
 class AudioSource;
@@ -31,8 +32,9 @@ struct SFXPrefabInfo {
   engine::ObjectTemplate soundPrefabs;         // carries an AudioSource and an SFXPrefabManager
 };
 
-// Music and sounds. The clips are synthesised at start-up, off the main thread; the first call that
-// needs them waits for them. The two switches of the save are read at each call.
+// Music and sounds. The presets are read at start-up off the main thread (the first call that needs
+// them waits); each clip is synthesised when first played (see ClipLibrary). The two switches of the
+// save are read at each call.
 class AudioManager : public engine::Component {
  public:
   void Awake() override;
@@ -44,7 +46,7 @@ class AudioManager : public engine::Component {
   void SetMute_BackgroundAudio();
   void SetVolume_BackgroundAudio(float value);
   void Stop_BackgroundAudio();
-  void PlayInter(uint8_t index, float volumeValue);
+  void PlayInter(uint8_t index, float volumeValue, float pan = 0);
   void StopInter();
   void PlaySFX(uint8_t index, float volume = 1.0f);
 
@@ -54,11 +56,24 @@ class AudioManager : public engine::Component {
   SFXPrefabInfo prefabsSfx;
 
   // A sound that outlives its caller: a copy of `prefabsSfx.soundPrefabs` under this object plays
-  // `audioClip` once at volume `value`. Nothing at all while sound effects are off.
-  void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value);
+  // `audioClip` once at about volume `value`, placed at `pan` (-1 left to 1 right). Each play differs
+  // a little in pitch and level, so a sound repeated in quick succession does not drone; of one clip
+  // at most kMaxCopies sound at once, the oldest giving way. Nothing at all while sound effects are off.
+  void PlayPrefabSFX(const engine::ClipHandle& audioClip, float value, float pan = 0);
+  // A play's own small difference in pitch and level, at `pan`: for sounds that effects play on
+  // their own sources.
+  engine::Voicing Varied(float pan = 0);
+  // The music sits under the effects, loud enough to carry the game between fights.
+  static constexpr float kMusicVolume = 0.36f;
+  static constexpr int kMaxCopies = 2;
+  // A fighter's sounds lean towards its side of the screen: the player's left, the opponent's right.
+  static constexpr float kFighterPan = 0.35f;
+  static float FighterPan(bool opponent) { return opponent ? kFighterPan : -kFighterPan; }
+  static constexpr float kPitchSpread = 0.04f;  // up to about two thirds of a semitone either way
+  static constexpr float kQuietest = 0.8f;      // the level of a play, at most about 2 dB down
 
-  // The synthesised clips; waits for them the first time if they are not ready yet. Fills the
-  // groups' empty clip lists from them.
+  // The clips (lengths known, samples made when first needed); waits for the presets the first time
+  // if they are not read yet. Fills the groups' empty clip lists from them.
   const engine::ClipLibrary& clips();
 
  private:
@@ -73,6 +88,9 @@ class AudioManager : public engine::Component {
   std::shared_ptr<std::atomic<bool>> stopLoading_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<Loaded> loaded_;
   int lastInter_ = -1;  // the jingle source PlayInter started last
+  // The variations' own stream, seeded from the run's seed: the same run sounds the same, and the
+  // game's draws are the same whether sound effects are on or off.
+  engine::Random variation_;
 };
 
 }  // namespace md

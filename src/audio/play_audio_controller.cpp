@@ -1,6 +1,6 @@
 #include "audio/play_audio_controller.h"
 
-#include "app/database_controler.h"
+#include "app/hub_services.h"
 #include "platform/audio/audio_source.h"
 
 namespace md {
@@ -14,8 +14,10 @@ void PlayAudioController::OnEnable() {
 }
 
 void PlayAudioController::PlayAudio() {
-  const DatabaseControler* hub = DatabaseControler::instance;
-  if (audioSource && hub && hub->Database.SettingData.GetState_SFX()) audioSource->Play();
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (!audioSource || !hub || !hub->Database.SettingData.GetState_SFX()) return;
+  if (hub->audioManager) audioSource->voicing = hub->audioManager->Varied();
+  audioSource->Play();
 }
 
 }  // namespace md

@@ -15,7 +15,11 @@ class SFXPrefabManager : public engine::Component {
  public:
   bool isActive = false;
 
-  void Init(engine::ClipHandle audioClip, float value);
+  void Init(engine::ClipHandle audioClip, float value, engine::Voicing voicing = {});
+  // Still sounding `clip`.
+  bool Plays(const engine::ClipHandle& clip) const;
+  // Stops at once (with the mixer's short fade); the copy then removes itself.
+  void Silence();
 
   void Awake() override;
   void Update() override;

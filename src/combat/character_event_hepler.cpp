@@ -187,7 +187,8 @@ float CharacterEventHepler::ChargeSize(const SkillInfo& skill) {
 }
 
 void CharacterEventHepler::StartChargePowerEvent() {
-  if (audioManager) audioManager->PlayInter(sound::kCharge, skill_fx::kLoud);
+  if (audioManager)
+    audioManager->PlayInter(sound::kCharge, skill_fx::kLoud, AudioManager::FighterPan(IsBot()));
   const SkillInfo* skill = Skill();
   engine::Transform* center = Point(character, SkillBoneType::Center);
   if (!skill || !center) return;
@@ -256,7 +257,7 @@ engine::Transform* CharacterEventHepler::Point(const Character* fighter, SkillBo
 }
 
 void CharacterEventHepler::PlaySound(const engine::ClipHandle& clip, float volume) {
-  if (audioManager) audioManager->PlayPrefabSFX(clip, volume);
+  if (audioManager) audioManager->PlayPrefabSFX(clip, volume, AudioManager::FighterPan(IsBot()));
 }
 
 engine::GameObject* CharacterEventHepler::SpawnAt(const engine::ObjectTemplate& fx,

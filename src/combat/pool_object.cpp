@@ -1,6 +1,6 @@
 #include "combat/pool_object.h"
 
-#include "app/database_controler.h"
+#include "app/hub_services.h"
 #include "combat/pooler_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -23,8 +23,11 @@ void PoolObject::OnEnable() {
 }
 
 void PoolObject::PlayAudio() {
-  const DatabaseControler* hub = DatabaseControler::instance;
-  if (audioSource && hub && hub->Database.SettingData.GetState_SFX()) audioSource->Play();
+  DatabaseControler* hub = DatabaseControler::instance;
+  if (!audioSource || !hub || !hub->Database.SettingData.GetState_SFX()) return;
+  // The same hit many times a fight: each sounds a little different.
+  if (hub->audioManager) audioSource->voicing = hub->audioManager->Varied();
+  audioSource->Play();
 }
 
 void PoolObject::Update() {

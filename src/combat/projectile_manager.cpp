@@ -13,9 +13,12 @@ constexpr float kAimHeight = 1.8f;  // about the chest of a 3.2-unit fighter
 constexpr float kArrivalDistance = 0.3f;
 constexpr int kPushPower = 3;
 
-void PlaySound(const engine::ClipHandle& clip) {
+// Heard on the side of `fighter` (or of its opponent), in the middle without one.
+void PlaySound(const engine::ClipHandle& clip, const Character* fighter, bool opponentOf) {
+  const float pan =
+      fighter ? AudioManager::FighterPan((fighter->charType == CharType::Bot) != opponentOf) : 0;
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
-    hub->audioManager->PlayPrefabSFX(clip, kSoundVolume);
+    hub->audioManager->PlayPrefabSFX(clip, kSoundVolume, pan);
 }
 
 }  // namespace
@@ -24,7 +27,8 @@ void ProjectileManager::Init(Character* newTarget, SkillInfo* info) {
   target = newTarget;
   skillInfo = info;
   isActive = true;
-  if (skillInfo) PlaySound(skillInfo->spawmClip);
+  // The release is the thrower's, the target's opponent.
+  if (skillInfo) PlaySound(skillInfo->spawmClip, newTarget, true);
 }
 
 void ProjectileManager::Update() {
@@ -49,7 +53,7 @@ void ProjectileManager::Update() {
 
 void ProjectileManager::Strike(Character& hit) {
   isActive = false;
-  if (skillInfo) PlaySound(skillInfo->impactClip);
+  if (skillInfo) PlaySound(skillInfo->impactClip, &hit, false);
   engine().Instantiate(impactPrefab, transform().Position());
   // Push-back does not look at the fight; the hit does, so a late arrival only pushes.
   hit.PushBack(hit.transform(), kPushPower);

@@ -7,8 +7,11 @@
 
 #include "app/hub_services.h"
 #include "audio/recording_device.h"
+#include "audio/sfx_prefab_manager.h"
+#include "audio/sound_index.h"
 #include "harness/game_harness.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/simulated_audio_device.h"
 
 namespace md::testing {
 namespace {
@@ -80,7 +83,7 @@ TEST_F(AudioManagerTest, MusicStartsAtStartUpAndLoops) {
   EXPECT_TRUE(music().isPlaying());
   EXPECT_TRUE(music().loop);
   EXPECT_EQ(ClipOf(&music()), "music_loop");
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
 }
 
 TEST_F(AudioManagerTest, MusicOffAtStartPlaysOnlyOnceSwitchedOn) {
@@ -92,9 +95,9 @@ TEST_F(AudioManagerTest, MusicOffAtStartPlaysOnlyOnceSwitchedOn) {
   settings().OverrideState_Music(true);
   audio().TurnOn_BackgroundAudio();
   EXPECT_TRUE(music().isPlaying());
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
   game.StepSeconds(1.0);
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
 }
 
 TEST_F(AudioManagerTest, MutingFadesInOneSecondAndTheTrackRunsOn) {
@@ -102,14 +105,14 @@ TEST_F(AudioManagerTest, MutingFadesInOneSecondAndTheTrackRunsOn) {
   audio().SetVolume_BackgroundAudio(0);
   game.StepSeconds(0.5);
   EXPECT_GT(music().GetVolume(), 0.0f);
-  EXPECT_LT(music().GetVolume(), 0.2f);
+  EXPECT_LT(music().GetVolume(), AudioManager::kMusicVolume);
   game.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(music().GetVolume(), 0.0f);
   EXPECT_TRUE(music().isPlaying());
 
   audio().TurnOn_BackgroundAudio();
   game.StepSeconds(1.0);
-  EXPECT_FLOAT_EQ(music().GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music().GetVolume(), AudioManager::kMusicVolume);
   EXPECT_EQ(Starts("music_loop"), 1) << "the track was never restarted";
 }
 
@@ -148,6 +151,76 @@ TEST_F(AudioManagerTest, MusicRunsOnIntoTheBattle) {
   game.StepFrames(2);
   EXPECT_TRUE(music().isPlaying());
   EXPECT_EQ(Starts("music_loop"), 1);
+}
+
+// What the one-shots of a run play: a fighter's sounds in a burst, four of the same clip.
+struct Burst {
+  std::vector<engine::Voicing> voicings;
+  int sounding = 0;
+};
+Burst PlayABurst(uint64_t seed) {
+  GameHarness game{seed};
+  game.Boot();
+  game.StepSeconds(2.2);
+  AudioManager& audio = *DatabaseControler::instance->audioManager;
+  const engine::ClipHandle clip = audio.clips().Get("swing");
+  for (int i = 0; i < 4; ++i) audio.PlayPrefabSFX(clip, 0.5f, AudioManager::FighterPan(true));
+  Burst burst;
+  for (const auto& child : audio.gameObject().children()) {
+    const auto* source = child->GetComponent<engine::AudioSource>();
+    if (!source || !child->GetComponent<SFXPrefabManager>()) continue;
+    burst.voicings.push_back(source->voicing);
+    burst.sounding += source->isPlaying();
+    EXPECT_FLOAT_EQ(source->GetVolume(), 0.5f) << "the volume asked for; the variation is the play's own";
+  }
+  return burst;
+}
+
+TEST(AudioOneShotTest, AFightersSoundsLeanToItsSideVaryByPlayAsTheSeedSaysAndOverlapAtMostTwice) {
+  const Burst burst = PlayABurst(7);
+  ASSERT_EQ(burst.voicings.size(), 4u);
+  EXPECT_EQ(burst.sounding, AudioManager::kMaxCopies) << "the oldest copies gave way";
+  for (const engine::Voicing& v : burst.voicings) {
+    EXPECT_FLOAT_EQ(v.pan, AudioManager::kFighterPan) << "the opponent's side";
+    EXPECT_NEAR(v.pitch, 1.0f, AudioManager::kPitchSpread + 1e-6f);
+    EXPECT_GE(v.level, AudioManager::kQuietest);
+    EXPECT_LE(v.level, 1.0f);
+  }
+  EXPECT_NE(burst.voicings[0].pitch, burst.voicings[1].pitch) << "no two plays alike";
+  EXPECT_NE(burst.voicings[0].level, burst.voicings[1].level);
+  EXPECT_LT(AudioManager::FighterPan(false), 0.0f) << "the player's on the other side";
+
+  const Burst again = PlayABurst(7);
+  ASSERT_EQ(again.voicings.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(again.voicings[i].pitch, burst.voicings[i].pitch) << "the same seed, the same sounds";
+    EXPECT_EQ(again.voicings[i].level, burst.voicings[i].level);
+  }
+  EXPECT_NE(PlayABurst(8).voicings[0].pitch, burst.voicings[0].pitch);
+}
+
+// Nothing listens to a headless run: the music plays by its length, and nothing is synthesised.
+TEST_F(AudioManagerTest, WithoutAListenerNoClipIsSynthesised) {
+  StartUp();
+  audio().PlaySFX(sound::kClick);
+  ASSERT_TRUE(music().isPlaying());
+  EXPECT_FALSE(music().clip->Ready());
+  EXPECT_FALSE(audio().sfxAudio.audioSource[0]->clip->Ready());
+  EXPECT_GT(music().clip->Length(), 60.0f) << "its length is known all the same";
+}
+
+TEST(AudioRecordedRunTest, ARecordingSynthesisesEachClipWhereItFirstPlays) {
+  GameHarness game{1};
+  auto device = std::make_unique<engine::SimulatedAudioDevice>();
+  device->StartRecording();
+  game.engine().SetAudioDevice(std::move(device));
+  game.Boot();
+  game.StepSeconds(2.2);
+  const engine::AudioSource& music =
+      *DatabaseControler::instance->audioManager->backgroundAudio.audioSource[0];
+  ASSERT_TRUE(music.isPlaying());
+  EXPECT_TRUE(music.clip->Ready());
+  EXPECT_FALSE(DatabaseControler::instance->audioManager->clips().Get("boom")->Ready()) << "not played yet";
 }
 
 }  // namespace

@@ -12,9 +12,11 @@ namespace md::testing {
 // unwanted click shows. The list outlives the device, which the engine owns.
 class RecordingDevice : public engine::SimulatedAudioDevice {
  public:
-  void Play(int voice, const engine::ClipHandle& clip, float volume, bool loop) override {
+  using SimulatedAudioDevice::Play;
+  void Play(int voice, const engine::ClipHandle& clip, float volume, bool loop,
+            engine::Voicing voicing) override {
     starts->push_back(clip ? clip->name : "");
-    SimulatedAudioDevice::Play(voice, clip, volume, loop);
+    SimulatedAudioDevice::Play(voice, clip, volume, loop, voicing);
   }
   std::shared_ptr<std::vector<std::string>> starts = std::make_shared<std::vector<std::string>>();
 };

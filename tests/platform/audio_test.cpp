@@ -230,19 +230,24 @@ TEST(AudioClipLibraryTest, ShippedPresetsAllLoad) {
     const ClipHandle clip = library.Get(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->name, name);
-    EXPECT_GT(Peak(clip->samples), 3000) << name << " is audible";
-    EXPECT_LT(Peak(clip->samples), 32000) << name;
+    EXPECT_GT(Peak(clip->Samples()), 3000) << name << " is audible";
+    EXPECT_LT(Peak(clip->Samples()), 32000) << name;
   }
   EXPECT_LT(library.Get("click")->Length(), 0.1f) << "a tap sound must be short";
   EXPECT_GE(library.Get("music_loop")->Length(), 60.0f) << "a minute at least before it repeats";
   EXPECT_LE(library.Get("music_loop")->Length(), 120.0f);
-  // The loop's end leads into its start without a jump (a click at every repeat).
-  const std::vector<int16_t>& music = library.Get("music_loop")->samples;
-  EXPECT_LE(std::abs(int{music.back()} - int{music.front()}), 300);
-  int seamStep = 0;
-  for (size_t i = music.size() - 64; i < music.size(); ++i)
-    seamStep = std::max(seamStep, std::abs(int{music[i]} - int{music[i - 1]}));
-  EXPECT_LE(seamStep, 300) << "the loop's last moment is quiet and smooth";
+  // The loop's end leads into its start without a jump (a click at every repeat), on both sides.
+  const ClipHandle loop = library.Get("music_loop");
+  ASSERT_EQ(loop->channels, 2) << "the music is in stereo";
+  const std::vector<int16_t>& music = loop->Samples();
+  const size_t frames = loop->Frames();
+  for (size_t side = 0; side < 2; ++side) {
+    const auto at = [&](size_t frame) { return int{music[2 * (frame % frames) + side]}; };
+    EXPECT_LE(std::abs(at(frames - 1) - at(0)), 300) << side;
+    int seamStep = 0;
+    for (size_t i = frames - 64; i <= frames; ++i) seamStep = std::max(seamStep, std::abs(at(i) - at(i - 1)));
+    EXPECT_LE(seamStep, 300) << "the loop's last moment is smooth and leads into its first, side " << side;
+  }
   EXPECT_FALSE(library.Get("_comment"));
   EXPECT_FALSE(library.Get("missing"));
 }
@@ -271,8 +276,8 @@ TEST(AudioClipLibraryTest, EverySkillSoundIsAShippedPresetAndFitsQuickPlay) {
         const ClipHandle clip = library.Get(name);
         ASSERT_TRUE(clip);
         EXPECT_LE(clip->Length(), f.longest);
-        EXPECT_GT(Peak(clip->samples), 3000) << "audible";
-        EXPECT_LT(std::abs(int{clip->samples.front()}) + std::abs(int{clip->samples.back()}), 200)
+        EXPECT_GT(Peak(clip->Samples()), 3000) << "audible";
+        EXPECT_LT(std::abs(int{clip->Samples().front()}) + std::abs(int{clip->Samples().back()}), 200)
             << "starts and ends in silence";
       }
     }
@@ -454,12 +459,16 @@ TEST(AudioSdlDeviceTest, VoicesPlayStopAndLetTheirClipsGoWhenDone) {
   Log log;
   log.SetEcho(false);
   log.SetCapture(true);
-  std::unique_ptr<AudioDevice> device = SdlAudioDevice::Open(log);
+  MainThreadQueue said;
+  std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Start(log, said);
+  const bool opened = device->WaitOpened();
   if (old)
     ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     ::unsetenv("SDL_AUDIODRIVER");
-  if (!device) GTEST_SKIP() << (log.captured().empty() ? "no audio" : log.captured().front().text);
+  said.Drain(0);
+  ASSERT_EQ(log.captured().size(), 1u) << "the opening says how it went";
+  if (!opened) GTEST_SKIP() << log.captured().front().text;
 
   std::vector<int> voices;
   for (int i = 0; i < 12; ++i) voices.push_back(device->OpenVoice());

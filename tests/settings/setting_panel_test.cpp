@@ -102,7 +102,7 @@ TEST_F(SettingPanelTest, TheMusicSwitchFadesTheTrackWithoutStoppingIt) {
   EXPECT_TRUE(music.isPlaying());
   game.Tap(*game.engine().Find("musicSwitch"));
   game.StepSeconds(1.0);
-  EXPECT_FLOAT_EQ(music.GetVolume(), 0.2f);
+  EXPECT_FLOAT_EQ(music.GetVolume(), AudioManager::kMusicVolume);
   EXPECT_EQ(Starts("music_loop"), 1);
 }
 

@@ -31,11 +31,11 @@ void AudioSource::OnDestroy() {
 void AudioSource::Play() {
   if (!IsActiveAndEnabled() || !OpenVoice()) return;
   volume = Clamped(volume);
-  if (!clip || clip->samples.empty()) {
+  if (!clip || clip->Frames() == 0) {
     engine().audio().Stop(voice_);
     return;
   }
-  engine().audio().Play(voice_, clip, volume, loop);
+  engine().audio().Play(voice_, clip, volume, loop, voicing);
 }
 
 void AudioSource::Stop() {

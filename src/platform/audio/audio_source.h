@@ -14,6 +14,7 @@ class AudioSource : public Component {
   float volume = 1;  // 0 to 1; use SetVolume to change a sound that is playing
   bool loop = false;
   bool playOnEnable = false;
+  Voicing voicing;  // place and speed of the next Play
 
   // Starts `clip` from its beginning; nothing without a clip or while inactive or disabled.
   void Play();

@@ -34,14 +34,21 @@ bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view 
     if (name.empty() || name.starts_with('_')) continue;
     if (cancel_ && cancel_->load()) return false;
     std::string error;
-    AudioClip clip = SynthesizeClip(preset, sampleRate_, &error);
-    if (!error.empty()) {
+    std::shared_ptr<const ClipPlan> plan = ClipPlan::Make(preset, sampleRate_, &error);
+    if (!plan) {
       log.Error("sounds: " + std::string(source) + ": '" + name + "' " + error);
       allLoaded = false;
       continue;
     }
-    clip.name = name;
-    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = plan->sampleRate();
+    clip->channels = plan->channels();
+    const size_t frames = plan->frames();
+    clip->later = std::make_shared<LaterSamples>(
+        frames, [plan = std::move(plan)](const std::atomic<bool>* cancel) { return plan->Render(cancel); },
+        worker_);
+    clips_[name] = std::move(clip);
   }
   return allLoaded;
 }

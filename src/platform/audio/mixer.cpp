@@ -24,14 +24,41 @@ void Limiter::Process(float* stereo, size_t frames) {
   }
 }
 
+namespace {
+
+// The far side turns down and the near side keeps its level, so a centred voice sounds as before.
+float LeftOf(float pan) {
+  return pan > 0 ? 1 - std::min(pan, 1.0f) : 1.0f;
+}
+float RightOf(float pan) {
+  return pan < 0 ? 1 + std::max(pan, -1.0f) : 1.0f;
+}
+
+double Step(const Voice& voice, int sampleRate) {
+  const double pitch = voice.voicing.pitch > 0 ? static_cast<double>(voice.voicing.pitch) : 1.0;
+  return pitch * static_cast<double>(voice.clip->sampleRate) / static_cast<double>(sampleRate);
+}
+
+}  // namespace
+
 void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
-  if (!voice.active || !voice.clip || voice.clip->samples.empty()) {
+  if (!voice.active || !voice.clip || voice.clip->Frames() == 0) {
     voice.active = false;
     return;
   }
-  const std::vector<int16_t>& s = voice.clip->samples;
-  const size_t n = s.size();
-  const double step = static_cast<double>(voice.clip->sampleRate) / static_cast<double>(sampleRate);
+  const std::vector<int16_t>* ready = voice.clip->Ready();
+  if (!ready) {
+    voice.waited += frames;
+    if (!voice.loop && static_cast<double>(voice.waited) > kMaxWaitSeconds * sampleRate) voice.active = false;
+    return;
+  }
+  const std::vector<int16_t>& s = *ready;
+  const bool twoSides = voice.clip->channels > 1;
+  const size_t n = voice.clip->Frames();
+  const double step = Step(voice, sampleRate);
+  const float level = std::clamp(voice.voicing.level, 0.0f, 1.0f) * kBusGain;
+  const float left = LeftOf(voice.voicing.pan) * level;
+  const float right = RightOf(voice.voicing.pan) * level;
   for (size_t i = 0; i < frames; ++i) {
     if (voice.position >= static_cast<double>(n)) {
       if (!voice.loop) {
@@ -44,11 +71,18 @@ void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
     const double frac = voice.position - static_cast<double>(at);
     // A looping clip's last sample leads into its first.
     const size_t next = at + 1 < n ? at + 1 : (voice.loop ? 0 : at);
-    const double value = (s[at] + (s[next] - s[at]) * frac) / 32768.0;
     voice.gain = RampStep(voice.gain, voice.target);
-    const float out = static_cast<float>(value) * voice.gain * kBusGain;
-    stereo[2 * i] += out;
-    stereo[2 * i + 1] += out;
+    if (twoSides) {
+      const double l = (s[2 * at] + (s[2 * next] - s[2 * at]) * frac) / 32768.0;
+      const double r = (s[2 * at + 1] + (s[2 * next + 1] - s[2 * at + 1]) * frac) / 32768.0;
+      stereo[2 * i] += static_cast<float>(l) * voice.gain * left;
+      stereo[2 * i + 1] += static_cast<float>(r) * voice.gain * right;
+    } else {
+      const double value = (s[at] + (s[next] - s[at]) * frac) / 32768.0;
+      const float out = static_cast<float>(value) * voice.gain;
+      stereo[2 * i] += out * left;
+      stereo[2 * i + 1] += out * right;
+    }
     voice.position += step;
     if (voice.stopping && voice.gain <= 0) {
       voice.active = false;
@@ -71,7 +105,7 @@ Voice* Bus::At(size_t voice) {
   return &voices_[voice];
 }
 
-void Bus::Play(size_t voice, const ClipHandle& clip, float volume, bool loop) {
+void Bus::Play(size_t voice, const ClipHandle& clip, float volume, bool loop, Voicing voicing) {
   Voice* v = At(voice);
   if (v->active && v->gain > 0) {
     Voice tail = *v;
@@ -79,12 +113,13 @@ void Bus::Play(size_t voice, const ClipHandle& clip, float volume, bool loop) {
     tail.stopping = true;
     tails_.push_back(std::move(tail));
   }
-  const bool audible = clip && !clip->samples.empty();
+  const bool audible = clip && clip->Frames() > 0;
   // The clip's own attack shapes the start, so the gain starts where it is asked.
   *v = Voice{};
   v->clip = audible ? clip : nullptr;
   v->gain = v->target = volume;
   v->loop = loop;
+  v->voicing = voicing;
   v->active = audible;
 }
 
@@ -117,6 +152,24 @@ void Bus::Mix(float* stereo, size_t frames) {
     }
   }
   limiter_.Process(stereo, frames);
+}
+
+void Bus::KeepTime(size_t frames) {
+  for (Voice& v : voices_) {
+    if (!v.active) continue;
+    if (v.stopping || !v.clip) {
+      v.active = false;
+      continue;
+    }
+    const double n = static_cast<double>(v.clip->Frames());
+    v.position += Step(v, sampleRate_) * static_cast<double>(frames);
+    if (v.position < n) continue;
+    if (v.loop && n > 0)
+      v.position = std::fmod(v.position, n);
+    else
+      v.active = false;
+  }
+  tails_.clear();
 }
 
 void Bus::ReleaseFinished() {

@@ -12,7 +12,8 @@ namespace engine {
 // sounds as the window would.
 namespace mix {
 
-constexpr float kBusGain = 0.7f;     // fixed headroom: a few full clips sum without reaching the limiter
+constexpr float kBusGain =
+    1.2f;  // loud enough for a game heard at a normal volume; the limiter catches the piles
 constexpr float kThreshold = 0.85f;  // the limiter keeps every sample below this
 constexpr int kRampSamples = 256;    // about 6 ms at 44.1 kHz: volume changes without zipper noise
 
@@ -40,16 +41,21 @@ class Limiter {
 // One clip on a voice, mixed from a fractional position (the clip's rate may differ from the bus).
 struct Voice {
   ClipHandle clip;
-  double position = 0;  // in clip samples
-  float gain = 0;       // what is applied now
-  float target = 0;     // what SetVolume asked for
+  double position = 0;  // in clip frames
+  Voicing voicing;
+  size_t waited = 0;  // output frames spent waiting for the clip's samples to be made
+  float gain = 0;     // what is applied now
+  float target = 0;   // what SetVolume asked for
   bool loop = false;
   bool active = false;  // stays on through a fade-out after Stop
   bool stopping = false;
 };
 
-// Adds the voice into interleaved stereo (both sides alike) with its gain ramp and the bus gain.
+// Adds the voice into interleaved stereo with its gain ramp, its pan and the bus gain. A clip whose
+// samples are not made yet holds the voice at its start: a looping one (music) as long as it takes,
+// any other for kMaxWaitSeconds, after which it is dropped, as a hit heard late sounds wrong.
 void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate);
+constexpr double kMaxWaitSeconds = 0.1;
 
 // The voices of a device and their mix. A new sound on a busy voice, or a stop, lets the old sound
 // fade out over one ramp on a tail of its own instead of cutting it, which would click. Not
@@ -58,7 +64,7 @@ class Bus {
  public:
   explicit Bus(int sampleRate = 44100);
 
-  void Play(size_t voice, const ClipHandle& clip, float volume, bool loop);
+  void Play(size_t voice, const ClipHandle& clip, float volume, bool loop, Voicing voicing = {});
   void Stop(size_t voice);
   void SetVolume(size_t voice, float volume);
   // Still heard and not stopped.
@@ -68,6 +74,9 @@ class Bus {
   // Held: the mix fades out over one ramp and then stands still, every sound keeping its place,
   // until released (fading back in).
   void SetHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
+  // Moves every voice on by `frames` without mixing (a device with no output yet keeps time).
+  void KeepTime(size_t frames);
   // Lets go of the clips of voices that have ended, so that no clip is freed while mixing.
   void ReleaseFinished();
   int sampleRate() const { return sampleRate_; }

@@ -43,15 +43,19 @@ void SimulatedAudioDevice::CloseVoice(int voice) {
   }
 }
 
-void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume, bool loop) {
+void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume, bool loop, Voicing voicing) {
   Voice* v = Find(voice);
   if (!v) return;
   v->clip = clip;
   v->volume = ClampVolume(volume);
   v->loop = loop;
+  v->voicing = voicing;
   v->playing = clip && clip->Length() > 0;
-  v->remaining = clip ? static_cast<double>(clip->Length()) : 0;
-  if (recording()) bus_.Play(static_cast<size_t>(voice), v->playing ? clip : nullptr, v->volume, loop);
+  v->remaining = clip ? PlayedSeconds(*clip, voicing) : 0;
+  if (!recording()) return;
+  // A recording hears every sound where it starts, however long its samples take to make.
+  if (v->playing) clip->Samples();
+  bus_.Play(static_cast<size_t>(voice), v->playing ? clip : nullptr, v->volume, loop, voicing);
 }
 
 void SimulatedAudioDevice::Stop(int voice) {
@@ -109,7 +113,7 @@ void SimulatedAudioDevice::Advance(float seconds) {
     v.remaining -= static_cast<double>(seconds);
     if (v.remaining > kEpsilon) continue;
     if (v.loop) {
-      const double length = static_cast<double>(v.clip->Length());
+      const double length = PlayedSeconds(*v.clip, v.voicing);
       v.remaining = length - std::fmod(-v.remaining, length);
     } else {
       v.playing = false;
@@ -120,6 +124,11 @@ void SimulatedAudioDevice::Advance(float seconds) {
 float SimulatedAudioDevice::Volume(int voice) const {
   const Voice* v = Find(voice);
   return v ? v->volume : 0.0f;
+}
+
+Voicing SimulatedAudioDevice::VoicingOf(int voice) const {
+  const Voice* v = Find(voice);
+  return v ? v->voicing : Voicing{};
 }
 
 bool SimulatedAudioDevice::Looping(int voice) const {

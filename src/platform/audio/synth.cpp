@@ -91,13 +91,15 @@ struct Layer {
   double attack = 0, decay = 0, sustain = 1, release = 0;
   double vibratoRate = 0, vibratoDepth = 0;
   double lowpass = 0, lowpassEnd = 0;  // 0: no filter
+  double pan = 0;                      // -1 left, 0 centre, 1 right; only in a stereo preset
+  bool panned = false;
   uint64_t seed = 0;
 };
 
 Layer ReadLayer(const json& j, const std::string& path) {
   CheckFields(j, path,
               {"wave", "freq", "freqEnd", "sweep", "amp", "start", "duration", "attack", "decay", "sustain",
-               "release", "vibrato", "lowpass", "lowpassEnd"});
+               "release", "vibrato", "lowpass", "lowpassEnd", "pan"});
   Layer layer;
   const auto wave = j.find("wave");
   if (wave == j.end()) Fail(path + ".wave", "missing");
@@ -144,6 +146,10 @@ Layer ReadLayer(const json& j, const std::string& path) {
     layer.lowpassEnd = Number(j, path, "lowpassEnd", layer.lowpass, 1, 20000);
   } else if (j.contains("lowpassEnd")) {
     Fail(path + ".lowpassEnd", "needs lowpass");
+  }
+  if (j.contains("pan")) {
+    layer.pan = Number(j, path, "pan", std::nullopt, -1, 1);
+    layer.panned = true;
   }
   return layer;
 }
@@ -195,10 +201,21 @@ struct NoiseSource {
   }
 };
 
-void Render(const Layer& l, double rate, std::vector<double>& mix) {
+// Balance: the far side turns down, the near side keeps its level, so a centred layer is as loud
+// as in a mono preset.
+struct PanGains {
+  double left, right;
+};
+PanGains Balance(double pan) {
+  return {std::min(1.0, 1 - pan), std::min(1.0, 1 + pan)};
+}
+
+// Adds the layer into `mix` (`channels` interleaved), which may run past the preset's length.
+void Render(const Layer& l, double rate, int channels, std::vector<double>& mix) {
   const auto first = static_cast<size_t>(std::llround(l.start * rate));
   const auto count = static_cast<size_t>(std::llround(l.duration * rate));
-  const size_t end = std::min(mix.size(), first + count);
+  const size_t end = std::min(mix.size() / static_cast<size_t>(channels), first + count);
+  const PanGains pan = Balance(l.pan);
   NoiseSource noise{l.seed};
   double phase = 0, filtered = 0;
   // A fixed cutoff needs its coefficient once, not per sample.
@@ -223,8 +240,18 @@ void Render(const Layer& l, double rate, std::vector<double>& mix) {
       filtered += alpha * (value - filtered);
       value = filtered;
     }
-    mix[i] += value * l.amp * Envelope(l, t);
+    value *= l.amp * Envelope(l, t);
+    if (channels == 1) {
+      mix[i] += value;
+    } else {
+      mix[2 * i] += value * pan.left;
+      mix[2 * i + 1] += value * pan.right;
+    }
   }
+}
+
+size_t LayerEnd(const Layer& l, double rate) {
+  return static_cast<size_t>(std::llround(l.start * rate) + std::llround(l.duration * rate));
 }
 
 uint64_t LayerSeed(uint64_t presetSeed, size_t index) {
@@ -233,18 +260,36 @@ uint64_t LayerSeed(uint64_t presetSeed, size_t index) {
   return mixer.state;
 }
 
-AudioClip Synthesize(const json& preset, int sampleRate) {
+}  // namespace
+
+struct ClipPlan::Parts {
+  std::vector<Layer> layers;
+  double gain = 1;
+  bool loop = false;
+};
+
+ClipPlan::ClipPlan() : parts_(std::make_unique<Parts>()) {}
+ClipPlan::~ClipPlan() = default;
+
+std::shared_ptr<const ClipPlan> ClipPlan::Check(const json& preset, int sampleRate) {
   if (sampleRate < 8000 || sampleRate > 192000) Fail("sampleRate", "must be from 8000 to 192000");
-  CheckFields(preset, "preset", {"gain", "seed", "length", "layers", "instrument", "notes"});
-  const double gain = Number(preset, "preset", "gain", 1.0, 0, 16);
+  CheckFields(preset, "preset", {"gain", "seed", "length", "loop", "layers", "instrument", "notes"});
+  auto plan = std::shared_ptr<ClipPlan>(new ClipPlan());
+  ClipPlan::Parts& parts = *plan->parts_;
+  parts.gain = Number(preset, "preset", "gain", 1.0, 0, 16);
   uint64_t seed = 1;
   if (const auto s = preset.find("seed"); s != preset.end()) {
     if (!s->is_number_unsigned() && !(s->is_number_integer() && s->get<int64_t>() >= 0))
       Fail("preset.seed", "must be a whole number >= 0");
     seed = s->get<uint64_t>();
   }
+  if (const auto loop = preset.find("loop"); loop != preset.end()) {
+    if (!loop->is_boolean()) Fail("preset.loop", "must be true or false");
+    parts.loop = loop->get<bool>();
+    if (parts.loop && !preset.contains("length")) Fail("preset.loop", "needs length");
+  }
 
-  std::vector<Layer> layers;
+  std::vector<Layer>& layers = parts.layers;
   double partSeconds = 0;
   const auto addLayer = [&](const json& j, const std::string& path) {
     if (layers.size() == kMaxParts) Fail(path, "too many layers and notes");
@@ -280,43 +325,63 @@ AudioClip Synthesize(const json& preset, int sampleRate) {
     length = static_cast<size_t>(
         std::llround(Number(preset, "preset", "length", std::nullopt, 0.001, kMaxSeconds) * rate));
   } else {
-    for (const Layer& l : layers)
-      length = std::max(length,
-                        static_cast<size_t>(std::llround(l.start * rate) + std::llround(l.duration * rate)));
+    for (const Layer& l : layers) length = std::max(length, LayerEnd(l, rate));
   }
+  plan->frames_ = length;
+  plan->sampleRate_ = sampleRate;
+  plan->channels_ =
+      std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.panned; }) ? 2 : 1;
+  return plan;
+}
 
-  std::vector<double> mix(length, 0.0);
-  for (const Layer& l : layers) Render(l, rate, mix);
+std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
+  const double rate = sampleRate_;
+  const auto channels = static_cast<size_t>(channels_);
+  // A loop renders its whole last notes: what sounds past its length goes on from its start.
+  size_t rendered = frames_;
+  if (parts_->loop)
+    for (const Layer& l : parts_->layers) rendered = std::max(rendered, LayerEnd(l, rate));
+  std::vector<double> mix(rendered * channels, 0.0);
+  for (const Layer& l : parts_->layers) {
+    if (cancel && cancel->load()) return {};
+    engine::Render(l, rate, channels_, mix);
+  }
+  for (size_t i = frames_ * channels; i < mix.size(); ++i) mix[i % (frames_ * channels)] += mix[i];
+  mix.resize(frames_ * channels);
   double peak = 0;
   for (double& v : mix) {
-    v *= gain;
+    v *= parts_->gain;
     peak = std::max(peak, std::abs(v));
   }
   const double scale = peak > kCeiling ? kCeiling / peak : 1.0;
-
-  AudioClip clip;
-  clip.sampleRate = sampleRate;
-  clip.samples.resize(length);
-  for (size_t i = 0; i < length; ++i)
-    clip.samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale * 32767));
-  return clip;
+  std::vector<int16_t> samples(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i)
+    samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale * 32767));
+  return samples;
 }
 
-}  // namespace
-
-AudioClip SynthesizeClip(const nlohmann::json& preset, int sampleRate, std::string* error) {
+std::shared_ptr<const ClipPlan> ClipPlan::Make(const nlohmann::json& preset, int sampleRate,
+                                               std::string* error) {
   try {
-    AudioClip clip = Synthesize(preset, sampleRate);
+    auto plan = Check(preset, sampleRate);
     if (error) error->clear();
-    return clip;
+    return plan;
   } catch (const PresetError& e) {
     if (error) *error = e.text;
   } catch (const json::exception& e) {
     if (error) *error = std::string("preset: ") + e.what();
   }
-  AudioClip empty;
-  empty.sampleRate = sampleRate;
-  return empty;
+  return nullptr;
+}
+
+AudioClip SynthesizeClip(const nlohmann::json& preset, int sampleRate, std::string* error) {
+  AudioClip clip;
+  clip.sampleRate = sampleRate;
+  if (const auto plan = ClipPlan::Make(preset, sampleRate, error)) {
+    clip.channels = plan->channels();
+    clip.samples = plan->Render();
+  }
+  return clip;
 }
 
 }  // namespace engine
