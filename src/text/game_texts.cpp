@@ -34,6 +34,7 @@ void GameTexts::Awake() {
 
 void GameTexts::Show(Language language) {
   language_ = language;
+  engine().ads().SetLanguage(LanguageCode(language));  // its overlay's own words
   for (const auto& root : engine().roots()) RefreshTree(*root, table());
 }
 

@@ -303,6 +303,7 @@ TEST_F(AdsTest, FullScreenFlows) {
 TEST_F(AdsTest, ARewardedSkipWarnsFirstThatTheRewardWillBeLost) {
   Start(AdBehaviour::Always, false);
   Initialize();
+  ads().SetLanguage("zh");
   ads().LoadRewardedAd("u");
   StepSeconds(1);
   notices_.clear();
@@ -336,6 +337,37 @@ TEST_F(AdsTest, ARewardedSkipWarnsFirstThatTheRewardWillBeLost) {
   EXPECT_FALSE(Visible("adSkipConfirm"));
   EXPECT_TRUE(Visible("adCloseButton"));
   EXPECT_NE(Last("rewarded.receivedReward"), nullptr);
+}
+
+// The network's own words follow the app's language from the next advertisement on.
+TEST_F(AdsTest, TheOverlaySpeaksTheAppsLanguage) {
+  const struct {
+    const char* language;
+    const char* skip;
+    const char* countdownEnd;
+  } cases[] = {{"zh", "跳过", " 秒后获得奖励"}, {"en", "Skip", ""}, {"fr", "Skip", ""}};
+  Start(AdBehaviour::Always);
+  Initialize();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ads().SetLanguage(c.language);
+    ads().LoadRewardedAd("u");
+    StepSeconds(1);
+    ads().ShowRewardedAd("u");
+    StepSeconds(0.1);
+    const auto text = [this](const char* name) {
+      GameObject* object = engine_->Find(name);
+      if (!object) return std::string("(no ") + name + ")";
+      if (Text* own = object->GetComponent<Text>()) return own->text;
+      return object->FindChild("caption")->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(text("adSkipButton"), c.skip);
+    EXPECT_TRUE(text("adCountdown").ends_with(c.countdownEnd)) << text("adCountdown");
+    StepSeconds(LocalAdNetwork::kLongestRewardedSeconds + 1);
+    Tap("adCloseButton");
+    StepSeconds(0.5);
+    ASSERT_FALSE(ads().IsShowingFullscreenAd());
+  }
 }
 
 TEST_F(AdsTest, TheRewardedCountdownSaysWhatIsLeft) {

@@ -84,6 +84,10 @@ class AdNetwork {
   // Consent management: shows the consent dialog to an existing user; `done` receives the error
   // when the flow failed, nothing when it was shown.
   virtual void ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)> done) = 0;
+
+  // The language the app shows ("zh", "en"): the network's own words follow it from the next
+  // advertisement on, as SDKs take the app's locale.
+  virtual void SetLanguage(const std::string& language) { (void)language; }
 };
 
 }  // namespace engine

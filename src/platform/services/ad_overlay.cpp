@@ -131,11 +131,11 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
   if (rewarded) {
     const Vector2 skipAt{kHalfWidth - 130, kTopBarY};
     Button* skip = MakeTextButton(engine_, panel, Name(kAdSkipButtonName), skipAt, {200, 96}, kChrome,
-                                  kSkipShape, "Skip", 40, Color::White());
+                                  kSkipShape, texts->skip, 40, Color::White());
     skip->AddListener([this] { WarnBeforeSkip(); });
     skipButton_ = &skip->gameObject();
     Button* confirm = MakeTextButton(engine_, panel, Name(kAdSkipConfirmName), skipAt, {200, 96},
-                                     kSkipWarning, kSkipShape, "Close", 40, Color::White());
+                                     kSkipWarning, kSkipShape, texts->close, 40, Color::White());
     confirm->AddListener([this] {
       if (onSkip) onSkip();
     });
@@ -143,7 +143,7 @@ void AdOverlay::ShowFullscreen(AdFormat format, const AdCreative& creative, cons
     skipConfirm_->SetActive(false);
     Image* warning = MakeDecor(engine_, panel, Name(kAdSkipWarningName), {0, kTopBarY - 130}, {720, 120},
                                kChrome, kWarningShape);
-    MakeText(engine_, &warning->gameObject(), "label", {0, 0}, {680, 110}, "现在关闭将失去奖励", 44,
+    MakeText(engine_, &warning->gameObject(), "label", {0, 0}, {680, 110}, texts->skipWarning, 44,
              Color::White());
     skipWarning_ = &warning->gameObject();
     skipWarning_->SetActive(false);
@@ -166,7 +166,7 @@ void AdOverlay::SetCountdown(const std::string& text) {
 }
 
 void AdOverlay::ShowRewardEarned() {
-  SetCountdown("Reward earned!");
+  SetCountdown(texts->rewardEarned);
   if (Image* pill = countdownPill_.Get()) pill->color = Rgb(0x22a55a, 0.92f);
 }
 

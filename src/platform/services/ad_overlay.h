@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/ad_creatives.h"
 #include "platform/services/ad_odds.h"
+#include "platform/services/ad_texts.h"
 #include "platform/ui/graphic.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class AdOverlay {
   ~AdOverlay();
 
   // Every frame while the overlay exists, with the unscaled frame time.
+  const AdTexts* texts = &AdTextsFor("en");  // the network's own words
   std::function<void(float)> onTick;
   std::function<void()> onClose, onSkip;
   std::function<void(bool accepted)> onConsent;

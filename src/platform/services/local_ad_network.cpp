@@ -205,11 +205,15 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
   Post([this, format, info] { EventsOf(format).revenuePaid.Raise(info.adUnitIdentifier, info); });
 }
 
+void LocalAdNetwork::SetLanguage(const std::string& language) {
+  overlay_.texts = &AdTextsFor(language);
+}
+
 std::string LocalAdNetwork::CountdownText() const {
   if (!showing_) return {};
-  const double left = std::max(1.0, std::ceil(showing_->seconds - showing_->elapsed - kEpsilon));
-  const std::string number = std::to_string(static_cast<int>(left));
-  return showing_->format == AdFormat::Rewarded ? "Reward in " + number : number;
+  const int left =
+      static_cast<int>(std::max(1.0, std::ceil(showing_->seconds - showing_->elapsed - kEpsilon)));
+  return showing_->format == AdFormat::Rewarded ? overlay_.texts->RewardIn(left) : std::to_string(left);
 }
 
 void LocalAdNetwork::Tick(float frameSeconds) {

@@ -60,6 +60,7 @@ class LocalAdNetwork : public AdNetwork {
 
   bool IsShowingFullscreenAd() const override { return showing_.has_value() || consentShowing_; }
   void ShowConsentFlow(std::function<void(const std::optional<ConsentError>&)> done) override;
+  void SetLanguage(const std::string& language) override;
 
  private:
   // A notice's callback holds the network and its unit's entry (map nodes stay put) and nothing
