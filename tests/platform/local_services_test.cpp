@@ -332,7 +332,7 @@ TEST_F(AdsTest, ARewardedSkipWarnsFirstThatTheRewardWillBeLost) {
   ads().ShowRewardedAd("u");
   StepSeconds(2);
   Tap("adSkipButton");
-  StepSeconds(LocalAdNetwork::kLongestRewardedSeconds);
+  StepSeconds(static_cast<double>(LocalAdNetwork::kLongestRewardedSeconds));
   EXPECT_FALSE(Visible("adSkipWarning"));
   EXPECT_FALSE(Visible("adSkipConfirm"));
   EXPECT_TRUE(Visible("adCloseButton"));
@@ -363,7 +363,7 @@ TEST_F(AdsTest, TheOverlaySpeaksTheAppsLanguage) {
     };
     EXPECT_EQ(text("adSkipButton"), c.skip);
     EXPECT_TRUE(text("adCountdown").ends_with(c.countdownEnd)) << text("adCountdown");
-    StepSeconds(LocalAdNetwork::kLongestRewardedSeconds + 1);
+    StepSeconds(static_cast<double>(LocalAdNetwork::kLongestRewardedSeconds) + 1);
     Tap("adCloseButton");
     StepSeconds(0.5);
     ASSERT_FALSE(ads().IsShowingFullscreenAd());

@@ -51,6 +51,7 @@ TEST(LanguagePanel, ATapSwitchesEveryTextAtOnceAndSavesItOnce) {
         return engine::Storage::WriteAtomic(path, text, error);
       });
   game.Tap(*game.engine().Find("enOption"));
+  game.SettleSave();
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(SavedLanguage(game), 1);
   EXPECT_EQ(Texts()->language(), Language::English);
@@ -67,6 +68,7 @@ TEST(LanguagePanel, ATapSwitchesEveryTextAtOnceAndSavesItOnce) {
   for (const auto& [path, text] : shown) EXPECT_EQ(LabelOf(game, path), text) << path;
 
   game.Tap(*game.engine().Find("enOption"));  // the language shown already: nothing to write
+  game.SettleSave();
   EXPECT_EQ(writes, 1);
   game.backend().InjectKey({engine::KeyEvent::Kind::Press, engine::Key::Escape});
   game.StepFrames(2);

@@ -188,10 +188,11 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
   showing.format = format;
   showing.info = info;
   if (format == AdFormat::Rewarded) {
-    showing.length = random_.Range(kShortestRewardedSeconds, kLongestRewardedSeconds);
+    showing.length = static_cast<double>(random_.Range(kShortestRewardedSeconds, kLongestRewardedSeconds));
     showing.seconds = showing.length;
   } else {
-    showing.length = random_.Range(kShortestInterstitialSeconds, kLongestInterstitialSeconds);
+    showing.length =
+        static_cast<double>(random_.Range(kShortestInterstitialSeconds, kLongestInterstitialSeconds));
     showing.seconds = std::min(kInterstitialCloseAfter, showing.length);
   }
   showing.shownFrame = engine_.clock.frameCount;
