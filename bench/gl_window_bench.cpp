@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr int kFights = 2;
+constexpr int kFights = 4;
 constexpr long kMaxFrames = 60L * 60 * 6;
 constexpr double kCpuBudgetMs = 2;
 constexpr double kUploadBudgetKiB = 64;
+constexpr long kBoardFramesPerRound = 240;
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -53,9 +54,12 @@ void Fig_GlWindowFightFrames(benchmark::State& state) {
     }
     bench::PlayedGame game(*backend, bench::PrepareFolder(triangles ? "gl-triangles" : "gl-layer"));
     std::vector<double> cpu, pixels;
+    long boardDrawn = 0;
     for (long i = 0; i < kMaxFrames && game.fights() < kFights; ++i) {
       backend->PumpEvents();
-      backend->SetDrawing(game.Fighting());
+      // The frames the software figure draws: the fights and the first of the board's.
+      backend->SetDrawing(game.Fighting() || (game.OnBoard() && boardDrawn < kBoardFramesPerRound));
+      boardDrawn = game.Fighting() ? 0 : boardDrawn + game.OnBoard();
       const double start = ThreadCpuSeconds();
       const uint64_t uploaded = backend->uploads().pixels;
       const bench::FrameInfo frame = game.Step();

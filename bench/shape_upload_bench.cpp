@@ -9,9 +9,10 @@
 
 namespace {
 
-constexpr int kFights = 2;
+constexpr int kFights = 4;
 constexpr long kMaxFrames = 60L * 60 * 6;
 constexpr double kUploadBudgetKiB = 64;
+constexpr long kBoardFramesPerRound = 240;
 
 // Autoplay at 1080 x 1920 with shapes sent as triangles, as a GPU renderer gets them (drawn here by
 // SDL's software renderer, which takes the same calls): what each fight frame hands the renderer
@@ -36,8 +37,11 @@ void Fig_ShapeUploadsAsTriangles(benchmark::State& state) {
     bench::PlayedGame game(*backend, bench::PrepareFolder("shape-uploads"));
     std::vector<double> pixels, vertices, both;
     bench::SteadyFrames steady;
+    long boardDrawn = 0;
     for (long i = 0; i < kMaxFrames && game.fights() < kFights; ++i) {
-      backend->SetDrawing(game.Fighting());
+      // The frames the software figure draws: the fights and the first of the board's.
+      backend->SetDrawing(game.Fighting() || (game.OnBoard() && boardDrawn < kBoardFramesPerRound));
+      boardDrawn = game.Fighting() ? 0 : boardDrawn + game.OnBoard();
       const engine::SdlPainter::Uploads before = backend->uploads();
       const bench::FrameInfo frame = game.Step();
       if (!frame.fighting) continue;

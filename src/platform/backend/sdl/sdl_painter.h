@@ -40,7 +40,8 @@ class SdlPainter : public Painter {
   SdlPainter& operator=(const SdlPainter&) = delete;
 
   // The surface a software renderer draws into and where the viewport lies on it: shapes and
-  // fills are then drawn straight into its pixels. Null: everything goes through the renderer.
+  // fills are then drawn straight into its pixels (unless shapes go as triangles). Null: everything
+  // goes through the renderer.
   void SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport);
   // The pixel area drawn into this frame.
   void BeginFrame(Vector2 viewportSize);
