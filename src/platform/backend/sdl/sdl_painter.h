@@ -138,7 +138,8 @@ class SdlPainter : public Painter {
   void ReleaseLayer();
   // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
   bool LayerReady();
-  // Draws what the layer (or, on the software screen, the batch) holds, below whatever comes next.
+  // Draws what the mesh, the layer or (on the software screen) the batch holds, below whatever comes
+  // next.
   void FlushShapes();
   // Shapes and fills go straight into the software renderer's screen.
   bool Direct() const { return direct_ && !picture_ && !geometry_; }
