@@ -76,8 +76,9 @@ function probe() {
 }
 
 // The frames of each fight. The game logs LEVEL_n_WIN or LEVEL_n_LOSE in the frame that ends a fight,
-// and autoplay later says how many game seconds it lasted; every frame steps the game 1/60 s, so
-// the fight is that many frames up to the ending one.
+// and autoplay later says how many game seconds it lasted. Game time follows the wall clock (a slow
+// frame runs the steps it owes), so the fight is the frames that began that long before the ending
+// one. (Counting 60 frames a game second would reach back into the board whenever frames are slow.)
 const kStepsPerSecond = 60;
 
 function fightFrames(bench) {
@@ -90,8 +91,9 @@ function fightFrames(bench) {
     const said = /^autoplay: fight \d+ level \d+ (WIN|LOSE) in ([\d.]+) s/.exec(text);
     if (!said || end === null) continue;
     const last = starts.findLastIndex((start) => start <= end);
-    const first = Math.max(0, last - Math.round(Number(said[2]) * kStepsPerSecond) + 1);
-    if (last >= first) fights.push({ first, last, seconds: (end - starts[first]) / 1000 });
+    const from = end - Number(said[2]) * 1000;
+    const first = starts.findIndex((start) => start >= from);
+    if (first >= 0 && last >= first) fights.push({ first, last, seconds: (end - starts[first]) / 1000 });
     end = null;
   }
   const durations = fights.flatMap(({ first, last }) =>
@@ -217,6 +219,12 @@ async function main() {
     console.log('');
     const ms = (q) => `${quantile(unthrottled, q).toFixed(2)} ms`;
     console.log(`also: main-thread work per fight frame, no throttle: median ${ms(0.5)}, p99 ${ms(0.99)}`);
+    // A frame that comes late runs the game steps it owes: more than one a frame makes each frame dearer.
+    const steps = (t) => (t.durations.length ? (t.seconds * kStepsPerSecond) / t.durations.length : NaN);
+    console.log(
+      `also: game steps per fight frame: ${steps(fights).toFixed(2)}, ` +
+        `${steps(throttled).toFixed(2)} at the ${kThrottle}x throttle`,
+    );
     console.log(`also: the memory up to the heap's break (static data, stack, malloc's): ${mib(breakPeak)}`);
     console.log(`also: the play button came (InitDataGame) ${ready.toFixed(2)} s after navigation start`);
   } finally {

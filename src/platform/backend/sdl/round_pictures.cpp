@@ -20,15 +20,22 @@ SDL_Surface* Make(int radius, AlphaAt alphaAt) {
   const int size = RoundPictureSize(radius);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
-  const float centre = static_cast<float>(size) / 2;
-  for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < size; ++x) {
+  // The size is even and the round symmetric about the middle: a quarter is worked out (a large
+  // glow is made mid-fight, on the main thread) and mirrored, to the same pixels.
+  const int half = size / 2;
+  const float centre = static_cast<float>(half);
+  const auto rowAt = [surface](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+  };
+  for (int y = 0; y < half; ++y) {
+    uint32_t* row = rowAt(y);
+    for (int x = 0; x < half; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - centre, dy = static_cast<float>(y) + 0.5f - centre;
       const float alpha = alphaAt(std::sqrt(dx * dx + dy * dy));
       const auto a = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
-      row[x] = (a << 24) | 0xffffffu;
+      row[x] = row[size - 1 - x] = (a << 24) | 0xffffffu;
     }
+    std::memcpy(rowAt(size - 1 - y), row, static_cast<size_t>(size) * sizeof(uint32_t));
   }
   return surface;
 }

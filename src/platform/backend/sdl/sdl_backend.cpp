@@ -115,7 +115,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     if (!renderer)
       log.Info(std::string("no hardware renderer (") + SDL_GetError() + "); drawing in software");
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    // Else X11 presents the software renderer's frames through GL, for several times the CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) {
     if (error) *error = std::string("cannot draw: ") + SDL_GetError();
     SDL_DestroyWindow(window);
@@ -134,7 +138,9 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   painter_ = std::make_unique<SdlPainter>(renderer_, options_.contentFolder, log);
   painter_->SetAsyncLoads(options_.asyncLoads);
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (options_.keepPixels && software_) retained_ = std::make_unique<RetainedPainter>(*painter_);
+  if (options_.shapeGeometry) painter_->SetShapeGeometry(*options_.shapeGeometry);
+  if (options_.keepPixels && software_ && !painter_->shapeGeometry())
+    retained_ = std::make_unique<RetainedPainter>(*painter_);
   UpdateViewport();
   // A window that opens full screen comes back to the size asked for, where it was, or centred.
   windowed_.width = options_.width;
@@ -162,6 +168,13 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
   // The renderer is made waiting for the display; a caller that paces frames itself turns that off.
   vsync_ = window_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   if (window_) SetVSync(options_.vsync);
+  if (window_) {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    log.Info("renderer " + rendererName_ + ", drawable " + std::to_string(pw) + "x" + std::to_string(ph) +
+             ", vsync " + (vsync_ ? "on" : "off") +
+             (painter_->shapeGeometry() ? ", shapes as triangles" : ", shapes rasterised"));
+  }
 #ifdef __EMSCRIPTEN__
   // A hidden tab runs no frames, so leaving is heard at once, and the save it writes is copied into
   // the browser's storage before the page may go.

@@ -27,6 +27,8 @@ struct SdlBackendOptions {
   bool asyncLoads = true;         // rasterise pictures in the background (never for screenshots)
   bool keepPixels = true;         // software drawing: redraw only what changed since the last frame
   bool vsync = true;              // presenting waits for the display (off: the caller paces frames)
+  // Shapes as triangles (a GPU's way) or rasterised on the CPU; unset: as the renderer suits.
+  std::optional<bool> shapeGeometry;
   std::string title = "Merge Duel";
   std::string contentFolder;
 };
@@ -81,6 +83,8 @@ class SdlBackend : public Backend {
   // Pictures drawn as missing so far: still loading, or failed to load.
   size_t pendingPictures() const { return painter_->pendingPictures(); }
   size_t missingPictures() const { return painter_->missingPictures(); }
+  // Bytes handed to the renderer to upload so far (pixels of textures and shapes, vertices).
+  SdlPainter::Uploads uploads() const { return painter_->uploads(); }
   // Seconds from a steady clock, for frame pacing.
   static double Now();
   // Sleeps until Now() reaches `deadline` (to the microsecond, not to the truncated millisecond).

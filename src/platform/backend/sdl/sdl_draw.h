@@ -4,12 +4,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/math.h"
 
 namespace engine::sdl_draw {
 
 constexpr float kFeather = 1.0f;  // soft edge, pixels
+// What GPU renderers keep of an untextured vertex (position and colour), for every corner of every
+// triangle.
+constexpr size_t kSolidVertexBytes = 2 * sizeof(float) + 4;
 
 inline SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };

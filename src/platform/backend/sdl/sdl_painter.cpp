@@ -16,6 +16,7 @@ using sprite_keys::IsSvg;
 using sprite_keys::SpriteKey;
 
 using sdl_draw::kFeather;
+using sdl_draw::kSolidVertexBytes;
 using sdl_draw::Normalized;
 using sdl_draw::ToSdl;
 using sdl_draw::Vertex;
@@ -51,6 +52,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
   profile_.alpha.reserve(pixel_fills::RoundProfile::kRoomForReach * 8);  // the first glow comes mid-fight
   vertices_.reserve(64);
   indices_.reserve(192);
+  // A GPU draws triangles for next to nothing; a software renderer pays for each one's box.
+  SDL_RendererInfo info{};
+  geometry_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -78,10 +82,15 @@ void SdlPainter::SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport) {
   batch_.Attach(direct_, directPitch_, directSize_);
 }
 
+void SdlPainter::SetShapeGeometry(bool on) {
+  FlushShapes();
+  geometry_ = on;
+}
+
 void SdlPainter::BeginFrame(Vector2 viewportSize) {
   viewport_ = viewportSize;
-  if (direct_) {
-    if (layerTexture_) ReleaseLayer();  // shapes go straight onto the screen
+  if (direct_ || geometry_) {
+    if (layerTexture_) ReleaseLayer();  // shapes go straight onto the screen, or as triangles
   } else {
     EnsureLayer();
   }
@@ -150,7 +159,21 @@ bool SdlPainter::LayerReady() {
   return true;
 }
 
+void SdlPainter::FlushMesh() {
+  if (mesh_.empty()) return;
+  static_assert(sizeof(ShapeMesh::Rgba) == sizeof(SDL_Color));
+  const std::vector<ShapeMesh::Vertex>& v = mesh_.vertices();
+  const std::vector<int>& i = mesh_.indices();
+  constexpr int kStride = sizeof(ShapeMesh::Vertex);
+  SDL_RenderGeometryRaw(renderer_, nullptr, &v.front().x, kStride,
+                        reinterpret_cast<const SDL_Color*>(&v.front().color), kStride, nullptr, 0,
+                        static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), sizeof(int));
+  uploadedVertices_ += i.size() * kSolidVertexBytes;
+  mesh_.Clear();
+}
+
 void SdlPainter::FlushShapes() {
+  FlushMesh();
   if (!batch_.empty()) {
     SDL_RenderFlush(renderer_);  // what the renderer was given before lies below
     batch_.Run();
@@ -164,6 +187,7 @@ void SdlPainter::FlushShapes() {
   }
   const PixelBox box = layer_.Take();
   const SDL_Rect rect{box.x, box.y, box.width, box.height};
+  uploadedPixels_ += static_cast<uint64_t>(box.Area()) * 4;
   if (layerInTexture_) {
     SDL_UnlockTexture(layerTexture_);
     layerLocked_ = false;
@@ -203,7 +227,7 @@ void SdlPainter::Clear(Color color) {
 }
 
 void SdlPainter::SetClip(const PixelRect* rect) {
-  if (!direct_) FlushShapes();  // the batch keeps each draw's clip
+  if (!direct_ || geometry_) FlushShapes();  // the batch keeps each draw's clip
   clipped_ = rect != nullptr;
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -221,6 +245,7 @@ Painter::DrawNotes SdlPainter::TakeDrawNotes() {
 
 void SdlPainter::Flush(SDL_Texture* texture) {
   if (indices_.empty()) return;
+  uploadedVertices_ += indices_.size() * (texture ? sizeof(SDL_Vertex) : kSolidVertexBytes);
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
   vertices_.clear();
@@ -272,6 +297,8 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
   }
   if (Direct())
     batch_.Convex(outline_, color, DirectClip());
+  else if (Meshed())
+    mesh_.Convex(outline_, color);
   else if (LayerReady())
     layer_.FillConvex(outline_, color);
   else
@@ -281,6 +308,10 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
   if (Direct()) {
     batch_.Convex(points, color, DirectClip());
+    return;
+  }
+  if (Meshed()) {
+    mesh_.Convex(points, color);
     return;
   }
   if (LayerReady()) {
@@ -296,6 +327,10 @@ void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidt
   if (points.size() < 2) return;
   if (Direct()) {
     batch_.Stroke(points, startWidth, endWidth, color, DirectClip());
+    return;
+  }
+  if (Meshed()) {
+    mesh_.Stroke(points, startWidth, endWidth, color);
     return;
   }
   if (LayerReady()) {

@@ -16,14 +16,16 @@
 #include "platform/render/pixel_batch.h"
 #include "platform/render/pixel_fills.h"
 #include "platform/render/shape_layer.h"
+#include "platform/render/shape_mesh.h"
 
 namespace engine {
 
-// Draws through SDL_Renderer. Polygons and strokes (a figure's parts, an effect's pieces) are
-// rasterised on the CPU into a layer with a one-pixel soft edge, and a run of them reaches the
-// screen as one blended copy; round shapes and rounded rectangles come from ready-made pictures,
-// tinted and scaled; sprites are SVG or PNG files rasterised at the size they are drawn. Every
-// texture sits in one cache bounded in bytes.
+// Draws through SDL_Renderer. With a GPU, shapes (a figure's parts, an effect's pieces, rounded
+// rectangles, discs) go as triangles with a one-pixel soft edge, a run of them in one call, and
+// glows come from ready-made pictures, tinted and scaled. A software renderer rasterises shapes on
+// the CPU instead: straight into the screen's pixels when it is given them, else into a layer that
+// reaches the screen as one blended copy. Sprites are SVG or PNG files rasterised at the size they
+// are drawn. Every texture sits in one cache bounded in bytes.
 class SdlPainter : public Painter {
  public:
   static constexpr size_t kTextureBudget = 24u << 20;
@@ -38,7 +40,8 @@ class SdlPainter : public Painter {
   SdlPainter& operator=(const SdlPainter&) = delete;
 
   // The surface a software renderer draws into and where the viewport lies on it: shapes and
-  // fills are then drawn straight into its pixels. Null: everything goes through the renderer.
+  // fills are then drawn straight into its pixels (unless shapes go as triangles). Null: everything
+  // goes through the renderer.
   void SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport);
   // The pixel area drawn into this frame.
   void BeginFrame(Vector2 viewportSize);
@@ -57,6 +60,16 @@ class SdlPainter : public Painter {
   DrawNotes TakeDrawNotes() override;
 
   const TextureCache& textures() const { return textures_; }
+  // Shapes as triangles (GPU renderers, where it is the default) or rasterised on the CPU
+  // (software renderers). Tests compare the two on one renderer.
+  void SetShapeGeometry(bool on);
+  bool shapeGeometry() const { return geometry_; }
+  // Bytes handed to the renderer so far for it to upload: pixels (of textures made and of the shape
+  // layer's copies) and vertices (as GPU renderers take them from SDL: three a triangle).
+  struct Uploads {
+    uint64_t pixels = 0, vertices = 0;
+  };
+  Uploads uploads() const { return {uploadedPixels_ + textures_.bytesMade(), uploadedVertices_}; }
   // Rasterise new pictures on worker threads and draw them once ready (windows), or at once
   // (screenshots, which must show everything).
   void SetAsyncLoads(bool on) { async_ = on; }
@@ -128,10 +141,14 @@ class SdlPainter : public Painter {
   void ReleaseLayer();
   // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
   bool LayerReady();
-  // Draws what the layer (or, on the software screen, the batch) holds, below whatever comes next.
+  // Draws what the mesh, the layer or (on the software screen) the batch holds, below whatever comes
+  // next.
   void FlushShapes();
   // Shapes and fills go straight into the software renderer's screen.
-  bool Direct() const { return direct_ && !picture_; }
+  bool Direct() const { return direct_ && !picture_ && !geometry_; }
+  // Shapes into the mesh, drawn at the next flush.
+  bool Meshed() const { return geometry_ && !picture_; }
+  void FlushMesh();
   PixelBox DirectClip() const { return clipped_ ? Intersection(directSize_, clip_) : directSize_; }
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
   void RoundedRectDirect(PixelRect rect, float radius, Color color);
@@ -187,6 +204,9 @@ class SdlPainter : public Painter {
   PixelBox directSize_;
   PixelBatch batch_{PixelBatch::ThreadsForThisMachine()};  // shapes and fills for the screen, drawn together
   DrawNotes notes_;
+  bool geometry_ = false;
+  ShapeMesh mesh_;
+  uint64_t uploadedPixels_ = 0, uploadedVertices_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<Vector2> outline_;

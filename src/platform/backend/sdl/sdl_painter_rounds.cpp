@@ -125,6 +125,10 @@ const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int le
 void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) {
   const float rx = axisX.Length(), ry = axisY.Length();
   if (rx <= 0 || ry <= 0 || color.a <= 0) return;
+  if (Meshed() && fill == RoundFill::Solid) {
+    mesh_.Ellipse(centre, axisX, axisY, color);
+    return;
+  }
   // Only ellipses whose axes are square to each other fit a scaled, turned picture.
   if (std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) > kMaxSkew * rx * ry) {
     Painter::FillRound(centre, axisX, axisY, fill, color);
@@ -176,6 +180,16 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   if (rect.width < 1 || rect.height < 1) return;
   if (Direct()) {
     RoundedRectDirect(rect, radius, color);
+    return;
+  }
+  if (Meshed()) {
+    // The same outline and soft edge as straight into the screen.
+    if (radius < 0.5f) {
+      mesh_.Box(rect.x, rect.y, rect.width, rect.height, color);
+      return;
+    }
+    RoundedOutline(rect, radius, CornerSteps(radius), outline_, nullptr);
+    mesh_.Convex(outline_, color, kFeather / 2);
     return;
   }
   FlushShapes();

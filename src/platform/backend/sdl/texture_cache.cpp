@@ -68,6 +68,7 @@ TextureCache::TextureCache(size_t budgetBytes, Release onRelease)
 CachedTexture& TextureCache::Insert(std::string_view key, CachedTexture texture) {
   ++made_;
   const size_t bytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+  bytesMade_ += bytes;
   return cache_.Insert(key, std::move(texture), bytes);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,10 +83,13 @@ class TextureCache {
   size_t bytes() const { return cache_.bytes(); }
   size_t count() const { return cache_.count(); }
   size_t texturesMade() const { return made_; }
+  // Bytes of pixels of every texture made so far.
+  uint64_t bytesMade() const { return bytesMade_; }
 
  private:
   LruCache<CachedTexture> cache_;
   size_t made_ = 0;
+  uint64_t bytesMade_ = 0;
 };
 
 }  // namespace engine
