@@ -6,6 +6,7 @@
 #include "audio/sound_index.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "scenes/scene_index.h"
 #include "text/game_texts.h"
 #include "text/localized_text.h"
 
@@ -51,7 +52,7 @@ void PlayGameButton::Awake() {
 void PlayGameButton::OnHit() {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->audioManager)
     hub->audioManager->PlaySFX(sound::kReward, 1);
-  engine().scenes.LoadScene(1);
+  engine().scenes.LoadScene(scenes::kBattleScene);
 }
 
 }  // namespace md

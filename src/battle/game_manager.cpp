@@ -13,6 +13,7 @@
 #include "data/saturating.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "scenes/scene_index.h"
 #include "skins/skin_manager.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -117,7 +118,7 @@ engine::Routine GameManager::EndGameScorotine(bool isVictory) {
     db.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
     Top().coinStats->SetCoinNumber(old, SaturatingAdd(old, coin));
     db.TutorialData.OverrideValue_Step(tutorial_step::kBuySecondMelee);
-    LoadScene(1);
+    LoadScene(scenes::kBattleScene);
     co_return;
   }
   Panels().resultPanel->Init(coin, isVictory);

@@ -10,6 +10,7 @@
 #include "data/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "scenes/scene_index.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"
 #include "text/localized_text.h"
@@ -122,7 +123,7 @@ void ResultPanel::OnShowUnlock() {
     panels->unlockSkinPanel->Init(panels->skinManager->GetSkinInfo(level - 1));
     return;
   }
-  GameManager::instance->LoadScene(1);
+  GameManager::instance->LoadScene(scenes::kBattleScene);
 }
 
 void ResultPanel::AddCoin(int value) {

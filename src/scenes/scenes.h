@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/scene_index.h"
 #include "text/language.h"
 
 namespace engine {
@@ -8,10 +9,7 @@ class Engine;
 
 namespace md::scenes {
 
-constexpr int kLobbyScene = 0;
-constexpr int kBattleScene = 1;
-
-// Registers the builders of the lobby (0) and the battle (1); the run speaks `language`'s choice.
+// Registers the builders of the lobby and the battle under their indexes; the run speaks `language`'s choice.
 void RegisterScenes(engine::Engine& engine, const LanguageLaunch& language = {});
 
 void BuildLobbyScene(engine::Engine& engine, const LanguageLaunch& language);

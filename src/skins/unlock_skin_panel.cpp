@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
+#include "scenes/scene_index.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
 #include "tutorial/tutorial_manager.h"
@@ -33,7 +34,7 @@ SkinManager* Collection() {
 }
 
 void LeaveBattle() {
-  if (GameManager* game = GameManager::instance) game->LoadScene(1);
+  if (GameManager* game = GameManager::instance) game->LoadScene(scenes::kBattleScene);
 }
 
 }  // namespace
