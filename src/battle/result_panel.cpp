@@ -18,10 +18,20 @@
 namespace md {
 namespace {
 
+// The screen's reveals, one after another: the banner at once, then what the fight earned, the
+// multiplier offer and last the skip, each with a short overshooting grow from its own size.
+constexpr float kPopSeconds = 0.3f;
+constexpr float kBannerFrom = 1.6f;
+constexpr float kEarnedAfter = 0.5f;
+constexpr float kOfferAfter = 0.5f;
+constexpr float kOfferFrom = 0.8f;
+constexpr float kSkipAfter = 1;
+constexpr float kPaidFrom = 0.7f;  // the payout's dialog
+
 // A short overshooting grow, so each reveal catches the eye.
 void Pop(engine::GameObject& object, float from) {
   object.transform.localScale = {from, from, 1};
-  object.engine().tweens.Scale(object.transform, {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
+  object.engine().tweens.Scale(object.transform, {1, 1, 1}, kPopSeconds).SetEase(engine::Ease::OutBack);
 }
 
 // A label never shows before the picture it sits on or beside: a window makes new pictures in the
@@ -77,16 +87,16 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
     game->Middle().youWinFx->SetActive(false);
     game->Middle().youLoseFx->SetActive(false);
   }
-  PopIn(isVictory ? victoryBanner : defeatBanner, 1.6f);
+  PopIn(isVictory ? victoryBanner : defeatBanner, kBannerFrom);
   StartRoutine(ResuftSequential());
 }
 
 engine::Routine ResultPanel::ResuftSequential() {
-  co_await engine::WaitForSeconds{0.5f};
+  co_await engine::WaitForSeconds{kEarnedAfter};
   PopIn(youearnObject);
-  co_await engine::WaitForSeconds{0.5f};
-  PopIn(rewardPanel, 0.8f);
-  co_await engine::WaitForSeconds{1};
+  co_await engine::WaitForSeconds{kOfferAfter};
+  PopIn(rewardPanel, kOfferFrom);
+  co_await engine::WaitForSeconds{kSkipAfter};
   if (skipBtn) PopIn(&skipBtn->gameObject());
 }
 
@@ -142,7 +152,7 @@ void ResuftRewardPanel::Awake() {
 void ResuftRewardPanel::OnInit(int coin) {
   gameObject().SetActive(true);
   if (!dialog) return;
-  if (engine::Transform* box = dialog->transform().parent()) Pop(box->gameObject(), 0.7f);
+  if (engine::Transform* box = dialog->transform().parent()) Pop(box->gameObject(), kPaidFrom);
   SetText(*dialog, TextId::RewardCoins, {TextArg::Number("coins", coin)});
 }
 

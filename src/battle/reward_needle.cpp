@@ -11,6 +11,16 @@ namespace {
 
 // A moment to see where the needle stopped once the advertisement has gone.
 constexpr float kResumeDelay = 0.4f;
+// The segment under the needle jumps up and settles a little larger; the one it leaves shrinks back.
+constexpr float kSegmentJump = 1.3f;
+constexpr float kSegmentHeld = 1.12f;
+constexpr float kSegmentSettleSeconds = 0.25f;
+constexpr float kSegmentLeaveSeconds = 0.15f;
+// The needle's squash at each end of the bar, and its recoil.
+constexpr float kSquashWide = 1.35f;
+constexpr float kSquashLow = 0.8f;
+constexpr float kRecoilSeconds = 0.35f;
+constexpr float kGlowPulseRate = 14;  // radians a second of the glow's pulse
 
 }  // namespace
 
@@ -71,7 +81,7 @@ void RewardNeedle::Place() {
   if (current >= 0)
     if (engine::GameObject* left = segments[static_cast<size_t>(current)].object) {
       tweens.Kill(&left->transform);
-      tweens.Scale(left->transform, {1, 1, 1}, 0.15f);
+      tweens.Scale(left->transform, {1, 1, 1}, kSegmentLeaveSeconds);
     }
   current = index;
   const Segment& segment = segments[static_cast<size_t>(index)];
@@ -79,8 +89,9 @@ void RewardNeedle::Place() {
   if (segment.object) {
     engine::Transform& shape = segment.object->transform;
     tweens.Kill(&shape);
-    shape.localScale = {1.3f, 1.3f, 1};
-    tweens.Scale(shape, {1.12f, 1.12f, 1}, 0.25f).SetEase(engine::Ease::OutBack);
+    shape.localScale = {kSegmentJump, kSegmentJump, 1};
+    tweens.Scale(shape, {kSegmentHeld, kSegmentHeld, 1}, kSegmentSettleSeconds)
+        .SetEase(engine::Ease::OutBack);
   }
 }
 
@@ -89,12 +100,12 @@ void RewardNeedle::Bounce() {
   if (!needle) return;
   engine::Transform& shape = needle->transform;
   engine().tweens.Kill(&shape);
-  shape.localScale = {1.35f, 0.8f, 1};
-  engine().tweens.Scale(shape, {1, 1, 1}, 0.35f).SetEase(engine::Ease::OutElastic);
+  shape.localScale = {kSquashWide, kSquashLow, 1};
+  engine().tweens.Scale(shape, {1, 1, 1}, kRecoilSeconds).SetEase(engine::Ease::OutElastic);
 }
 
 void RewardNeedle::Glow() {
-  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine().clock.time) * 14);
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine().clock.time) * kGlowPulseRate);
   for (size_t i = 0; i < segments.size(); ++i)
     if (segments[i].glow)
       segments[i].glow->color.a = static_cast<int>(i) == current ? 0.5f + 0.5f * pulse : 0;

@@ -24,6 +24,39 @@ constexpr int kTutorialOffer = tutorial_step::kImmune;
 constexpr int kTutorialFreeUnlock = tutorial_step::kFreeSkin;
 constexpr int kTutorialAfterUnlock = tutorial_step::kSkinButton;
 
+// The unlock's show before the panel leads on.
+constexpr float kUnlockShowSeconds = 1;
+// Before the unlock: the rays glow softly and turn slowly behind the card.
+constexpr float kRestingRaysAlpha = 0.35f;
+constexpr float kRestingRaysScale = 0.85f;
+constexpr float kRestingTurnSeconds = 3.2f;
+// The punch: the card springs back from larger as a white flash fades.
+constexpr float kPunchScale = 1.3f;
+constexpr float kPunchSeconds = 0.6f;
+constexpr float kFlashSeconds = 0.45f;
+// The lock flies off the card, up and away, tumbling smaller as it fades.
+constexpr float kLockStartScale = 1.2f;
+constexpr float kLockEndScale = 0.5f;
+constexpr engine::Vector3 kLockFlight{260, 300, 0};
+constexpr float kLockSeconds = 0.55f;
+// The rays flare up from half size and turn faster.
+constexpr float kFlareFrom = 0.5f;
+constexpr float kFlareTo = 1.25f;
+constexpr float kFlareSeconds = 0.5f;
+constexpr float kFlareBrightenSeconds = 0.25f;
+constexpr float kFlaredTurnSeconds = 1.6f;
+// The sparkles burst out around the card: a spread of the angle, how far and how big, drawn each.
+constexpr float kSparkleAngleSpread = 0.2f;
+constexpr float kSparkleNearest = 230;
+constexpr float kSparkleFarthest = 380;
+constexpr float kSparkleSmallest = 0.7f;
+constexpr float kSparkleLargest = 1.3f;
+constexpr float kSparkleStartScale = 0.2f;
+constexpr float kSparkleSeconds = 0.7f;
+// The stamp lands from large.
+constexpr float kStampFrom = 2.4f;
+constexpr float kStampSeconds = 0.3f;
+
 TutorialData& Tutorial() {
   return DatabaseControler::instance->Database.TutorialData;
 }
@@ -121,7 +154,7 @@ void UnlockSkinPanel::OnReward() {
 }
 
 engine::Routine UnlockSkinPanel::DelayUnlock() {
-  co_await engine::WaitForSeconds{1};
+  co_await engine::WaitForSeconds{kUnlockShowSeconds};
   if (Tutorial().GetStep() == kTutorialAfterUnlock) {
     LeaveBattle();
     co_return;
@@ -151,9 +184,9 @@ void UnlockSkinFx::OnEnable() {
   for (engine::Image* sparkle : sparkles) sparkle->gameObject().SetActive(false);
   if (unlockedStamp) unlockedStamp->SetActive(false);
   if (!rays) return;
-  rays->color.a = 0.35f;
-  rays->transform().localScale = {0.85f, 0.85f, 1};
-  Spin(3.2f);
+  rays->color.a = kRestingRaysAlpha;
+  rays->transform().localScale = {kRestingRaysScale, kRestingRaysScale, 1};
+  Spin(kRestingTurnSeconds);
 }
 
 void UnlockSkinFx::Spin(float seconds) {
@@ -177,27 +210,26 @@ void UnlockSkinFx::Punch() {
   auto& tweens = engine().tweens;
   if (card) {
     tweens.Kill(&card->transform);
-    card->transform.localScale = {1.3f, 1.3f, 1};
-    tweens.Scale(card->transform, {1, 1, 1}, 0.6f).SetEase(engine::Ease::OutElastic);
+    card->transform.localScale = {kPunchScale, kPunchScale, 1};
+    tweens.Scale(card->transform, {1, 1, 1}, kPunchSeconds).SetEase(engine::Ease::OutElastic);
   }
   if (flash) {
     flash->gameObject().SetActive(true);
     engine::Image* white = flash;
-    tweens.Value(&flash->gameObject(), 1, 0, 0.45f, [white](float a) { white->color.a = a; })
+    tweens.Value(&flash->gameObject(), 1, 0, kFlashSeconds, [white](float a) { white->color.a = a; })
         .SetEase(engine::Ease::OutQuad)
         .OnComplete([white] { white->gameObject().SetActive(false); });
   }
   if (flyingLock) {
-    // From the card's lock, up and away, tumbling smaller as it fades.
     engine::GameObject& lock = flyingLock->gameObject();
     lock.SetActive(true);
     const engine::Vector3 start = lock.transform.localPosition;
-    lock.transform.localScale = {1.2f, 1.2f, 1};
+    lock.transform.localScale = {kLockStartScale, kLockStartScale, 1};
     engine::Image* image = flyingLock;
-    tweens.MoveLocal(lock.transform, start + engine::Vector3{260, 300, 0}, 0.55f)
-        .SetEase(engine::Ease::OutCubic);
-    tweens.Scale(lock.transform, {0.5f, 0.5f, 1}, 0.55f).SetEase(engine::Ease::InQuad);
-    tweens.Value(&lock, 1, 0, 0.55f, [image](float a) { image->color.a = a; })
+    tweens.MoveLocal(lock.transform, start + kLockFlight, kLockSeconds).SetEase(engine::Ease::OutCubic);
+    tweens.Scale(lock.transform, {kLockEndScale, kLockEndScale, 1}, kLockSeconds)
+        .SetEase(engine::Ease::InQuad);
+    tweens.Value(&lock, 1, 0, kLockSeconds, [image](float a) { image->color.a = a; })
         .SetEase(engine::Ease::InQuad)
         .OnComplete([image, start] {
           image->gameObject().SetActive(false);
@@ -210,10 +242,11 @@ void UnlockSkinFx::FlareRays() {
   if (!rays) return;
   auto& tweens = engine().tweens;
   engine::Image* image = rays;
-  rays->transform().localScale = {0.5f, 0.5f, 1};
-  tweens.Scale(rays->transform(), {1.25f, 1.25f, 1}, 0.5f).SetEase(engine::Ease::OutBack);
-  tweens.Value(&rays->gameObject(), image->color.a, 1, 0.25f, [image](float a) { image->color.a = a; });
-  Spin(1.6f);
+  rays->transform().localScale = {kFlareFrom, kFlareFrom, 1};
+  tweens.Scale(rays->transform(), {kFlareTo, kFlareTo, 1}, kFlareSeconds).SetEase(engine::Ease::OutBack);
+  tweens.Value(&rays->gameObject(), image->color.a, 1, kFlareBrightenSeconds,
+               [image](float a) { image->color.a = a; });
+  Spin(kFlaredTurnSeconds);
 }
 
 void UnlockSkinFx::BurstSparkles() {
@@ -223,14 +256,14 @@ void UnlockSkinFx::BurstSparkles() {
     engine::Image* sparkle = sparkles[i];
     engine::GameObject& object = sparkle->gameObject();
     const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / count +
-                        engine().random.Range(-0.2f, 0.2f);
-    const float distance = engine().random.Range(230.0f, 380.0f);
-    const float size = engine().random.Range(0.7f, 1.3f);
+                        engine().random.Range(-kSparkleAngleSpread, kSparkleAngleSpread);
+    const float distance = engine().random.Range(kSparkleNearest, kSparkleFarthest);
+    const float size = engine().random.Range(kSparkleSmallest, kSparkleLargest);
     object.SetActive(true);
     object.transform.localPosition = {0, 0, 0};
-    object.transform.localScale = {0.2f, 0.2f, 1};
+    object.transform.localScale = {kSparkleStartScale, kSparkleStartScale, 1};
     sparkle->color.a = 1;
-    const float seconds = 0.7f;
+    const float seconds = kSparkleSeconds;
     tweens.MoveLocal(object.transform, {std::cos(angle) * distance, std::sin(angle) * distance, 0}, seconds)
         .SetEase(engine::Ease::OutCubic);
     tweens.Scale(object.transform, {size, size, 1}, seconds * 0.4f).SetEase(engine::Ease::OutBack);
@@ -243,8 +276,8 @@ void UnlockSkinFx::BurstSparkles() {
 void UnlockSkinFx::Stamp() {
   if (!unlockedStamp) return;
   unlockedStamp->SetActive(true);
-  unlockedStamp->transform.localScale = {2.4f, 2.4f, 1};
-  engine().tweens.Scale(unlockedStamp->transform, {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
+  unlockedStamp->transform.localScale = {kStampFrom, kStampFrom, 1};
+  engine().tweens.Scale(unlockedStamp->transform, {1, 1, 1}, kStampSeconds).SetEase(engine::Ease::OutBack);
 }
 
 }  // namespace md
