@@ -32,6 +32,10 @@ constexpr float kSlowMotion = 0.01f;   // the opponent's attack held mid-swing
 // How far into its first melee swing the opponent is held: that swing lands its hit at 0.35 s
 // (content/anim/fighter.json), and the lesson asks for an answer before it does.
 constexpr float kSwingHeldAt = 0.25f;
+constexpr float kBeforeTheSwing = 2;   // the fight runs a moment before the opponent swings
+constexpr float kBeforeFinishing = 1;  // the answer lands before the lesson asks for more
+constexpr float kLastMessageSeconds = 3;
+constexpr int kNoStep = -1;
 
 TutorialData& Tutorial() {
   return DatabaseControler::instance->Database.TutorialData;
@@ -160,6 +164,89 @@ void TutorialManager::Awake() {
   slots.clear();
 }
 
+// Where the hand goes: `at` (null leaves it where it is), and whether the step's own control is
+// there; when it is not, `at` shows the way on and the row is shown again next frame.
+struct TutorialManager::Aim {
+  engine::GameObject* at = nullptr;
+  bool there = true;
+};
+
+enum class TutorialManager::Look {
+  kDimAndHand,  // the dim, and the hand on the step's control
+  kDimOnly,     // the dim without the hand
+  kClear,       // neither: the game plays on
+  kWithTarget,  // dim and hand once the step's control is there, clear until then
+  kKept,        // as the last step left them
+};
+
+// One step as the player sees it: what it shows, where the hand points, what leads on. A step
+// with a hand leads on when the player uses its control; a timed one by itself after `wait`.
+struct TutorialManager::StepRow {
+  int step;
+  Look look;
+  engine::GameObject* (*hand)() = nullptr;    // the control the hand goes on
+  Finder find = nullptr;                      // or the search for it, when it may be missing
+  engine::GameObject* (*behind)() = nullptr;  // the last step's control, put back behind the dim
+  Effect effect = nullptr;                    // what the step does besides
+  int saved = kNoStep;                        // the step saved as this one shows
+  float wait = 0;
+  Effect then = nullptr;  // what follows `wait` seconds later
+};
+
+const TutorialManager::StepRow& TutorialManager::RowOf(int current) {
+  using enum Look;
+  using T = TutorialManager;
+  static constexpr StepRow kRows[] = {
+      {.step = step::kBuyMelee, .look = kDimAndHand, .hand = MeleeButton, .effect = &T::MarkFirstSession},
+      {.step = step::kBuyRanged, .look = kDimAndHand, .hand = RangedButton, .behind = MeleeButton},
+      {.step = step::kFirstFight, .look = kDimAndHand, .hand = FightButton, .behind = RangedButton},
+      {.step = step::kFirstMelee, .look = kDimAndHand, .find = &T::MeleeItem, .effect = &T::HoldOpponent},
+      {.step = step::kWaitAttack,
+       .look = kClear,
+       .saved = step::kOpponentAttacks,
+       .wait = kBeforeTheSwing,
+       .then = &T::Active},
+      {.step = step::kOpponentAttacks,
+       .look = kClear,
+       .effect = &T::OpponentSwings,
+       .wait = kSwingHeldAt,
+       .then = &T::HoldSwing},
+      {.step = step::kAnswerRanged, .look = kDimAndHand, .find = &T::RangedItem},
+      {.step = step::kResume,
+       .look = kClear,
+       .effect = &T::ResumeOpponent,
+       .saved = step::kFinishFight,
+       .wait = kBeforeFinishing,
+       .then = &T::Active},
+      {.step = step::kFinishFight, .look = kDimAndHand, .find = &T::MeleeItem},
+      {.step = step::kBuySecondMelee, .look = kDimAndHand, .hand = MeleeButton},
+      {.step = step::kMerge, .look = kDimOnly, .find = &T::MergeDrag, .behind = MeleeButton},
+      {.step = step::kSecondFight, .look = kDimAndHand, .hand = FightButton, .effect = &T::PutSlotsBack},
+      {.step = step::kImmune, .look = kClear, .effect = &T::MakePlayerImmune},
+      {.step = step::kFreeSkin, .look = kWithTarget, .find = &T::UnlockButton, .behind = FightButton},
+      {.step = step::kSkinButton, .look = kDimAndHand, .hand = SkinButtonObject},
+      {.step = step::kSkinCard, .look = kDimAndHand, .find = &T::SkinCard},
+      {.step = step::kEquip, .look = kDimAndHand, .find = &T::EquipButton},
+      {.step = step::kCloseCollection, .look = kDimAndHand, .find = &T::CloseButton},
+      {.step = step::kHealthBar,
+       .look = kDimOnly,
+       .effect = &T::ShowHealthBar,
+       .wait = kLastMessageSeconds,
+       .then = &T::EndLesson},
+      {.step = step::kDone, .look = kKept, .effect = &T::Hide},
+  };
+  // One row a step, in step order, and a timed step leads on to a step of the table.
+  static_assert(std::size(kRows) == step::kDone + 1);
+  static_assert([] {
+    for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
+      const StepRow& r = kRows[i];
+      if (r.step != i || (r.saved != kNoStep && (r.saved <= i || r.saved > step::kDone))) return false;
+    }
+    return true;
+  }());
+  return kRows[current];
+}
+
 void TutorialManager::SetActiveAll(bool state) {
   if (handObject) handObject->SetActive(state);
   ShowDim(state);
@@ -169,6 +256,24 @@ void TutorialManager::SetActiveAll(bool state) {
 void TutorialManager::ShowDim(bool state) {
   if (bg) bg->SetActive(state);
   if (skipTutorial) skipTutorial->gameObject().SetActive(Tutorial().GetStep() < step::kHealthBar);
+}
+
+void TutorialManager::ShowLook(Look look) {
+  switch (look) {
+    case Look::kDimAndHand:
+      SetActiveAll(true);
+      break;
+    case Look::kDimOnly:
+      if (handObject) handObject->SetActive(false);
+      ShowDim(true);
+      break;
+    case Look::kClear:
+      SetActiveAll(false);
+      break;
+    case Look::kWithTarget:
+    case Look::kKept:
+      break;
+  }
 }
 
 void TutorialManager::PutHandOn(engine::GameObject& target) {
@@ -198,154 +303,113 @@ void TutorialManager::Active() {
       analytics->SendEventStep(current + 1, "TT");
 }
 
-bool TutorialManager::Show(int row) {
-  GameManager* game = GameManager::instance;
-  Character* opponent = game ? game->mainOpponent : nullptr;
-  switch (row) {
-    case step::kBuyMelee:
-      if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
-        analytics->fristSession = true;
-      SetActiveAll(true);
-      if (engine::GameObject* button = MeleeButton()) PutHandOn(*button);
-      return true;
-    case step::kBuyRanged:
-      SetActiveAll(true);
-      Front(MeleeButton(), false);
-      if (engine::GameObject* button = RangedButton()) PutHandOn(*button);
-      return true;
-    case step::kFirstFight:
-      SetActiveAll(true);
-      Front(RangedButton(), false);
-      if (engine::GameObject* button = FightButton()) PutHandOn(*button);
-      return true;
-    case step::kFirstMelee:
-    case step::kAnswerRanged:
-    case step::kFinishFight: {
-      SetActiveAll(true);
-      if (row == step::kFirstMelee)
-        if (auto* bot = opponent ? opponent->gameObject().GetComponent<BotControler>() : nullptr)
-          bot->isActive = false;
-      if (!game || !game->IsFighting()) {
-        // Resumed before the fight: items wake only in a fight, so the way on is to start it.
-        if (engine::GameObject* button = FightButton()) PutHandOn(*button);
-        return false;
-      }
-      Front(FightButton(), false);
-      const SkillType kind = row == step::kAnswerRanged ? SkillType::Ranged : SkillType::Melee;
-      if (Slot* slot = FirstSlot(kind)) {
-        Front(kind == SkillType::Melee ? MeleeButton() : RangedButton(), false);
-        PutHandOn(slot->gameObject());
-        return true;
-      }
-      // Nothing to tap: the way on is to buy one.
-      if (engine::GameObject* button = kind == SkillType::Melee ? MeleeButton() : RangedButton())
-        PutHandOn(*button);
-      return false;
-    }
-    case step::kWaitAttack:
-      SetActiveAll(false);
-      SetStep(step::kOpponentAttacks);
-      ActiveDelay(2);
-      return true;
-    case step::kOpponentAttacks:
-      SetActiveAll(false);
-      if (opponent && game->skillManager && !game->skillManager->skillMeleeLists.empty())
-        opponent->MeleeAttack(game->skillManager->skillMeleeLists.front().get());
-      DelayStep_5();
-      return true;
-    case step::kResume:
-      SetActiveAll(false);
-      if (opponent) opponent->AnimatorSpeed(1);
-      SetStep(step::kFinishFight);
-      ActiveDelay(1);
-      return true;
-    case step::kBuySecondMelee:
-      SetActiveAll(true);
-      if (engine::GameObject* button = MeleeButton()) PutHandOn(*button);
-      return true;
-    case step::kMerge:
-      ShowMerge();
-      return dragFrom_ && dragTo_;
-    case step::kSecondFight:
-      if (handObject_2) handObject_2->SetActive(false);
-      for (Slot* slot : slots)
-        if (slot) Front(&slot->gameObject(), false);
-      slots.clear();
-      SetActiveAll(true);
-      if (engine::GameObject* button = FightButton()) PutHandOn(*button);
-      return true;
-    case step::kImmune:
-      SetActiveAll(false);
-      if (game && game->mainPlayer) game->mainPlayer->IsNotReciveDame(true);
-      return true;
-    case step::kFreeSkin: {
-      GamePlay_PanelContainer* panels = BattlePanels();
-      UnlockSkinPanel* panel = panels ? panels->unlockSkinPanel : nullptr;
-      Front(FightButton(), false);
-      if (!panel || !panel->unlockBtn || !Shown(&panel->gameObject())) {
-        // Resumed before the reward panel: let the player win it first.
-        SetActiveAll(false);
-        return false;
-      }
-      SetActiveAll(true);
-      PutHandOn(panel->unlockBtn->gameObject());
-      return true;
-    }
-    case step::kSkinButton:
-      SetActiveAll(true);
-      if (engine::GameObject* button = SkinButtonObject()) PutHandOn(*button);
-      return true;
-    case step::kSkinCard:
-    case step::kEquip: {
-      SetActiveAll(true);
-      SkinManager* collection = Collection();
-      if (!collection) return false;
-      collection->gameObject().SetActive(true);
-      Front(SkinButtonObject(), false);
-      engine::GameObject* popup = ObjectOf(collection->equipSkinPopup);
-      if (row == step::kEquip && Shown(popup) && collection->equipSkinPopup->equipButton) {
-        PutHandOn(collection->equipSkinPopup->equipButton->gameObject());
-        return true;
-      }
-      SkinItem* card = FirstOwnedUnworn(*collection);
-      if (!card) {
-        // No owned skin left to wear: the way on is to close the collection.
-        SetStep(step::kCloseCollection);
-        return Show(step::kCloseCollection);
-      }
-      PutHandOn(card->gameObject());
-      // At the equip step without its popup (a restart), the card leads to it again.
-      return row == step::kSkinCard;
-    }
-    case step::kCloseCollection: {
-      SetActiveAll(true);
-      SkinManager* collection = Collection();
-      if (!collection) return false;
-      collection->gameObject().SetActive(true);
-      if (collection->closeButton) PutHandOn(collection->closeButton->gameObject());
-      return true;
-    }
-    case step::kHealthBar: {
-      if (handObject) handObject->SetActive(false);
-      ShowDim(true);
-      GamePlay_MiddleUI* middle = Middle();
-      Front(middle ? ObjectOf(middle->PlayerHeathBar) : nullptr, true);
-      if (bubble) bubble->SetActive(true);
-      CompleteTutorial();
-      return true;
-    }
-    case step::kDone:
-      gameObject().SetActive(false);
-      return true;
-    default:
-      return true;
-  }
+bool TutorialManager::Show(int current) {
+  if (current < step::kBuyMelee || current > step::kDone) return true;
+  const StepRow& row = RowOf(current);
+  ShowLook(row.look);
+  if (row.effect) (this->*row.effect)();
+  if (row.behind) Front(row.behind(), false);
+  const Aim aim = row.find ? (this->*row.find)() : Aim{row.hand ? row.hand() : nullptr};
+  if (row.look == Look::kWithTarget) SetActiveAll(aim.there);
+  if (aim.at) PutHandOn(*aim.at);
+  if (row.saved != kNoStep) SetStep(row.saved);
+  if (row.then) StartRoutine(Later(row.wait, row.then));
+  return aim.there;
 }
 
-void TutorialManager::ShowMerge() {
-  Front(MeleeButton(), false);
-  ShowDim(true);
-  if (handObject) handObject->SetActive(false);
+engine::Routine TutorialManager::Later(float seconds, Effect then) {
+  co_await engine::WaitForSeconds{seconds};
+  (this->*then)();
+}
+
+// ---- what the rows do ----
+
+void TutorialManager::MarkFirstSession() {
+  if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+    analytics->fristSession = true;
+}
+
+// The first fight waits for the lesson: the opponent attacks only when the tutorial makes it.
+void TutorialManager::HoldOpponent() {
+  GameManager* game = GameManager::instance;
+  Character* opponent = game ? game->mainOpponent : nullptr;
+  if (auto* bot = opponent ? opponent->gameObject().GetComponent<BotControler>() : nullptr)
+    bot->isActive = false;
+}
+
+void TutorialManager::OpponentSwings() {
+  GameManager* game = GameManager::instance;
+  Character* opponent = game ? game->mainOpponent : nullptr;
+  if (opponent && game->skillManager && !game->skillManager->skillMeleeLists.empty())
+    opponent->MeleeAttack(game->skillManager->skillMeleeLists.front().get());
+}
+
+void TutorialManager::HoldSwing() {
+  SetStep(step::kAnswerRanged);
+  if (GameManager* game = GameManager::instance; game && game->mainOpponent)
+    game->mainOpponent->AnimatorSpeed(kSlowMotion);
+  Active();
+}
+
+void TutorialManager::ResumeOpponent() {
+  GameManager* game = GameManager::instance;
+  if (Character* opponent = game ? game->mainOpponent : nullptr) opponent->AnimatorSpeed(1);
+}
+
+// The merge's two slots go back behind the dim, and the drag's hand goes.
+void TutorialManager::PutSlotsBack() {
+  if (handObject_2) handObject_2->SetActive(false);
+  for (Slot* slot : slots)
+    if (slot) Front(&slot->gameObject(), false);
+  slots.clear();
+}
+
+void TutorialManager::MakePlayerImmune() {
+  if (GameManager* game = GameManager::instance; game && game->mainPlayer)
+    game->mainPlayer->IsNotReciveDame(true);
+}
+
+void TutorialManager::ShowHealthBar() {
+  GamePlay_MiddleUI* middle = Middle();
+  Front(middle ? ObjectOf(middle->PlayerHeathBar) : nullptr, true);
+  if (bubble) bubble->SetActive(true);
+}
+
+void TutorialManager::EndLesson() {
+  GamePlay_MiddleUI* middle = Middle();
+  Front(middle ? ObjectOf(middle->PlayerHeathBar) : nullptr, false);
+  OnEnd();
+}
+
+void TutorialManager::Hide() {
+  gameObject().SetActive(false);
+}
+
+// ---- where the hand goes ----
+
+TutorialManager::Aim TutorialManager::MeleeItem() {
+  return ItemToTap(SkillType::Melee);
+}
+
+TutorialManager::Aim TutorialManager::RangedItem() {
+  return ItemToTap(SkillType::Ranged);
+}
+
+// An item of `kind` to tap in the fight.
+TutorialManager::Aim TutorialManager::ItemToTap(SkillType kind) {
+  GameManager* game = GameManager::instance;
+  // Resumed before the fight: items wake only in a fight, so the way on is to start it.
+  if (!game || !game->IsFighting()) return {FightButton(), false};
+  Front(FightButton(), false);
+  if (Slot* slot = FirstSlot(kind)) {
+    Front(kind == SkillType::Melee ? MeleeButton() : RangedButton(), false);
+    return {&slot->gameObject(), true};
+  }
+  // Nothing to tap: the way on is to buy one.
+  return {kind == SkillType::Melee ? MeleeButton() : RangedButton(), false};
+}
+
+TutorialManager::Aim TutorialManager::MergeDrag() {
   for (Slot* slot : slots)
     if (slot) Front(&slot->gameObject(), false);
   slots.clear();
@@ -361,11 +425,9 @@ void TutorialManager::ShowMerge() {
     // Nothing to merge yet: buy another item first.
     if (handObject_2) handObject_2->SetActive(false);
     dragFrom_ = dragTo_ = {};
-    if (engine::GameObject* button = MeleeButton()) {
-      if (handObject) handObject->SetActive(true);
-      PutHandOn(*button);
-    }
-    return;
+    engine::GameObject* button = MeleeButton();
+    if (button && handObject) handObject->SetActive(true);
+    return {button, false};
   }
   slots = {first, second};
   for (Slot* slot : slots) Front(&slot->gameObject(), true);
@@ -376,6 +438,49 @@ void TutorialManager::ShowMerge() {
     handObject_2->SetActive(true);
     handObject_2->transform.SetPosition(first->transform().Position());
   }
+  return {nullptr, true};
+}
+
+// The reward panel comes with the second win; resumed before it, the player wins it first.
+TutorialManager::Aim TutorialManager::UnlockButton() {
+  GamePlay_PanelContainer* panels = BattlePanels();
+  UnlockSkinPanel* panel = panels ? panels->unlockSkinPanel : nullptr;
+  if (!panel || !panel->unlockBtn || !Shown(&panel->gameObject())) return {nullptr, false};
+  return {&panel->unlockBtn->gameObject(), true};
+}
+
+TutorialManager::Aim TutorialManager::SkinCard() {
+  return OwnedCard(false);
+}
+
+TutorialManager::Aim TutorialManager::EquipButton() {
+  return OwnedCard(true);
+}
+
+// The collection open on a skin the player owns and does not wear, or on its equip popup.
+TutorialManager::Aim TutorialManager::OwnedCard(bool equipping) {
+  SkinManager* collection = Collection();
+  if (!collection) return {nullptr, false};
+  collection->gameObject().SetActive(true);
+  Front(SkinButtonObject(), false);
+  engine::GameObject* popup = ObjectOf(collection->equipSkinPopup);
+  if (equipping && Shown(popup) && collection->equipSkinPopup->equipButton)
+    return {&collection->equipSkinPopup->equipButton->gameObject(), true};
+  SkinItem* card = FirstOwnedUnworn(*collection);
+  if (!card) {
+    // No owned skin left to wear: the way on is to close the collection.
+    SetStep(step::kCloseCollection);
+    return {nullptr, Show(step::kCloseCollection)};
+  }
+  // At the equip step without its popup (a restart), the card leads to it again.
+  return {&card->gameObject(), !equipping};
+}
+
+TutorialManager::Aim TutorialManager::CloseButton() {
+  SkinManager* collection = Collection();
+  if (!collection) return {nullptr, false};
+  collection->gameObject().SetActive(true);
+  return {collection->closeButton ? &collection->closeButton->gameObject() : nullptr, true};
 }
 
 void TutorialManager::Update() {
@@ -396,38 +501,6 @@ void TutorialManager::Update() {
     const engine::Vector3 b = dragTo_->transform.Position();
     handObject_2->transform.SetPosition(a + (b - a) * eased);
   }
-}
-
-void TutorialManager::ActiveDelay(float time) {
-  StartRoutine(Delay(time));
-}
-
-engine::Routine TutorialManager::Delay(float time) {
-  co_await engine::WaitForSeconds{time};
-  Active();
-}
-
-void TutorialManager::DelayStep_5() {
-  StartRoutine(StepFiveLater());
-}
-
-engine::Routine TutorialManager::StepFiveLater() {
-  co_await engine::WaitForSeconds{kSwingHeldAt};
-  SetStep(step::kAnswerRanged);
-  if (GameManager* game = GameManager::instance; game && game->mainOpponent)
-    game->mainOpponent->AnimatorSpeed(kSlowMotion);
-  Active();
-}
-
-void TutorialManager::CompleteTutorial() {
-  StartRoutine(EndLater());
-}
-
-engine::Routine TutorialManager::EndLater() {
-  co_await engine::WaitForSeconds{3};
-  GamePlay_MiddleUI* middle = Middle();
-  Front(middle ? ObjectOf(middle->PlayerHeathBar) : nullptr, false);
-  OnEnd();
 }
 
 void TutorialManager::OnEnd() {

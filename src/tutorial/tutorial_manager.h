@@ -14,6 +14,7 @@ class GameObject;
 namespace md {
 
 class Slot;
+enum class SkillType : int;
 
 // The tutorial's steps, saved as TutorialData.step: a new save starts at kBuyMelee and the guided
 // battles end at kDone.
@@ -70,10 +71,7 @@ class TutorialManager : public engine::Component {
   void Update() override;
 
   void Active();
-  void ActiveDelay(float time);
-  void DelayStep_5();
   void SetActiveAll(bool state);
-  void CompleteTutorial();
   void OnEnd();
   void OnSkip();
 
@@ -85,15 +83,42 @@ class TutorialManager : public engine::Component {
   engine::GameObject* dragTo() const;
 
  private:
+  struct Aim;
+  struct StepRow;
+  enum class Look;
+  using Effect = void (TutorialManager::*)();
+  using Finder = Aim (TutorialManager::*)();
+
+  static const StepRow& RowOf(int step);
   // Shows the row of `step`; false when its target is missing (the row is retried each frame).
   bool Show(int step);
+  void ShowLook(Look look);
   void PutHandOn(engine::GameObject& target);
   void ShowDim(bool state);
-  void ShowMerge();
-  void ShowWayOn();
-  engine::Routine Delay(float time);
-  engine::Routine StepFiveLater();
-  engine::Routine EndLater();
+  engine::Routine Later(float seconds, Effect then);
+
+  // What the rows do besides showing.
+  void MarkFirstSession();
+  void HoldOpponent();
+  void OpponentSwings();
+  void HoldSwing();
+  void ResumeOpponent();
+  void PutSlotsBack();
+  void MakePlayerImmune();
+  void ShowHealthBar();
+  void EndLesson();
+  void Hide();
+
+  // Where the hand goes when the step's control has to be found.
+  Aim MeleeItem();
+  Aim RangedItem();
+  Aim ItemToTap(SkillType kind);
+  Aim MergeDrag();
+  Aim UnlockButton();
+  Aim SkinCard();
+  Aim EquipButton();
+  Aim OwnedCard(bool equipping);
+  Aim CloseButton();
 
   engine::WeakObject handTarget_;
   engine::WeakObject dragFrom_, dragTo_;
