@@ -126,7 +126,7 @@ float AdsManager::RetryDelay(int failures) {
 
 void AdsManager::Init() {
   engine::AdNetwork& network = engine().ads();
-  network.initialized.Add([this] {
+  network.initialized.Add(this, [this] {
     InitializeBannerAds();
     InitializeInterstitialAds();
     InitializeRewardedAds();
@@ -144,36 +144,37 @@ void AdsManager::InitializeBannerAds() {
   const int screenWidth = static_cast<int>(engine::Canvas::kReferenceResolution.x);
   network.SetBannerWidth(bannerAdsId, static_cast<float>(screenWidth / 5));
   network.banner.revenuePaid.Add(
-      [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+      this, [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
 }
 
 void AdsManager::InitializeInterstitialAds() {
   engine::AdUnitEvents& events = engine().ads().interstitial;
-  events.loaded.Add([this](const auto& id, const auto& info) { OnInterstitialLoadedEvent(id, info); });
+  events.loaded.Add(this, [this](const auto& id, const auto& info) { OnInterstitialLoadedEvent(id, info); });
   events.loadFailed.Add(
-      [this](const auto& id, const auto& error) { OnInterstitialLoadFailedEvent(id, error); });
-  events.hidden.Add([this](const auto& id, const auto& info) { OnInterstitialHiddenEvent(id, info); });
-  events.displayFailed.Add([this](const auto& id, const auto& error, const auto& info) {
+      this, [this](const auto& id, const auto& error) { OnInterstitialLoadFailedEvent(id, error); });
+  events.hidden.Add(this, [this](const auto& id, const auto& info) { OnInterstitialHiddenEvent(id, info); });
+  events.displayFailed.Add(this, [this](const auto& id, const auto& error, const auto& info) {
     OnInterstitialAdFailedToDisplayEvent(id, error, info);
   });
-  events.revenuePaid.Add([this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+  events.revenuePaid.Add(this, [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
   LoadInterstitial();
 }
 
 void AdsManager::InitializeRewardedAds() {
   engine::AdUnitEvents& events = engine().ads().rewarded;
-  events.loaded.Add([this](const auto& id, const auto& info) { OnRewardedAdLoadedEvent(id, info); });
+  events.loaded.Add(this, [this](const auto& id, const auto& info) { OnRewardedAdLoadedEvent(id, info); });
   events.loadFailed.Add(
-      [this](const auto& id, const auto& error) { OnRewardedAdLoadFailedEvent(id, error); });
-  events.hidden.Add([this](const auto& id, const auto& info) { OnRewardedAdHiddenEvent(id, info); });
-  events.revenuePaid.Add([this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
-  events.displayFailed.Add([this](const auto& id, const auto& error, const auto& info) {
+      this, [this](const auto& id, const auto& error) { OnRewardedAdLoadFailedEvent(id, error); });
+  events.hidden.Add(this, [this](const auto& id, const auto& info) { OnRewardedAdHiddenEvent(id, info); });
+  events.revenuePaid.Add(this, [this](const auto& id, const auto& info) { OnAdRevenuePaidEvent(id, info); });
+  events.displayFailed.Add(this, [this](const auto& id, const auto& error, const auto& info) {
     OnRewardedAdFailedToDisplayEvent(id, error, info);
   });
-  events.receivedReward.Add([this](const auto& id, const auto& reward, const auto& info) {
+  events.receivedReward.Add(this, [this](const auto& id, const auto& reward, const auto& info) {
     OnRewardedAdReceivedRewardEvent(id, reward, info);
   });
-  events.displayed.Add([this](const auto& id, const auto& info) { OnRewardedAdDisplayEvent(id, info); });
+  events.displayed.Add(this,
+                       [this](const auto& id, const auto& info) { OnRewardedAdDisplayEvent(id, info); });
   LoadRewardedAd();
 }
 

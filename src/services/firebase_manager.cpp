@@ -11,7 +11,8 @@ void FirebaseManager::Start() {
 void FirebaseManager::FetchDataAsync() {
   engine().log.Info("Fetching data...");
   // A cache age of zero: values kept from an earlier fetch never stand in for this one.
-  engine().remoteConfig().FetchAsync(0, [this](const engine::ServiceTask& task) { FetchComplete(task); });
+  engine().remoteConfig().FetchAsync(
+      0, engine::BindTo(this, [this](const engine::ServiceTask& task) { FetchComplete(task); }));
 }
 
 void FirebaseManager::FetchComplete(const engine::ServiceTask& fetchTask) {
@@ -25,7 +26,7 @@ void FirebaseManager::FetchComplete(const engine::ServiceTask& fetchTask) {
                        std::string(engine::LastFetchStatusName(config.lastFetchStatus())));
     return;
   }
-  config.ActivateAsync([this](const engine::ServiceTask&) { ApplyRemoteValues(); });
+  config.ActivateAsync(engine::BindTo(this, [this](const engine::ServiceTask&) { ApplyRemoteValues(); }));
 }
 
 void FirebaseManager::ApplyRemoteValues() {

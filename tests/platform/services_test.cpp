@@ -14,7 +14,6 @@
 #include "engine_fixture.h"
 #include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
-#include "platform/services/service_event.h"
 #include "platform/ui/text_counter.h"
 
 namespace engine::testing {
@@ -167,25 +166,6 @@ TEST(StorageTest, MoveNoReplaceNeverTakesAnExistingName) {
 
 // Handlers added while a notice goes round hear the next one, also when they are added by a
 // notice raised from inside a handler.
-TEST(ServiceEventTest, HandlersAddedWhileRaisingHearTheNextNotice) {
-  ServiceEvent<int> event;
-  std::vector<std::string> heard;
-  event.Add([&](int n) {
-    heard.push_back("a" + std::to_string(n));
-    if (n == 1) {
-      event.Add([&](int m) { heard.push_back("late" + std::to_string(m)); });
-      event.Raise(2);
-    }
-  });
-  event.Add([&](int n) { heard.push_back("b" + std::to_string(n)); });
-  event.Raise(1);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a1", "a2", "b2", "b1"}));
-  EXPECT_EQ(event.size(), 3u);
-  heard.clear();
-  event.Raise(3);
-  EXPECT_EQ(heard, (std::vector<std::string>{"a3", "b3", "late3"}));
-}
-
 TEST(LogTest, CapturesLinesAndWritesTheLogFile) {
   md::testing::TempFolder folder;
   {

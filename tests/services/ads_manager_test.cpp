@@ -276,6 +276,29 @@ TEST_F(AdsManagerTest, TheConsentFlowReportsFailureAsTrue) {
   EXPECT_FALSE(Ads().IsGDPRRegion());
 }
 
+// The network outlives the manager: its notices must not reach a freed one, and its handlers go.
+TEST_F(AdsManagerTest, NoticesAfterTheManagerIsDestroyedReachNothing) {
+  game.engine().Destroy(&Ads().gameObject());
+  DatabaseControler::instance->adsManager = nullptr;
+  game.StepFrames(1);
+  const engine::AdInfo info{"unit", "REWARDED", "Nimbus Ads", "", 0.01};
+  ads->initialized.Raise();
+  for (engine::AdUnitEvents* unit : {&ads->banner, &ads->interstitial, &ads->rewarded}) {
+    unit->loaded.Raise("unit", info);
+    unit->loadFailed.Raise("unit", engine::AdError{204, "No Fill"});
+    unit->displayed.Raise("unit", info);
+    unit->displayFailed.Raise("unit", engine::AdError{}, info);
+    unit->hidden.Raise("unit", info);
+    unit->revenuePaid.Raise("unit", info);
+    unit->receivedReward.Raise("unit", engine::AdReward{"reward", 1}, info);
+    EXPECT_EQ(unit->loaded.size() + unit->loadFailed.size() + unit->displayed.size() +
+                  unit->displayFailed.size() + unit->hidden.size() + unit->revenuePaid.size() +
+                  unit->receivedReward.size(),
+              0u);
+  }
+  EXPECT_EQ(ads->initialized.size(), 0u);
+}
+
 TEST(AdsSettingsTest, MalformedDeploymentValuesAreRefusedWithoutShowingTheKey) {
   TempFolder folder;
   const std::string path = folder.File("ads.json");

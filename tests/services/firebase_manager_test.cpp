@@ -110,6 +110,16 @@ TEST_F(FirebaseManagerTest, LevelEventsGoToAnalyticsAndTheLog) {
   EXPECT_NE(game.LogIndex("LEVEL_3_START"), -1);
 }
 
+TEST_F(FirebaseManagerTest, AFetchEndingAfterTheManagerIsDestroyedReachesNothing) {
+  ASSERT_TRUE(remote->fetchDone);
+  game.engine().Destroy(&Firebase().gameObject());
+  DatabaseControler::instance->firebaseManager = nullptr;
+  game.StepFrames(1);
+  remote->status = engine::LastFetchStatus::Success;
+  remote->fetchDone(engine::ServiceTask{});
+  EXPECT_FALSE(remote->activated);
+}
+
 // The real file service behind the facade: hostile files never crash and leave the defaults.
 TEST(RemoteConfigFileTest, HostileFilesLeaveTheDefaults) {
   struct Case {
