@@ -80,8 +80,11 @@ AdsSettings AdsSettings::Load(const std::string& path, engine::Log& log) {
   AdsSettings settings;
   const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
   if (!parsed.ok() || !parsed.value.is_object()) {
-    log.Error("ads settings " + path + ": not readable (" +
-              (parsed.ok() ? "not a JSON object" : parsed.error) + "); advertisements stay off");
+    // The parser's own words would quote the text around the fault, which may be the key.
+    const std::string why = parsed.ok()                                    ? "not a JSON object"
+                            : parsed.fault == engine::json::Fault::NotJson ? "not valid JSON"
+                                                                           : parsed.error;
+    log.Error("ads settings " + path + ": not readable (" + why + "); advertisements stay off");
     return settings;
   }
   engine::json::Problems problems(path);
