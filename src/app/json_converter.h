@@ -8,6 +8,7 @@
 #include "app/save_files.h"
 #include "app/save_writer.h"
 #include "data/database.h"
+#include "data/database_json.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/storage/storage.h"
@@ -23,8 +24,7 @@ namespace md {
 class JsonConverter : public engine::Component {
  public:
   static constexpr const char* kFileName = kSaveFileName;
-  // A real save is a few kilobytes; anything this large is not one.
-  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  static constexpr std::size_t kMaxFileBytes = DatabaseJson::kMaxBytes;
   static constexpr double kOnDiskWithin = 0.2;
 
   void SAVE_DATA();

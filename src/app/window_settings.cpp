@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 
@@ -11,14 +12,14 @@ namespace {
 constexpr size_t kMostBytes = 4096;  // a handful of numbers; anything larger is not this file
 
 // The whole number at `key` when it lies within [least, most]; otherwise nothing, and a line says so.
-std::optional<int> Number(const nlohmann::json& file, const char* key, int least, int most,
-                          const std::string& path, engine::Log& log) {
-  if (!file.contains(key)) return std::nullopt;
-  const nlohmann::json& value = file[key];
-  if (value.is_number_integer() && value.get<long long>() >= least && value.get<long long>() <= most)
-    return value.get<int>();
-  log.Info(path + ": " + key + " " + value.dump() + " is not a whole number from " + std::to_string(least) +
-           " to " + std::to_string(most) + "; left out");
+std::optional<int> Number(const engine::json::Value& file, const char* key, int least, int most) {
+  const engine::json::Value value = file[key];
+  if (!value.present()) return std::nullopt;
+  const nlohmann::json& number = *value.json();
+  if (number.is_number_integer() && number.get<long long>() >= least && number.get<long long>() <= most)
+    return number.get<int>();
+  value.Report(number.dump() + " is not a whole number from " + std::to_string(least) + " to " +
+               std::to_string(most));
   return std::nullopt;
 }
 
@@ -27,25 +28,23 @@ std::optional<int> Number(const nlohmann::json& file, const char* key, int least
 WindowSettings LoadWindowSettings(const std::string& path, engine::Log& log) {
   WindowSettings settings;
   if (!engine::Storage::Exists(path)) return settings;
-  const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, kMostBytes);
-  const nlohmann::json file =
-      read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
-  if (!file.is_object()) {
+  const engine::json::Parsed parsed =
+      engine::json::ReadFile(path, {kMostBytes, engine::json::kContentLimits.maxDepth});
+  if (!parsed.ok() || !parsed.value.is_object()) {
     log.Info(path + ": not the window's settings; the window opens as it would the first time");
     return settings;
   }
-  settings.width = Number(file, "width", WindowSettings::kLeast, WindowSettings::kMost, path, log);
-  settings.height = Number(file, "height", WindowSettings::kLeast, WindowSettings::kMost, path, log);
+  engine::json::Problems problems(path);
+  const engine::json::Value file(parsed.value, problems);
+  settings.width = Number(file, "width", WindowSettings::kLeast, WindowSettings::kMost);
+  settings.height = Number(file, "height", WindowSettings::kLeast, WindowSettings::kMost);
   if (!settings.width || !settings.height) settings.width = settings.height = std::nullopt;
-  settings.x = Number(file, "x", -WindowSettings::kFarthest, WindowSettings::kFarthest, path, log);
-  settings.y = Number(file, "y", -WindowSettings::kFarthest, WindowSettings::kFarthest, path, log);
+  settings.x = Number(file, "x", -WindowSettings::kFarthest, WindowSettings::kFarthest);
+  settings.y = Number(file, "y", -WindowSettings::kFarthest, WindowSettings::kFarthest);
   if (!settings.x || !settings.y) settings.x = settings.y = std::nullopt;
-  if (file.contains("fullScreen")) {
-    if (file["fullScreen"].is_boolean())
-      settings.fullScreen = file["fullScreen"].get<bool>();
-    else
-      log.Info(path + ": fullScreen is not true or false; left out");
-  }
+  settings.fullScreen = file.Optional<bool>("fullScreen", settings.fullScreen);
+  // Each value at fault is left out alone.
+  for (const std::string& line : problems.lines()) log.Info(line + "; left out");
   return settings;
 }
 

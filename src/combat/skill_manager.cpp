@@ -1,10 +1,10 @@
 #include "combat/skill_manager.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/audio/clip_library.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
-#include "platform/storage/storage.h"
 
 namespace md {
 
@@ -30,47 +30,44 @@ bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibr
         (kind == 0 ? skillMeleeLists : skillRangedLists).push_back(info);
       }
   };
-  const auto read = engine::Storage::ReadAll(path);
-  const auto json = read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
-  if (!json.is_object()) {
-    log.Error("skills " + path + ": " + (read.text ? "not a JSON object" : read.error));
+  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    log.Error("skills " + path + ": " + (parsed.ok() ? "not a JSON object" : parsed.error));
     placeholders();
     return false;
   }
+  engine::json::Problems problems(path);
+  const engine::json::Value root(parsed.value, problems);
   bool ok = true;
-  auto clip = [&](const nlohmann::json& entry, const char* key) -> engine::ClipHandle {
-    if (!clips || !entry.contains(key) || !entry[key].is_string()) return nullptr;
-    engine::ClipHandle found = clips->Get(entry[key].get<std::string>());
-    if (!found) log.Error("skills " + path + ": no sound preset " + entry[key].get<std::string>());
+  auto clip = [&](const engine::json::Value& entry, const char* key) -> engine::ClipHandle {
+    const std::optional<std::string> name = entry.Optional<std::string>(key);
+    if (!clips || !name) return nullptr;
+    engine::ClipHandle found = clips->Get(*name);
+    if (!found) log.Error("skills " + path + ": no sound preset " + *name);
     return found;
   };
   const std::pair<const char*, SkillType> kinds[] = {{"melee", SkillType::Melee},
                                                      {"ranged", SkillType::Ranged}};
   for (const auto& [key, type] : kinds) {
     auto& list = type == SkillType::Melee ? skillMeleeLists : skillRangedLists;
-    const nlohmann::json* entries = json.contains(key) && json[key].is_array() ? &json[key] : nullptr;
+    const engine::json::Value entries = root[key];
+    if (entries.present()) entries.ExpectArray();
     for (int i = 0; i < SkillInfo::kLevels; ++i) {
       auto info = std::make_shared<SkillInfo>();
       info->Type = type;
       info->SkillId = i;
       info->basicDame = 1;
       info->countDown = 5;
-      const bool present = entries && static_cast<size_t>(i) < entries->size() &&
-                           (*entries)[static_cast<size_t>(i)].is_object();
-      if (!present) {
-        log.Error("skills " + path + ": " + key + "[" + std::to_string(i) + "] missing");
+      const engine::json::Value e = entries[static_cast<size_t>(i)];
+      if (!e.ExpectObject()) {
         ok = false;
       } else {
-        const nlohmann::json& e = (*entries)[static_cast<size_t>(i)];
-        if (e.contains("damage") && e["damage"].is_number_integer())
-          info->basicDame = e["damage"].get<int>();
-        else
-          ok = false;
-        if (e.contains("refill") && e["refill"].is_number())
-          info->countDown = e["refill"].get<float>();
-        else
-          ok = false;
-        if (e.contains("icon") && e["icon"].is_string()) info->skillIcon = e["icon"].get<std::string>();
+        const std::optional<int> damage = e.Required<int>("damage");
+        const std::optional<float> refill = e.Required<float>("refill");
+        if (damage) info->basicDame = *damage;
+        if (refill) info->countDown = *refill;
+        ok = ok && damage && refill;
+        info->skillIcon = e.Optional<std::string>("icon", info->skillIcon);
         info->chargePower = clip(e, "chargeSound");
         info->spawmClip = clip(e, "spawnSound");
         info->impactClip = clip(e, "impactSound");
@@ -78,6 +75,7 @@ bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibr
       list.push_back(info);
     }
   }
+  for (const std::string& line : problems.lines()) log.Error("skills " + line);
   if (!ok) log.Error("skills " + path + ": some entries are incomplete; they use placeholder values");
   return ok;
 }

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_read.h"
+
 namespace md {
 namespace {
 
@@ -433,33 +435,9 @@ std::vector<SkinData> ReadSkins(const Json* array, const std::vector<SkinData>& 
 }
 
 Json ParseText(std::string_view text) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";  // some editors add one on save
-  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-  // The library stops reading at a NUL as if the text ended there, which would accept a save
-  // followed by junk. No NUL belongs anywhere in JSON text.
-  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-    throw Rejected{"not valid JSON: NUL byte at offset " + std::to_string(nul)};
-  }
-  // One pass over the text rather than the library's per-value callback, which costs time
-  // quadratic in the length of an array.
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) throw Rejected{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return Json::parse(text.begin(), text.end());
+  engine::json::Parsed parsed = engine::json::Parse(text, {DatabaseJson::kMaxBytes, kMaxDepth});
+  if (!parsed.ok()) throw Rejected{std::move(parsed.error)};
+  return std::move(parsed.value);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ struct DatabaseParse {
 // Reads and writes the save file's compact JSON.
 class DatabaseJson {
  public:
+  // A real save is a few kilobytes; anything this large is not one.
+  static constexpr std::size_t kMaxBytes = 1 << 20;
+
   static std::string ToCompactJson(const Database& database);
   // The same into `out`, whose room is reused (a save in the middle of a fight allocates nothing).
   static void ToCompactJson(const Database& database, std::string& out);

@@ -1,10 +1,11 @@
 #include "scenes/default_save.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "data/database_json.h"
 #include "data/save_shape.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 
 namespace md::scenes {
 
@@ -18,13 +19,14 @@ Database LoadDefaultSave(engine::Engine& engine) {
 
 int BoardSlotCount(const std::string& contentFolder, engine::Log& log) {
   const std::string path = engine::Storage::Join(contentFolder, "config/board.json");
-  const auto read = engine::Storage::ReadAll(path);
-  if (read.text) {
-    const auto json = nlohmann::json::parse(*read.text, nullptr, false);
-    if (json.is_object() && json.contains("slotCount") && json["slotCount"].is_number_integer()) {
-      const int count = json["slotCount"].get<int>();
-      if (count > 0 && count <= kMaxBoardSlots) return count;
-    }
+  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
+  if (!parsed.ok()) {
+    log.Error("content " + path + ": " + parsed.error);
+  } else {
+    engine::json::Problems problems(path);
+    const std::optional<int> count = engine::json::Value(parsed.value, problems).Required<int>("slotCount");
+    if (count && *count > 0 && *count <= kMaxBoardSlots) return *count;
+    for (const std::string& line : problems.lines()) log.Error("content " + line);
   }
   log.Error("content " + path + " has no usable slotCount; using " + std::to_string(kMaxBoardSlots));
   return kMaxBoardSlots;
@@ -42,7 +44,7 @@ Database LoadDefaultSave(const std::string& contentFolder, engine::Log& log) {
   blank.SkinSlotData.skinDatas.resize(static_cast<size_t>(shape.skinCount));
 
   const std::string path = engine::Storage::Join(contentFolder, "save/default_save.json");
-  const auto read = engine::Storage::ReadAll(path);
+  const engine::Storage::BoundedRead read = engine::Storage::ReadRegularFile(path, DatabaseJson::kMaxBytes);
   if (!read.text) {
     log.Error("content: " + read.error);
     return blank;

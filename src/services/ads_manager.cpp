@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/hub_services.h"
 #include "audio/sound_index.h"
@@ -12,6 +12,7 @@
 #include "battle/result_panel.h"
 #include "board/skill_slot_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/ui/canvas.h"
 #include "services/nofity_panel.h"
 #include "skins/skin_item.h"
@@ -77,15 +78,18 @@ bool ValidForm(const std::string& text, size_t length, bool (*allowed)(char)) {
 
 AdsSettings AdsSettings::Load(const std::string& path, engine::Log& log) {
   AdsSettings settings;
-  const auto read = engine::Storage::ReadAll(path);
-  const auto json = read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
-  if (!json.is_object()) {
-    log.Error("ads settings " + path + ": not readable; advertisements stay off");
+  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
+  if (!parsed.ok() || !parsed.value.is_object()) {
+    // The parser's own words would quote the text around the fault, which may be the key.
+    const std::string why = parsed.ok()                                    ? "not a JSON object"
+                            : parsed.fault == engine::json::Fault::NotJson ? "not valid JSON"
+                                                                           : parsed.error;
+    log.Error("ads settings " + path + ": not readable (" + why + "); advertisements stay off");
     return settings;
   }
-  const auto text = [&](const char* key) {
-    return json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
-  };
+  engine::json::Problems problems(path);
+  const engine::json::Value root(parsed.value, problems);
+  const auto text = [&](const char* key) { return root.Optional<std::string>(key).value_or(""); };
   const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
   const auto keyChar = [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -108,6 +112,7 @@ AdsSettings AdsSettings::Load(const std::string& path, engine::Log& log) {
   }
   settings.adPlatform = text("adPlatform");
   if (settings.adPlatform.empty()) log.Error("ads settings " + path + ": \"adPlatform\" is missing");
+  for (const std::string& line : problems.lines()) log.Error("ads settings " + line);
   return settings;
 }
 

@@ -1,6 +1,6 @@
 #include "skins/skin_manager.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "app/hub_services.h"
 #include "audio/sound_index.h"
@@ -8,6 +8,7 @@
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "skins/skin_item.h"
 #include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"
@@ -18,19 +19,18 @@ namespace {}  // namespace
 std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine::Log& log) {
   constexpr int kSkins = 70;
   std::vector<SkinInfo> catalogue(kSkins);
-  const auto read = engine::Storage::ReadAll(path);
-  const auto json = read.text ? nlohmann::json::parse(*read.text, nullptr, false) : nlohmann::json();
-  const nlohmann::json* stars =
-      json.is_object() && json.contains("stars") && json["stars"].is_array() ? &json["stars"] : nullptr;
-  if (!stars || stars->size() != kSkins)
+  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
+  engine::json::Problems problems(path);
+  const engine::json::Value stars = engine::json::Value(parsed.value, problems)["stars"];
+  if (!parsed.ok()) log.Error("skins " + path + ": " + parsed.error);
+  if (!stars.IsArray() || stars.size() != static_cast<size_t>(kSkins))
     log.Error("skins " + path + ": needs \"stars\" with 70 ratings from 1 to 5");
   for (int i = 0; i < kSkins; ++i) {
-    int rating = 1;
-    if (stars && static_cast<size_t>(i) < stars->size() &&
-        (*stars)[static_cast<size_t>(i)].is_number_integer())
-      rating = std::clamp((*stars)[static_cast<size_t>(i)].get<int>(), 1, 5);
+    const engine::json::Value star = stars[static_cast<size_t>(i)];
+    const int rating = star.present() ? std::clamp(star.As<int>().value_or(1), 1, 5) : 1;
     catalogue[static_cast<size_t>(i)].starRating = static_cast<StarRating>(rating - 1);
   }
+  for (const std::string& line : problems.lines()) log.Error("skins " + line);
   return catalogue;
 }
 

@@ -1,16 +1,18 @@
 #include "text/text_table.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/core/json_read.h"
 #include "platform/storage/storage.h"
 
 namespace md {
 namespace {
 
 constexpr size_t kMaxTableBytes = 1 << 20;
+constexpr int kMaxTableDepth = engine::json::kContentLimits.maxDepth;
 
 std::set<std::string> Declared(const char* placeholders) {
   std::set<std::string> names;
@@ -38,34 +40,38 @@ std::vector<std::string> PlaceholdersOf(const std::string& text) {
 TextTable TextTable::Parse(const std::string& json, const std::string& source,
                            std::vector<std::string>& errors) {
   TextTable table;
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (!root.is_object() || !root.contains("texts") || !root["texts"].is_object()) {
-    errors.push_back(source + ": not a text table (an object with \"texts\")");
+  const engine::json::Parsed parsed = engine::json::Parse(json, {kMaxTableBytes, kMaxTableDepth});
+  engine::json::Problems problems(source);
+  const engine::json::Value root(parsed.value, problems);
+  const engine::json::Value texts = root["texts"];
+  if (!texts.IsObject()) {
+    errors.push_back(source + ": " + (parsed.ok() ? "" : parsed.error + "; ") +
+                     "not a text table (an object with \"texts\")");
     return table;
   }
-  if (root.contains("digitGroup") && root["digitGroup"].is_string())
-    table.digitGroup_ = root["digitGroup"].get<std::string>();
-  const nlohmann::json& texts = root["texts"];
+  table.digitGroup_ = root.Optional<std::string>("digitGroup", table.digitGroup_);
   for (int i = 0; i < kTextCount; ++i) {
     const TextInfo& info = kTextInfo[i];
-    const auto found = texts.find(info.key);
-    if (found == texts.end() || !found->is_string()) {
+    const engine::json::Value found = texts[info.key];
+    if (!found.present()) {
       errors.push_back(source + ": no text for " + info.key);
       continue;
     }
-    std::string text = found->get<std::string>();
-    const std::vector<std::string> used = PlaceholdersOf(text);
+    std::optional<std::string> text = found.As<std::string>();
+    if (!text) continue;
+    const std::vector<std::string> used = PlaceholdersOf(*text);
     const std::set<std::string> declared = Declared(info.placeholders);
     if (std::set<std::string>(used.begin(), used.end()) != declared)
       errors.push_back(source + ": " + info.key + " must use the placeholders {" + info.placeholders + "}");
-    table.texts_[static_cast<size_t>(i)] = std::move(text);
+    table.texts_[static_cast<size_t>(i)] = std::move(*text);
   }
-  for (const auto& item : texts.items()) {
+  for (const auto& item : texts.json()->items()) {
     const std::string& key = item.key();
     const bool known = std::any_of(std::begin(kTextInfo), std::end(kTextInfo),
                                    [&key](const TextInfo& info) { return key == info.key; });
     if (!known) errors.push_back(source + ": unknown text " + key);
   }
+  errors.insert(errors.end(), problems.lines().begin(), problems.lines().end());
   return table;
 }
 

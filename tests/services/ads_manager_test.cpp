@@ -325,5 +325,20 @@ TEST(AdsSettingsTest, MalformedDeploymentValuesAreRefusedWithoutShowingTheKey) {
     EXPECT_EQ(id->size(), 16u);
 }
 
+// A file cut short in the key: the parser's words would quote it.
+TEST(AdsSettingsTest, ABrokenFileIsRefusedWithoutShowingTheKey) {
+  TempFolder folder;
+  const std::string path = folder.File("ads.json");
+  const std::string secret(86, 'k');
+  ASSERT_TRUE(engine::Storage::WriteAtomic(path, R"({"adPlatform": "local", "sdkKey": ")" + secret));
+  engine::Log log;
+  log.SetEcho(false);
+  log.SetCapture(true);
+  const AdsSettings settings = AdsSettings::Load(path, log);
+  EXPECT_EQ(settings.sdkKey, "");
+  EXPECT_TRUE(log.Contains("ads settings " + path + ": not readable (not valid JSON)"));
+  EXPECT_FALSE(log.Contains(secret));
+}
+
 }  // namespace
 }  // namespace md::testing

@@ -14,6 +14,7 @@
 #include "app/database_controler.h"
 #include "app/json_converter.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_read.h"
 #include "platform/core/parse_number.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -534,10 +535,11 @@ std::string ScriptRunner::CheckSave(const Command& command) const {
   if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
     hub->jsonConverter->WaitForWriter();
   const std::string path = engine::Storage::Join(engine_.storage.dataFolder(), JsonConverter::kFileName);
-  const engine::Storage::ReadResult read = engine::Storage::ReadAll(path);
-  if (!read.text) return "cannot read the save: " + read.error;
-  const nlohmann::json save = nlohmann::json::parse(*read.text, nullptr, false);
-  if (save.is_discarded()) return "the save is not JSON";
+  const engine::json::Parsed parsed =
+      engine::json::ReadFile(path, {JsonConverter::kMaxFileBytes, engine::json::kContentLimits.maxDepth});
+  if (parsed.fault == engine::json::Fault::Unreadable) return "cannot read the save: " + parsed.error;
+  if (!parsed.ok()) return "the save is not JSON: " + parsed.error;
+  const nlohmann::json& save = parsed.value;
   const nlohmann::json* node = &save;
   std::string walked;
   for (size_t start = 0; start <= command.first.size();) {

@@ -2,22 +2,21 @@
 
 #include <cmath>
 
-#include "platform/storage/storage.h"
+#include "platform/core/json_read.h"
 
 namespace engine {
 
 bool JsonReader::ReadFile(const std::string& path, Log& log, nlohmann::json& out) {
-  const Storage::ReadResult read = Storage::ReadAll(path);
-  if (!read.text) {
-    log.Error(path + ": cannot read: " + read.error);
+  json::Parsed parsed = json::ReadFile(path, json::kContentLimits);
+  if (parsed.fault == json::Fault::Unreadable) {
+    log.Error(path + ": cannot read: " + parsed.error);
     return false;
   }
-  try {
-    out = nlohmann::json::parse(*read.text);
-  } catch (const nlohmann::json::parse_error& e) {
-    log.Error(path + ": not valid JSON: " + e.what());
+  if (!parsed.ok()) {
+    log.Error(path + ": " + parsed.error);
     return false;
   }
+  out = std::move(parsed.value);
   return true;
 }
 

@@ -5,23 +5,22 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/synth.h"
+#include "platform/core/json_read.h"
 #include "platform/core/log.h"
-#include "platform/storage/storage.h"
 
 namespace engine {
 
 bool ClipLibrary::Load(const std::string& presetsPath, Log& log) {
-  const Storage::ReadResult file = Storage::ReadAll(presetsPath);
-  if (!file.text) {
-    log.Error("sounds: cannot read " + presetsPath + ": " + file.error);
+  const json::Parsed presets = json::ReadFile(presetsPath, json::kContentLimits);
+  if (presets.fault == json::Fault::Unreadable) {
+    log.Error("sounds: cannot read " + presetsPath + ": " + presets.error);
     return false;
   }
-  const nlohmann::json presets = nlohmann::json::parse(*file.text, nullptr, false);
-  if (presets.is_discarded()) {
-    log.Error("sounds: " + presetsPath + " is not valid JSON");
+  if (!presets.ok()) {
+    log.Error("sounds: " + presetsPath + ": " + presets.error);
     return false;
   }
-  return Add(presets, log, presetsPath);
+  return Add(presets.value, log, presetsPath);
 }
 
 bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view source) {

@@ -6,34 +6,13 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/core/json_read.h"
+
 namespace engine {
 namespace {
 
 constexpr const char* kDefaultFileName = "remote_config.json";
 constexpr const char* kShippedFile = "config/remote_config.json";
-
-// Checked before parsing, so that a hostile file costs no deep recursion anywhere.
-bool NestedDeeperThan(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
 
 std::string Quoted(std::string_view key) {
   return "\"" + std::string(key) + "\"";
@@ -73,20 +52,22 @@ RemoteConfigRead ReadRemoteConfigFile(const std::string& path, const std::string
     return read;
   }
   text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > FileRemoteConfig::kMaxFileBytes) {
+  // Size and depth are bounded before parsing, so that a hostile file costs no deep recursion.
+  json::Parsed parsed = json::Parse(text, {FileRemoteConfig::kMaxFileBytes, FileRemoteConfig::kMaxDepth});
+  if (parsed.fault == json::Fault::TooLarge) {
     read.message = path + " is larger than 64 KiB";
     return read;
   }
-  if (NestedDeeperThan(text, FileRemoteConfig::kMaxDepth)) {
+  if (parsed.fault == json::Fault::TooDeep) {
     read.message = path + " is nested too deeply";
     return read;
   }
   // Invalid UTF-8 fails the parse as well. The parser's own message would quote the bad bytes.
-  nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
-  if (values.is_discarded()) {
+  if (!parsed.ok()) {
     read.message = path + " is not valid JSON";
     return read;
   }
+  nlohmann::json values = std::move(parsed.value);
   if (!values.is_object()) {
     read.message = path + " does not hold a JSON object";
     return read;
