@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/database_controler.h"
-#include "app/json_converter.h"
 #include "bench_game.h"
 #include "figures.h"
+#include "hub/database_controler.h"
+#include "hub/json_converter.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/pointer_aim.h"

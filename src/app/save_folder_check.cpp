@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/save_files.h"
+#include "hub/save_files.h"
 #include "platform/storage/storage.h"
 
 namespace md {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "app/database_controler.h"
 #include "audio/sfx_prefab_manager.h"
 #include "audio/sound_index.h"
+#include "hub/database_controler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"

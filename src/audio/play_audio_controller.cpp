@@ -1,6 +1,6 @@
 #include "audio/play_audio_controller.h"
 
-#include "app/hub_services.h"
+#include "hub/hub_services.h"
 #include "platform/audio/audio_source.h"
 
 namespace md {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "hub/hub_services.h"
 #include "platform/ui/button.h"
 
 namespace md {

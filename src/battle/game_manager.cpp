@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/hub_services.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
 #include "board/skill_slot_manager.h"
@@ -11,6 +10,7 @@
 #include "combat/bot_controler.h"
 #include "combat/character.h"
 #include "data/saturating.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "scenes/scene_index.h"

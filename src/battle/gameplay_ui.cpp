@@ -1,6 +1,5 @@
 #include "battle/gameplay_ui.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
@@ -10,6 +9,7 @@
 #include "combat/bot_controler.h"
 #include "combat/character.h"
 #include "data/saturating.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text_counter.h"

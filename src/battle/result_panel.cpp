@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/hub_services.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "data/saturating.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "scenes/scene_index.h"

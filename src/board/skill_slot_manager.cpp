@@ -1,6 +1,5 @@
 #include "board/skill_slot_manager.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
@@ -10,6 +9,7 @@
 #include "combat/prefabs_manager.h"
 #include "combat/skill_info.h"
 #include "data/saturating.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"

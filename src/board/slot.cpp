@@ -1,6 +1,5 @@
 #include "board/slot.h"
 
-#include "app/hub_services.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -8,6 +7,7 @@
 #include "combat/prefabs_manager.h"
 #include "combat/skill_info.h"
 #include "combat/skill_manager.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "tutorial/tutorial_manager.h"
 

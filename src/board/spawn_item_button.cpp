@@ -1,10 +1,10 @@
 #include "board/spawn_item_button.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "text/localized_text.h"
 #include "tutorial/tutorial_manager.h"

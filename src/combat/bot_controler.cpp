@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "combat/skill_manager.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "skins/skin_manager.h"
 

@@ -1,6 +1,5 @@
 #include "combat/character_event_hepler.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "combat/bone_collection.h"
@@ -11,6 +10,7 @@
 #include "combat/projectile_manager.h"
 #include "combat/skill_effect_table.h"
 #include "combat/skill_info.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"

@@ -1,7 +1,7 @@
 #include "combat/pool_object.h"
 
-#include "app/hub_services.h"
 #include "combat/pooler_manager.h"
+#include "hub/hub_services.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 

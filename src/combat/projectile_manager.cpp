@@ -1,8 +1,8 @@
 #include "combat/projectile_manager.h"
 
-#include "app/hub_services.h"
 #include "combat/character.h"
 #include "combat/skill_info.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 
 namespace md {

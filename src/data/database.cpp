@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "app/database_controler.h"
-#include "app/json_converter.h"
 #include "data/saturating.h"
 
 namespace md {
 namespace {
-
-// Every saving operation writes the whole file through the hub's file store.
-void Save() {
-  if (DatabaseControler* hub = DatabaseControler::instance; hub && hub->jsonConverter)
-    hub->jsonConverter->SAVE_DATA();
-}
 
 template <class T>
 T* At(std::vector<T>& items, int index) {
@@ -53,13 +45,13 @@ int32_t Bounded(TypeDatabase type, int32_t value) {
 
 void PlayerInfoData::OverrideValueDatabase(TypeDatabase typeDatabase, int value) {
   if (int32_t* field = Select(typeDatabase)) *field = Bounded(typeDatabase, value);
-  Save();
+  saved();
 }
 
 void PlayerInfoData::AddValueDatabase(TypeDatabase typeCurrency, int value) {
   // Unbounded by design (buyers check the balance before they spend), but never past the number's range.
   if (int32_t* field = Select(typeCurrency)) *field = Bounded(typeCurrency, SaturatingAdd(*field, value));
-  Save();
+  saved();
 }
 
 int PlayerInfoData::GetValueDatabase(TypeDatabase typeCurrency) const {
@@ -69,7 +61,7 @@ int PlayerInfoData::GetValueDatabase(TypeDatabase typeCurrency) const {
 
 void PlayerInfoData::OverrideState_RemoveAds(bool state) {
   isRemovedAds = state;
-  Save();
+  saved();
 }
 
 bool PlayerInfoData::GetState_RemoveAds() const {
@@ -78,32 +70,32 @@ bool PlayerInfoData::GetState_RemoveAds() const {
 
 void SettingData::OverrideState_Music(bool value) {
   isMusicPlay = value;
-  Save();
+  saved();
 }
 
 void SettingData::OverrideState_SFX(bool value) {
   isSfxPlay = value;
-  Save();
+  saved();
 }
 
 void SettingData::OverrideValue_Language(uint8_t value) {
   languageValue = value;
-  Save();
+  saved();
 }
 
 void SettingData::OverrideState_ScreenShake(bool value) {
   isSceenShake = value;
-  Save();
+  saved();
 }
 
 void SettingData::OverrideState_LowGraphic(bool value) {
   isLowGraphic = value;
-  Save();
+  saved();
 }
 
 void SettingData::OverrideState_Fps(bool value) {
   isCheckFps = value;
-  Save();
+  saved();
 }
 
 // Ids outside the arrays are ignored rather than written past the end.
@@ -125,7 +117,7 @@ void SkillSlotData::RemoveSkill(int slotId) {
 
 void SkinSlotData::UnlockSkin(int skinId) {
   if (SkinData* skin = At(skinDatas, skinId)) skin->isUnlock = true;
-  Save();
+  saved();
 }
 
 bool SkinSlotData::GetStateSkin(int skinId) const {
@@ -135,12 +127,12 @@ bool SkinSlotData::GetStateSkin(int skinId) const {
 
 void SkinSlotData::SetCurrentSkin(int skinId) {
   currentSkin = skinId;
-  Save();
+  saved();
 }
 
 void SkinSlotData::SetVictorySkin(int skinId) {
   if (SkinData* skin = At(skinDatas, skinId)) skin->isVictoryed = true;
-  Save();
+  saved();
 }
 
 bool SkinSlotData::GetVictorySkin(int skinId) const {
@@ -150,7 +142,7 @@ bool SkinSlotData::GetVictorySkin(int skinId) const {
 
 void TutorialData::OverrideValue_Step(int value) {
   step = value;
-  Save();
+  saved();
 }
 
 }  // namespace md

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/save_hook.h"
 #include "data/type_database.h"
 
 namespace md {
@@ -37,6 +38,9 @@ class PlayerInfoData {
   int32_t RequestMeleeCoin = 50;
   int32_t RequestRangedCoin = 50;
   bool isRemovedAds = false;
+
+ public:
+  SaveHook saved;  // told after every setter
 };
 
 // The player's switches.
@@ -67,6 +71,9 @@ class SettingData {
   bool isSceenShake = false;
   bool isLowGraphic = false;
   bool isCheckFps = false;
+
+ public:
+  SaveHook saved;  // told after every setter
 };
 
 struct SlotData {
@@ -107,6 +114,7 @@ struct SkinSlotData {
   bool GetVictorySkin(int skinId) const;
 
   bool operator==(const SkinSlotData&) const = default;
+  SaveHook saved;  // told after every setter
 };
 
 struct TutorialData {
@@ -116,6 +124,7 @@ struct TutorialData {
   void OverrideValue_Step(int value);
 
   bool operator==(const TutorialData&) const = default;
+  SaveHook saved;  // told after every setter
 };
 
 // The whole save, mirrored in the save file.
@@ -125,6 +134,14 @@ struct Database {
   md::SkillSlotData SkillSlotData;
   md::SkinSlotData SkinSlotData;
   md::TutorialData TutorialData;
+
+  // Every setter that writes the save tells `save` (which must outlive the records).
+  void AttachSave(const std::function<void()>* save) {
+    PlayerInfoData.saved.Attach(save);
+    SettingData.saved.Attach(save);
+    SkinSlotData.saved.Attach(save);
+    TutorialData.saved.Attach(save);
+  }
 
   bool operator==(const Database&) const = default;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/hub_services.h"
 #include "battle/battle_wiring.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -19,6 +18,7 @@
 #include "combat/prefabs_manager.h"
 #include "combat/skill_manager.h"
 #include "combat/stage_look.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/render/camera.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
 #include "board/skill_slot_manager.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_read.h"
 #include "platform/ui/canvas.h"

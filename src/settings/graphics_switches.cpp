@@ -1,6 +1,6 @@
 #include "settings/graphics_switches.h"
 
-#include "app/database_controler.h"
+#include "hub/database_controler.h"
 
 namespace md {
 

@@ -1,7 +1,7 @@
 #include "settings/language_panel.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "text/game_texts.h"
 #include "text/localized_text.h"

@@ -1,10 +1,10 @@
 #include "settings/setting_panel.h"
 
-#include "app/database_controler.h"
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "hub/database_controler.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
 #include "settings/language_panel.h"

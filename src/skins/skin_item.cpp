@@ -1,11 +1,11 @@
 #include "skins/skin_item.h"
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
+#include "hub/hub_services.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "skins/skin_manager.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_read.h"
 #include "skins/skin_item.h"

@@ -1,6 +1,6 @@
 #include "text/localized_text.h"
 
-#include "app/database_controler.h"
+#include "hub/database_controler.h"
 #include "platform/core/game_object.h"
 #include "text/game_texts.h"
 

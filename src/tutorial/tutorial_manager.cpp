@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/hub_services.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -15,6 +14,7 @@
 #include "combat/heath_bar.h"
 #include "combat/skill_info.h"
 #include "combat/skill_manager.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "services/firebase_manager.h"

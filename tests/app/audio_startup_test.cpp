@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 
 namespace md::testing {
 namespace {

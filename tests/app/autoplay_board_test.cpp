@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/automation/autoplay.h"
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -14,6 +13,7 @@
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/database_controler.h"
 #include "platform/core/engine.h"
 #include "skins/skin_info.h"
 #include "skins/skin_manager.h"

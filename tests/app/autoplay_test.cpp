@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -20,6 +19,7 @@
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/database_controler.h"
 #include "platform/core/engine.h"
 #include "scenes/ui_factory.h"
 #include "tutorial/tutorial_manager.h"

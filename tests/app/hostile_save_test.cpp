@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
@@ -16,6 +15,7 @@
 #include "data/database_json.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/hub_services.h"
 #include "services/nofity_panel.h"
 #include "skins/unlock_skin_panel.h"
 

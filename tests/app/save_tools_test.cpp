@@ -15,11 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/save_files.h"
 #include "app/save_tools/save_command.h"
 #include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/save_files.h"
 #include "platform/storage/storage.h"
 
 namespace md::testing {

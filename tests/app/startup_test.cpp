@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/hub_services.h"
-#include "app/loading_panel.h"
-#include "app/lobby_ui.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
+#include "lobby/loading_panel.h"
+#include "lobby/lobby_ui.h"
 
 namespace md::testing {
 namespace {

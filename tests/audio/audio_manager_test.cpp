@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/hub_services.h"
 #include "audio/recording_device.h"
 #include "audio/sfx_prefab_manager.h"
 #include "audio/sound_index.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/simulated_audio_device.h"
 

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
 #include "combat/character.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
-#include "platform/core/text_format.h"
+#include "hub/hub_services.h"
 #include "platform/core/text_format.h"
 #include "skins/skin_manager.h"
 #include "skins/unlock_skin_panel.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
 #include "data/database_json.h"
 #include "data/save_shape.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/core/text_format.h"
 #include "platform/storage/storage.h"

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
@@ -11,6 +10,7 @@
 #include "data/database_json.h"
 #include "data/save_shape.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 
 namespace md::testing {
 namespace {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "app/hub_services.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
@@ -14,6 +13,7 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/physics/collider2d.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

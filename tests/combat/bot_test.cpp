@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "combat/bot_controler.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 
 namespace md::testing {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "combat/backgound_controler.h"
 #include "combat/bone_collection.h"
@@ -11,6 +10,7 @@
 #include "combat/camera_controler.h"
 #include "combat/character.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/engine_fixture.h"
 #include "platform/render/camera.h"

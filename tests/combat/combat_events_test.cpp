@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "audio/sfx_prefab_manager.h"
 #include "battle/game_manager.h"
 #include "combat/bone_collection.h"
@@ -15,6 +14,7 @@
 #include "combat/projectile_manager.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/audio/audio_source.h"
 #include "scenes/effects/effect_shapes.h"

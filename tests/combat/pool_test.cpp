@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "audio/sfx_prefab_manager.h"
 #include "battle/game_manager.h"
 #include "combat/effect_template_names.h"
 #include "combat/prefabs_manager.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine_fixture.h"
 #include "scenes/effect_templates.h"

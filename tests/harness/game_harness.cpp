@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/database_controler.h"
-#include "app/json_converter.h"
+#include "hub/database_controler.h"
+#include "hub/json_converter.h"
 #include "platform/render/camera.h"
 #include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"

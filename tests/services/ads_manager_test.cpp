@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/services/ad_odds.h"
 #include "services/fake_services.h"
 #include "services/nofity_panel.h"

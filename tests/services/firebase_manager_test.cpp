@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/storage/storage.h"
 #include "services/fake_services.h"
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "combat/backgound_controler.h"
 #include "combat/bone_collection.h"
 #include "combat/character.h"
 #include "combat/prefabs_manager.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
 #include "platform/render/scene_renderer.h"

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/hub_services.h"
 #include "platform/core/input.h"
 #include "settings/setting_panel.h"
 #include "text/game_texts.h"

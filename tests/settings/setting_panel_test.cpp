@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/hub_services.h"
 #include "audio/recording_device.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"

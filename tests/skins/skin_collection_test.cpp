@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/ui/scroll_rect.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"

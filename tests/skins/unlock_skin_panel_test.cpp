@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "services/fake_services.h"

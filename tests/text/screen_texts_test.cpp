@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
 #include "board/skill_slot_manager.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/database_controler.h"
 #include "platform/backend/sdl/ttf_measure.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/services/local_services.h"

@@ -12,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation/autoplay.h"
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/database_controler.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 

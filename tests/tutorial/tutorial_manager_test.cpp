@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/database_controler.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "board/skill_slot_manager.h"
@@ -14,6 +13,7 @@
 #include "board/spawn_item_button.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
+#include "hub/database_controler.h"
 #include "platform/storage/storage.h"
 #include "platform/ui/button.h"
 #include "skins/skin_manager.h"

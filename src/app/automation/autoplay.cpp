@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
@@ -15,6 +14,7 @@
 #include "combat/character.h"
 #include "combat/skill_info.h"
 #include "data/saturating.h"
+#include "hub/database_controler.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/ad_network.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "app/automation/autoplay.h"
-#include "app/database_controler.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "board/skill_slot_manager.h"
 #include "board/slot.h"
 #include "combat/skill_info.h"
+#include "hub/database_controler.h"
 #include "platform/core/engine.h"
 #include "platform/ui/pointer_aim.h"
 #include "platform/ui/rect_transform.h"

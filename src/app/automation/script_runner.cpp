@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/database_controler.h"
-#include "app/json_converter.h"
+#include "hub/database_controler.h"
+#include "hub/json_converter.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_read.h"
 #include "platform/core/parse_number.h"

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <optional>
 
-#include "app/save_files.h"
 #include "app/save_tools/save_report.h"
+#include "hub/save_files.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage.h"
 #include "scenes/default_save.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/json_converter.h"
 #include "data/database_json.h"
 #include "data/enums.h"
 #include "data/save_shape.h"
+#include "hub/json_converter.h"
 #include "platform/core/text_format.h"
 #include "platform/storage/storage.h"
 

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "battle/result_panel.h"
@@ -14,6 +13,7 @@
 #include "combat/character.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "services/nofity_panel.h"
 #include "services/reward_id.h"
 #include "skins/unlock_skin_panel.h"

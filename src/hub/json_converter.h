@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/save_files.h"
-#include "app/save_writer.h"
 #include "data/database.h"
 #include "data/database_json.h"
+#include "hub/save_files.h"
+#include "hub/save_writer.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/storage/storage.h"

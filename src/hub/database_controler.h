@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/database.h"
@@ -60,6 +61,7 @@ class DatabaseControler : public engine::Component {
   void ShowSaveNotice();
 
   bool duplicate_ = false;
+  std::function<void()> saveRecords_;
   engine::Weak<NofityPanel> notice_;
   std::string saveProblem_;
   bool playsUnsaved_ = false;

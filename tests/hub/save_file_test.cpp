@@ -11,10 +11,10 @@
 #include <initializer_list>
 #include <regex>
 
-#include "app/hub_services.h"
 #include "data/database_json.h"
 #include "harness/folder_snapshot.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 
 namespace md::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/save_writer.h"
+#include "hub/save_writer.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "app/database_controler.h"
+#include "hub/database_controler.h"
 
 #include "audio/sound_index.h"
 
-#include "app/hub_services.h"
-#include "app/json_converter.h"
-#include "app/loading_panel.h"
-#include "app/lobby_ui.h"
+#include "hub/hub_services.h"
+#include "hub/json_converter.h"
+#include "lobby/loading_panel.h"
+#include "lobby/lobby_ui.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
 #include "text/game_texts.h"
@@ -33,6 +33,11 @@ void DatabaseControler::Awake() {
   }
   instance = this;
   gameObject().Root()->SetSurviveLoads(true);
+  // The records' setters write the save through the store.
+  saveRecords_ = [this] {
+    if (jsonConverter) jsonConverter->SAVE_DATA();
+  };
+  Database.AttachSave(&saveRecords_);
 }
 
 void DatabaseControler::Start() {

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/hub_services.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "data/database_json.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
 #include "services/nofity_panel.h"
 
 namespace md::testing {

@@ -1,4 +1,4 @@
-#include "app/save_files.h"
+#include "hub/save_files.h"
 
 #include <sys/stat.h>
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/hub_services.h"
-#include "app/loading_panel.h"
-#include "app/lobby_ui.h"
 #include "harness/game_harness.h"
+#include "hub/hub_services.h"
+#include "lobby/loading_panel.h"
+#include "lobby/lobby_ui.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/render/scene_renderer.h"
 #include "scenes/scenes.h"

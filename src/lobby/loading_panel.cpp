@@ -1,9 +1,9 @@
-#include "app/loading_panel.h"
+#include "lobby/loading_panel.h"
 
 #include <cmath>
 
-#include "app/hub_services.h"
 #include "audio/sound_index.h"
+#include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "scenes/scene_index.h"

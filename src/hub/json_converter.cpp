@@ -1,9 +1,9 @@
-#include "app/json_converter.h"
+#include "hub/json_converter.h"
 
-#include "app/database_controler.h"
-#include "app/save_files.h"
 #include "data/database_json.h"
 #include "data/save_shape.h"
+#include "hub/database_controler.h"
+#include "hub/save_files.h"
 #include "platform/core/engine.h"
 #include "text/game_texts.h"
 
