@@ -32,6 +32,7 @@ constexpr auto kSlowDisk = std::chrono::milliseconds(50);
 constexpr int kPacedFramesAfter = 18;
 constexpr double kHour = 3600;
 constexpr int kHourRuns = 3;
+constexpr int kFirstFrameRuns = 20;
 constexpr long kExt4Magic = 0xEF53;
 
 struct SaveFrames {
@@ -171,5 +172,32 @@ void Fig_AutoplayHourHeadless(benchmark::State& state) {
   }
 }
 BENCHMARK(Fig_AutoplayHourHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Exec to the first frame of a headless run from a new save, by the game's own log line (loading
+// and linking the program included).
+void Fig_FirstFrameHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<double> starts;
+    const std::string folder = bench::RunFolder() + "/first-frame";
+    for (int run = 0; run < kFirstFrameRuns; ++run) {
+      std::error_code error;
+      std::filesystem::remove_all(folder, error);
+      const auto timed =
+          TimedRun("--headless --frames 1 --data-dir " + folder, bench::RunFolder() + "/first-frame.log");
+      if (!timed || timed->second <= 0) {
+        state.SkipWithError("the game run failed");
+        return;
+      }
+      starts.push_back(timed->second);
+    }
+    const double median = bench::Median(starts), worst = bench::Largest(starts);
+    char note[80];
+    std::snprintf(note, sizeof note, "%d runs, data folder on %s", kFirstFrameRuns,
+                  FileSystemOf(folder).c_str());
+    bench::Figures().Record(
+        {"Exec to first frame headless", "ms", median, worst, "<= 15", median <= 15, note});
+  }
+}
+BENCHMARK(Fig_FirstFrameHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -274,6 +274,39 @@ TEST_F(AnimTest, BonesFollowThePose) {
   EXPECT_TRUE(engine_.log.Contains("no bone 'no_such_bone'"));
 }
 
+// Posing again reads what a skeleton posed that way at once reads, to the bit: the same pose
+// asked twice keeps its bones, any other change works them out again.
+TEST_F(AnimTest, APoseAskedAgainReadsAsAFreshOne) {
+  const AnimationData* idle = &data_->animations[static_cast<size_t>(data_->FindAnimation("idle"))];
+  const AnimationData* attack = &data_->animations[static_cast<size_t>(data_->FindAnimation("attack"))];
+  struct Pose {
+    const AnimationData* animation;  // null: the setup pose
+    float time;
+  };
+  struct Case {
+    const char* name;
+    Pose first, then;
+  };
+  for (const Case& c :
+       {Case{"the same again", {idle, 0.5f}, {idle, 0.5f}}, Case{"later", {idle, 0.5f}, {idle, 0.75f}},
+        Case{"another animation at the same time", {idle, 0.3f}, {attack, 0.3f}},
+        Case{"back to the setup pose", {attack, 0.3f}, {nullptr, 0.3f}},
+        Case{"from the setup pose", {nullptr, 0}, {attack, 0}},
+        Case{"the setup pose again", {nullptr, 0}, {nullptr, 0.5f}}}) {
+    SCOPED_TRACE(c.name);
+    Skeleton posed(data_), fresh(data_);
+    posed.PoseBonesLater(c.first.animation, c.first.time);
+    posed.UpdateWorldTransforms();
+    posed.PoseBonesLater(c.then.animation, c.then.time);
+    fresh.PoseBonesLater(c.then.animation, c.then.time);
+    for (int bone = 0; bone < static_cast<int>(data_->bones.size()); ++bone) {
+      const Affine2 &a = posed.BoneMatrix(bone), &b = fresh.BoneMatrix(bone);
+      EXPECT_TRUE(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.x == b.x && a.y == b.y)
+          << data_->bones[static_cast<size_t>(bone)].name;
+    }
+  }
+}
+
 // Followers sit on their bones after every step, through their own parent's frame; a missing bone
 // keeps one on the skeleton (reported once), and one let go or left by its skeleton stays put.
 TEST_F(AnimTest, FollowersKeepToTheirBonesUntilLetGo) {
@@ -411,6 +444,41 @@ TEST_F(AnimTest, SkeletonGraphicStandsInItsRectangle) {
     EXPECT_NEAR(std::max((maxX - minX) / rect.width, (maxY - minY) / rect.height), 1, 0.01f)
         << "fills one side";
   }
+}
+
+// A card fits its figure by the still setup pose of its skin, whenever it is first drawn or
+// dressed, and shows the animation's pose all the same.
+TEST_F(AnimTest, ASkeletonGraphicFitsItsSkinWhenEverItIsDrawn) {
+  const auto card = [&](const char* skin) {
+    auto* graphic = engine_.CreateObject("card")->AddComponent<SkeletonGraphic>();
+    graphic->data = data_;
+    graphic->initialSkin = skin;
+    return graphic;
+  };
+  const PixelRect rect{100, 200, 240, 290};
+  const auto drawn = [&](SkeletonGraphic* graphic) {
+    RecordingPainter painter;
+    graphic->Draw(painter, rect, 1);
+    return painter.shapes;
+  };
+  const auto same = [](const std::vector<RecordingPainter::Shape>& a,
+                       const std::vector<RecordingPainter::Shape>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].points != b[i].points) return false;
+    return true;
+  };
+  SkeletonGraphic* early = card("");  // drawn at once, then dressed
+  SkeletonGraphic* late = card("");   // first drawn mid-animation
+  SkeletonGraphic* dressed = card("Skin_1");
+  Step();
+  (void)drawn(early);
+  Step(20);
+  const auto lateFirst = drawn(late);
+  EXPECT_TRUE(same(lateFirst, drawn(early))) << "the first drawing keeps the animation's pose";
+  EXPECT_TRUE(same(lateFirst, drawn(late)));
+  ASSERT_TRUE(early->SetSkin("Skin_1"));
+  EXPECT_TRUE(same(drawn(early), drawn(dressed))) << "a new skin brings its own fit";
 }
 
 TEST_F(AnimTest, BrokenContentIsReportedAndSkipped) {

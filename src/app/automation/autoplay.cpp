@@ -126,9 +126,10 @@ bool Autoplay::Tap(const engine::GameObject& object, const char* what) {
 bool Autoplay::WatchAdvertisement() {
   if (!engine_.ads().IsShowingFullscreenAd()) return false;
   lastAdSeen_ = engine_.clock.unscaledTime;
-  // Watched to the end: the close button shows once the countdown is over.
-  if (const engine::GameObject* close = engine_.Find(engine::kAdCloseButtonName); Shown(close))
-    Tap(*close, "close the advertisement");
+  // Watched to the end: the close button shows once the countdown is over. Looked up once an
+  // advertisement (a walk of the whole scene), as it is asked every frame while one shows.
+  if (!adClose_) adClose_ = engine_.Find(engine::kAdCloseButtonName);
+  if (const engine::GameObject* close = adClose_.Get(); Shown(close)) Tap(*close, "close the advertisement");
   return true;
 }
 

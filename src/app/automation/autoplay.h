@@ -149,6 +149,7 @@ class Autoplay {
   bool react_ = false;           // nothing was ready: the next ready item takes a reaction time
   bool settle_ = true;           // the fight has just begun or a skill just ended: wait a moment
   engine::WeakObject handSeen_;  // what the tutorial's hand pointed at when last looked
+  engine::WeakObject adClose_;   // the close button of the advertisement showing (each has its own)
 
   // The battle being played; a reload starts a fresh round.
   engine::Weak<GameManager> round_;

@@ -217,6 +217,9 @@ void Skeleton::ApplyLaterSlots() const {
 
 void Skeleton::PoseBonesLater(const AnimationData* animation, float t) {
   MD_CHECK(OwnsAnimation(animation), "a skeleton is posed with an animation of its own data");
+  // The same pose again (time stands still under an advertisement, a held last frame): the bones
+  // already worked out stay right, bit for bit.
+  if (animation == laterBones_ && (!animation || BitCast<uint32_t>(t) == BitCast<uint32_t>(bonesAt_))) return;
   laterBones_ = animation;
   bonesAt_ = t;
   if (animation && boneCursorsOf_ != animation) {

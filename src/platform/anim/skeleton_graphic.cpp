@@ -32,8 +32,7 @@ void SkeletonGraphic::Build() {
   bounds_ = {};
   const bool newData = instance_.Build(data, initialSkin, *this);
   if (!instance_.built()) return;
-  // The fit comes from the still setup pose, so the figure does not breathe inside its card.
-  if (!instance_.skeleton().Bounds(bounds_)) bounds_ = {};
+  boundsDue_ = true;
   if (newData && !animationName.empty() && !instance_.state().SetAnimation(animationName, loop))
     instance_.ReportOnce(*this, data->source + ": no animation '" + animationName + "'");
   instance_.Pose();
@@ -50,13 +49,20 @@ bool SkeletonGraphic::SetSkin(const std::string& name) {
   if (!instance_.SetSkin(data, name, *this)) return false;
   initialSkin = name;
   if (instance_.built() && instance_.IsCurrent(data)) {
-    Skeleton& skeleton = instance_.skeleton();
-    skeleton.SetToSetupPose();
-    skeleton.UpdateWorldTransforms();
-    if (!skeleton.Bounds(bounds_)) bounds_ = {};
+    boundsDue_ = true;
     instance_.Pose();
   }
   return true;
+}
+
+void SkeletonGraphic::FitBounds() {
+  boundsDue_ = false;
+  // The fit comes from the still setup pose with the skin, so the figure does not breathe inside
+  // its card; the track's pose is put back after.
+  Skeleton& skeleton = instance_.skeleton();
+  skeleton.SetToSetupPose();
+  if (!skeleton.Bounds(bounds_)) bounds_ = {};
+  instance_.Pose();
 }
 
 Skeleton* SkeletonGraphic::skeleton() {
@@ -64,8 +70,9 @@ Skeleton* SkeletonGraphic::skeleton() {
 }
 
 void SkeletonGraphic::Draw(Painter& painter, const PixelRect& rect, float alpha) {
-  if (!EnsureBuilt() || bounds_.width <= 0 || bounds_.height <= 0 || rect.width <= 0 || rect.height <= 0)
-    return;
+  if (!EnsureBuilt()) return;
+  if (boundsDue_) FitBounds();
+  if (bounds_.width <= 0 || bounds_.height <= 0 || rect.width <= 0 || rect.height <= 0) return;
   const float scale = std::min(rect.width / bounds_.width, rect.height / bounds_.height);
   // Mirrored elements show the figure facing the other way, as mirrored pictures do.
   const float facing = transform().LossyScale().x < 0 ? -1.0f : 1.0f;

@@ -44,9 +44,12 @@ class SkeletonGraphic : public Graphic {
   void Step();
   bool EnsureBuilt();
   void Build();
+  // Works the bounds out: only drawing needs them, so a run that draws nothing never does.
+  void FitBounds();
 
   SkeletonInstance instance_;
-  Rect bounds_;  // setup pose with the skin, skeleton space; empty when nothing shows
+  Rect bounds_;             // setup pose with the skin, skeleton space; empty when nothing shows
+  bool boundsDue_ = false;  // built or given a skin since the bounds were last worked out
 };
 
 }  // namespace engine
