@@ -470,9 +470,9 @@ int main(int argc, char** argv) {
   md::scenes::RegisterScenes(engine, {options.language, md::SystemLanguage()});
   engine.Boot(md::scenes::kLobbyScene);
   if (!saveProblem.empty() && md::DatabaseControler::instance)
-    md::DatabaseControler::instance->SaveUnavailable(saveProblem);
+    md::DatabaseControler::Hub().SaveUnavailable(saveProblem);
   md::JsonConverter* saveStore =
-      md::DatabaseControler::instance ? md::DatabaseControler::instance->jsonConverter : nullptr;
+      md::DatabaseControler::instance ? md::DatabaseControler::Hub().jsonConverter : nullptr;
   // A headless run of its own goes flat out; scripts and replays keep the paced run's frames.
   if (saveStore && headless && !script && !replay) saveStore->SetUnpaced(true);
 

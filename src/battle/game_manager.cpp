@@ -85,9 +85,9 @@ void GameManager::OnEndGame(bool isVictory) {
 }
 
 engine::Routine GameManager::EndGameScorotine(bool isVictory) {
-  Database& db = DatabaseControler::instance->Database;
+  Database& db = DatabaseControler::Hub().Database;
   const int level = db.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
-  FirebaseManager* analytics = DatabaseControler::instance->firebaseManager;
+  FirebaseManager* analytics = DatabaseControler::Hub().firebaseManager;
   GamePlay_MiddleUI& middle = Middle();
   if (isVictory) {
     middle.youWinFx->SetActive(true);

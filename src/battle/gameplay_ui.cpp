@@ -22,7 +22,7 @@ namespace md {
 namespace {
 
 int SavedStep() {
-  return DatabaseControler::instance->Database.TutorialData.GetStep();
+  return DatabaseControler::Hub().Database.TutorialData.GetStep();
 }
 
 }  // namespace
@@ -38,12 +38,12 @@ void CoinStats::SetCoinNumber(int oldValue, int newValue) {
 }
 
 void GamePlay_TopUi::Init() {
-  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  PlayerInfoData& player = DatabaseControler::Hub().Database.PlayerInfoData;
   if (coinStats) coinStats->Init(player.GetValueDatabase(TypeDatabase::Coin));
   const int n = SaturatingAdd(player.GetValueDatabase(TypeDatabase::Level), 1);
   for (engine::Text* label : {levelText, levelText_2})
     if (label) SetText(*label, TextId::HudLevel, {TextArg::Number("level", n)});
-  if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+  if (FirebaseManager* analytics = DatabaseControler::Hub().firebaseManager)
     analytics->SendLevelEvent(n, "START");
 }
 
@@ -64,7 +64,7 @@ void GamePlay_UIManager::Init() {
 void GamePlay_UIManager::OnFightingGameEvent() {
   SaveBatch batch;
   GameManager::instance->OnChangeFighting(true);
-  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  TutorialData& tutorial = DatabaseControler::Hub().Database.TutorialData;
   const int step = tutorial.GetStep();
   if (step != tutorial_step::kSecondFight && step != tutorial_step::kFirstFight) return;
   tutorial.OverrideValue_Step(step == tutorial_step::kSecondFight ? tutorial_step::kImmune

@@ -76,8 +76,8 @@ void ResultPanel::Init(int value, bool isVictoryValue) {
   coin = isVictory ? value : value / 2;
   // The coins this screen shows are the player's from now on, whatever ends the run; the label counts
   // them in when the player leaves the screen.
-  coinBefore_ = DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
-  DatabaseControler::instance->Database.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
+  coinBefore_ = DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  DatabaseControler::Hub().Database.PlayerInfoData.AddValueDatabase(TypeDatabase::Coin, coin);
   credited_ = coin;
   if (youEarnCoin) SetText(*youEarnCoin, TextId::ResultEarned, {TextArg::Number("coins", coin)});
   if (isVictory && defeatBanner) defeatBanner->SetActive(false);
@@ -124,8 +124,7 @@ void ResultPanel::OnSkip() {
 }
 
 void ResultPanel::OnShowUnlock() {
-  const int level =
-      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
+  const int level = DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   GamePlay_PanelContainer* panels = BattlePanels();
   if (isVictory && level < SkinManager::kSkinsOffered && panels) {
     // The skin reward fills the screen: the payout and its popup would show through it.
@@ -138,7 +137,7 @@ void ResultPanel::OnShowUnlock() {
 
 void ResultPanel::AddCoin(int value) {
   // The base credited when the panel opened counts towards the first payout; it is never taken back.
-  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  PlayerInfoData& player = DatabaseControler::Hub().Database.PlayerInfoData;
   player.AddValueDatabase(TypeDatabase::Coin, std::max(0, SaturatingSub(value, credited_)));
   credited_ = 0;
   if (GameManager* game = GameManager::instance)

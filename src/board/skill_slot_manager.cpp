@@ -43,7 +43,7 @@ void SkillSlotManager::Init() {
 }
 
 void SkillSlotManager::SpawnSkillItem() {
-  for (const SlotData& record : DatabaseControler::instance->Database.SkillSlotData.slotDatas)
+  for (const SlotData& record : DatabaseControler::Hub().Database.SkillSlotData.slotDatas)
     if (record.state)
       if (Slot* slot = GetSlotById(record.SlotId))
         slot->CreateItem(static_cast<SkillType>(record.skillType), record.levelSkill);
@@ -77,7 +77,7 @@ void SkillSlotManager::CreateItemReward(SkillType skillType, int level) {
 }
 
 void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
-  PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  PlayerInfoData& player = DatabaseControler::Hub().Database.PlayerInfoData;
   const TypeDatabase priceKind =
       skillType == SkillType::Melee ? TypeDatabase::MeleeCoin : TypeDatabase::RangedCoin;
   const int price = player.GetValueDatabase(priceKind);
@@ -89,7 +89,7 @@ void SkillSlotManager::CreateItemOnSlot(SkillType skillType, int level) {
   }
   if (coins < price) {
     skillTypeReward = skillType;
-    if (AdsManager* ads = DatabaseControler::instance->adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
+    if (AdsManager* ads = DatabaseControler::Hub().adsManager) ads->ShowRewardedAd(RewardId::BoardItem);
     return;
   }
   SaveBatch batch;  // the coins, the raised price and the item reach the file together
@@ -237,7 +237,7 @@ void SkillSlotManager::OnItemCarryFail() {
 void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
   PlaySfx(sound::kMerge, 1);
   Slot* source = GetSlotById(skillItemCurrent->slot->SlotId);
-  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  TutorialData& tutorial = DatabaseControler::Hub().Database.TutorialData;
   if (tutorial.GetStep() == tutorial_step::kMerge) {
     SetInFront(slotOnMerged->gameObject(), false);
     if (source) SetInFront(source->gameObject(), false);

@@ -19,7 +19,7 @@ void Slot::ChangeState(SlotState newState) {
 }
 
 bool Slot::Record() {
-  SkillSlotData& board = DatabaseControler::instance->Database.SkillSlotData;
+  SkillSlotData& board = DatabaseControler::Hub().Database.SkillSlotData;
   if (SlotId < 0 || static_cast<size_t>(SlotId) >= board.slotDatas.size()) return false;
   const SlotData before = board.slotDatas[static_cast<size_t>(SlotId)];
   if (state == SlotState::Full && itemSkill && itemSkill->skillInfo)
@@ -30,7 +30,7 @@ bool Slot::Record() {
 }
 
 void Slot::SaveBoard() {
-  if (JsonConverter* store = DatabaseControler::instance->jsonConverter) store->SAVE_DATA();
+  if (JsonConverter* store = DatabaseControler::Hub().jsonConverter) store->SAVE_DATA();
 }
 
 void Slot::CreateItem(SkillType skillType, int levelSkill) {
@@ -107,7 +107,7 @@ void ItemSkill::Update() {
 }
 
 void ItemSkill::OnHit() {
-  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  TutorialData& tutorial = DatabaseControler::Hub().Database.TutorialData;
   const int step = tutorial.GetStep();
   if (step == tutorial_step::kFirstFight || step == tutorial_step::kOpponentAttacks) return;
   GameManager* game = GameManager::instance;

@@ -29,7 +29,7 @@ void SpawnItemButton::IsActived(bool value) {
 
 int SpawnItemButton::Price() const {
   const TypeDatabase kind = type == SkillType::Melee ? TypeDatabase::MeleeCoin : TypeDatabase::RangedCoin;
-  return DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(kind);
+  return DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(kind);
 }
 
 void SpawnItemButton::Init() {
@@ -39,7 +39,7 @@ void SpawnItemButton::Init() {
 
 void SpawnItemButton::CheckEnoughMoney() {
   const bool enough =
-      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin) >= Price();
+      DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin) >= Price();
   if (adsObject) adsObject->SetActive(!enough);
   if (moneyObject) moneyObject->SetActive(enough);
   // Short of coins, the button plays an advertisement instead: it says so, not a price it won't take.

@@ -20,8 +20,7 @@ constexpr float kShortestPause = 0.9f, kLongestPause = 2.1f;
 }  // namespace
 
 void BotControler::InitBot() {
-  const int level =
-      DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
+  const int level = DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Level);
   currentLevel = std::min(level, kTopSkin);
   if (GameManager* game = GameManager::instance) Init(game->Panels().skinManager->GetSkinInfo(currentLevel));
 }

@@ -58,7 +58,7 @@ void CharacterEventHepler::Awake() {
 void CharacterEventHepler::Init() {
   gManager = GameManager::instance;
   prefabsManager = gManager ? gManager->prefabsManager : nullptr;
-  audioManager = DatabaseControler::instance ? DatabaseControler::instance->audioManager : nullptr;
+  audioManager = DatabaseControler::instance ? DatabaseControler::Hub().audioManager : nullptr;
 }
 
 // ---- hits ----
@@ -99,8 +99,8 @@ void CharacterEventHepler::OnMeleeFx() {
   engine::GameObject* copy = nullptr;
   if (row->sound == SkillSound::Pooled) {
     // The basic impacts are pooled; each copy sounds by itself. An empty pool shows nothing.
-    if (at && DatabaseControler::instance && DatabaseControler::instance->poolerManager)
-      copy = DatabaseControler::instance->poolerManager->SpawnFormPool(PoolType::MeleeFx, at->Position());
+    if (at && DatabaseControler::instance && DatabaseControler::Hub().poolerManager)
+      copy = DatabaseControler::Hub().poolerManager->SpawnFormPool(PoolType::MeleeFx, at->Position());
   } else {
     PlaySound(*skill, *row);
     if (row->fx) copy = CreateFx(prefabsManager->*row->fx, at);

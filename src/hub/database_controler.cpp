@@ -6,6 +6,7 @@
 #include "hub/json_converter.h"
 #include "lobby/loading_panel.h"
 #include "lobby/lobby_ui.h"
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "services/nofity_panel.h"
 #include "text/game_texts.h"
@@ -22,6 +23,11 @@ SaveBatch::SaveBatch() {
 
 SaveBatch::~SaveBatch() {
   if (JsonConverter* store = store_.Get()) store->CloseBatch();
+}
+
+DatabaseControler& DatabaseControler::Hub() {
+  MD_CHECK(instance, "the hub lives while the scenes run");
+  return *instance;
 }
 
 void DatabaseControler::Awake() {

@@ -26,6 +26,10 @@ class PoolerManager;
 class DatabaseControler : public engine::Component {
  public:
   static inline DatabaseControler* instance = nullptr;
+  // The hub, for code that runs only while it lives (the scenes' components, the tools that drive
+  // them); code that may run without one (a screen built alone in a test) checks `instance`.
+  // Checked builds stop when there is none.
+  static DatabaseControler& Hub();
 
   md::Database Database;
   // The lobby's screens die with the lobby; the hub needs them only during start-up.

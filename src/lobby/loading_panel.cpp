@@ -27,7 +27,7 @@ void LoadingPanel::ShowLoading(uint8_t activityId, float timeToLoad, int sceneIn
 
 void LoadingPanel::DoAnyThing(uint8_t activityId, int sceneIndexValue) {
   (void)sceneIndexValue;
-  if (activityId == 0 && DatabaseControler::instance) DatabaseControler::instance->FetchData();
+  if (activityId == 0 && DatabaseControler::instance) DatabaseControler::Hub().FetchData();
 }
 
 void LoadingPanel::Update() {

@@ -162,8 +162,8 @@ void BuildBattleScene(engine::Engine& engine) {
 
   GameObject* catalogue = engine.CreateObject("skillManager");
   game->skillManager = catalogue->AddComponent<SkillManager>();
-  const engine::ClipLibrary* clips = DatabaseControler::instance && DatabaseControler::instance->audioManager
-                                         ? &DatabaseControler::instance->audioManager->clips()
+  const engine::ClipLibrary* clips = DatabaseControler::instance && DatabaseControler::Hub().audioManager
+                                         ? &DatabaseControler::Hub().audioManager->clips()
                                          : nullptr;
   game->skillManager->LoadCatalogue(engine.ContentPath("config/skills.json"), clips, engine.log);
   game->prefabsManager = engine.CreateObject("prefabsManager")->AddComponent<PrefabsManager>();

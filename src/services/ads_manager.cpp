@@ -201,8 +201,7 @@ void AdsManager::LoadRewardedAd() {
 
 void AdsManager::Update() {
   if (isAllowShowAds) return;
-  FirebaseManager* pacing =
-      DatabaseControler::instance ? DatabaseControler::instance->firebaseManager : nullptr;
+  FirebaseManager* pacing = DatabaseControler::instance ? DatabaseControler::Hub().firebaseManager : nullptr;
   if (!pacing) return;
   if (pacing->timeBetweenShowInter < 0) {
     pacing->timeBetweenShowInter = static_cast<float>(pacing->distanceTimeAdsRemote);
@@ -237,7 +236,7 @@ void AdsManager::ShowRewardedAd(uint8_t value) {
   engine::AdNetwork& network = engine().ads();
   if (network.IsRewardedAdReady(rewardAdsId)) {
     network.ShowRewardedAd(rewardAdsId);
-    if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+    if (FirebaseManager* analytics = DatabaseControler::Hub().firebaseManager)
       analytics->SentEvent("SHOW_REWARD");
     return;
   }

@@ -53,7 +53,7 @@ void SettingPanel::OnClickMusic() {
   SettingData* settings = Settings();
   if (!settings) return;
   Click();
-  AudioManager* audio = DatabaseControler::instance->audioManager;
+  AudioManager* audio = DatabaseControler::Hub().audioManager;
   const bool on = settings->GetState_Music();
   if (audio) {
     if (on)

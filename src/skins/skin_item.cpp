@@ -49,11 +49,11 @@ void SkinItem::OnUnlock() {
   OnUnlockAnim();
   isUnlock = true;
   if (SkinManager* collection = Collection()) collection->AddCountSkin();
-  DatabaseControler::instance->Database.SkinSlotData.UnlockSkin(skinInfo.id);
+  DatabaseControler::Hub().Database.SkinSlotData.UnlockSkin(skinInfo.id);
 }
 
 void SkinItem::OnEquip() {
-  DatabaseControler::instance->Database.SkinSlotData.SetCurrentSkin(skinInfo.id);
+  DatabaseControler::Hub().Database.SkinSlotData.SetCurrentSkin(skinInfo.id);
   isEquiped = true;
   if (equipedIcon) equipedIcon->SetActive(true);
   if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(skinInfo);
@@ -65,7 +65,7 @@ void SkinItem::UnEquip() {
 }
 
 void SkinItem::OnVictory() {
-  DatabaseControler::instance->Database.SkinSlotData.SetVictorySkin(skinInfo.id);
+  DatabaseControler::Hub().Database.SkinSlotData.SetVictorySkin(skinInfo.id);
   isVictory = true;
   if (skeletonGraphic) skeletonGraphic->color = engine::Color::White();
 }
@@ -90,7 +90,7 @@ void SkinItem::OnShowEquipPopup() {
   SaveBatch batch;
   SkinManager* collection = Collection();
   if (collection && collection->equipSkinPopup) collection->equipSkinPopup->Init(skinInfo);
-  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  TutorialData& tutorial = DatabaseControler::Hub().Database.TutorialData;
   if (tutorial.GetStep() == tutorial_step::kSkinCard) {
     SetInFront(gameObject(), false);
     tutorial.OverrideValue_Step(tutorial_step::kEquip);
@@ -144,7 +144,7 @@ void EquipSkin::OnEquip() {
   PlaySfx(sound::kClick, 1);
   gameObject().SetActive(false);
   if (SkinManager* collection = Collection()) collection->OnEquipSkin(skinInfo.id);
-  TutorialData& tutorial = DatabaseControler::instance->Database.TutorialData;
+  TutorialData& tutorial = DatabaseControler::Hub().Database.TutorialData;
   if (tutorial.GetStep() == tutorial_step::kEquip) {
     if (equipButton) SetInFront(equipButton->gameObject(), false);
     tutorial.OverrideValue_Step(tutorial_step::kCloseCollection);

@@ -39,7 +39,7 @@ void SkinManager::Awake() {
 }
 
 void SkinManager::InitSkinInfo() {
-  const SkinSlotData& saved = DatabaseControler::instance->Database.SkinSlotData;
+  const SkinSlotData& saved = DatabaseControler::Hub().Database.SkinSlotData;
   for (size_t i = 0; i < skins.size(); ++i) {
     const int id = static_cast<int>(i);
     SkinInfo& info = skins[i];
@@ -63,7 +63,7 @@ void SkinManager::OnUnlockSkin(int idSKin) {
 }
 
 void SkinManager::OnEquipSkin(int idSkin) {
-  const int current = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+  const int current = DatabaseControler::Hub().Database.SkinSlotData.currentSkin;
   if (current >= 0 && static_cast<size_t>(current) < skinItem.size())
     skinItem[static_cast<size_t>(current)]->UnEquip();
   if (idSkin >= 0 && static_cast<size_t>(idSkin) < skinItem.size())

@@ -58,7 +58,7 @@ constexpr float kStampFrom = 2.4f;
 constexpr float kStampSeconds = 0.3f;
 
 TutorialData& Tutorial() {
-  return DatabaseControler::instance->Database.TutorialData;
+  return DatabaseControler::Hub().Database.TutorialData;
 }
 
 SkinManager* Collection() {

@@ -38,7 +38,7 @@ constexpr float kLastMessageSeconds = 3;
 constexpr int kNoStep = -1;
 
 TutorialData& Tutorial() {
-  return DatabaseControler::instance->Database.TutorialData;
+  return DatabaseControler::Hub().Database.TutorialData;
 }
 
 void SetStep(int value) {
@@ -299,7 +299,7 @@ void TutorialManager::Active() {
   if (current < step::kBuyMelee || current > step::kDone) return;
   pendingStep_ = Show(current) ? -1 : current;
   if (current < step::kDone)
-    if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
+    if (FirebaseManager* analytics = DatabaseControler::Hub().firebaseManager)
       analytics->SendEventStep(current + 1, "TT");
 }
 
@@ -325,8 +325,7 @@ engine::Routine TutorialManager::Later(float seconds, Effect then) {
 // ---- what the rows do ----
 
 void TutorialManager::MarkFirstSession() {
-  if (FirebaseManager* analytics = DatabaseControler::instance->firebaseManager)
-    analytics->fristSession = true;
+  if (FirebaseManager* analytics = DatabaseControler::Hub().firebaseManager) analytics->fristSession = true;
 }
 
 // The first fight waits for the lesson: the opponent attacks only when the tutorial makes it.

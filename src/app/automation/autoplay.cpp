@@ -49,11 +49,11 @@ constexpr double kLongestNeedleWait = 4;
 constexpr float kShortestReaction = 0.25f, kLongestReaction = 0.6f;
 
 PlayerInfoData* Player() {
-  return DatabaseControler::instance ? &DatabaseControler::instance->Database.PlayerInfoData : nullptr;
+  return DatabaseControler::instance ? &DatabaseControler::Hub().Database.PlayerInfoData : nullptr;
 }
 
 int TutorialStep() {
-  return DatabaseControler::instance ? DatabaseControler::instance->Database.TutorialData.GetStep()
+  return DatabaseControler::instance ? DatabaseControler::Hub().Database.TutorialData.GetStep()
                                      : tutorial_step::kDone;
 }
 
@@ -204,7 +204,7 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
     if (EquipSkinOnUnlock* equip = reward->equipSkinOnUnlock; equip && Shown(&equip->gameObject())) {
       // The new skin is worn when it is stronger than the one worn now.
       const SkinManager* skins = panels.skinManager;
-      const int worn = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+      const int worn = DatabaseControler::Hub().Database.SkinSlotData.currentSkin;
       const bool stronger = skins && equip->skinInfo.heath > skins->GetSkinInfo(worn).heath;
       engine::Button* button = stronger ? equip->unlockButton : equip->closeButton;
       if (button && button->interactable &&
@@ -213,8 +213,7 @@ void Autoplay::PlayAfterFight(GamePlay_PanelContainer& panels) {
       return;
     }
     const int offered = reward->skinItem ? reward->skinItem->skinInfo.id : -1;
-    const bool owned =
-        offered >= 0 && DatabaseControler::instance->Database.SkinSlotData.GetStateSkin(offered);
+    const bool owned = offered >= 0 && DatabaseControler::Hub().Database.SkinSlotData.GetStateSkin(offered);
     const bool asked = reward->unlockBtn && !reward->unlockBtn->interactable;
     if (owned && asked) return;  // the unlock plays, then the equip offer comes
     if (TutorialStep() == tutorial_step::kFreeSkin) {
@@ -450,7 +449,7 @@ void Autoplay::TrackFight() {
     fightStart_ = engine_.clock.time;
     fightLevel_ = player->GetValueDatabase(TypeDatabase::Level);
     fightCoins_ = Coins();
-    fightSkin_ = DatabaseControler::instance->Database.SkinSlotData.currentSkin;
+    fightSkin_ = DatabaseControler::Hub().Database.SkinSlotData.currentSkin;
     fightHealth_ = game->Panels().skinManager->GetSkinInfo(fightSkin_).heath;
     fightOpponent_ = game->mainOpponent ? game->mainOpponent->GetHeath() : 0;
     lastHealth_ = game->mainPlayer ? game->mainPlayer->GetHeath() : 0;

@@ -36,11 +36,11 @@ const ItemSkill* Item(const Slot* slot) {
 }
 
 int Coins() {
-  return DatabaseControler::instance->Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
+  return DatabaseControler::Hub().Database.PlayerInfoData.GetValueDatabase(TypeDatabase::Coin);
 }
 
 int CheapestPrice() {
-  const PlayerInfoData& player = DatabaseControler::instance->Database.PlayerInfoData;
+  const PlayerInfoData& player = DatabaseControler::Hub().Database.PlayerInfoData;
   return std::min(player.GetValueDatabase(TypeDatabase::MeleeCoin),
                   player.GetValueDatabase(TypeDatabase::RangedCoin));
 }
@@ -95,7 +95,7 @@ bool Autoplay::TryBin(GameManager& game) {
 }
 
 int Autoplay::SkinToWear(const SkinManager& skins) const {
-  const SkinSlotData& saved = DatabaseControler::instance->Database.SkinSlotData;
+  const SkinSlotData& saved = DatabaseControler::Hub().Database.SkinSlotData;
   const int worn = saved.currentSkin;
   int best = -1, bestHealth = skins.GetSkinInfo(worn).heath;
   for (const SkinInfo& skin : skins.skins) {
