@@ -30,7 +30,7 @@ constexpr float kPaidFrom = 0.7f;  // the payout's dialog
 
 // A short overshooting grow, so each reveal catches the eye.
 void Pop(engine::GameObject& object, float from) {
-  object.transform.localScale = {from, from, 1};
+  object.transform.SetLocalScale({from, from, 1});
   object.engine().tweens.Scale(object.transform, {1, 1, 1}, kPopSeconds).SetEase(engine::Ease::OutBack);
 }
 

@@ -74,7 +74,10 @@ int RewardNeedle::SegmentAt(float position) const {
 
 void RewardNeedle::Place() {
   const float position = Position();
-  if (needle) needle->transform.localPosition.x = (position - 0.5f) * barWidth;
+  if (needle) {
+    const engine::Vector3 at = needle->transform.LocalPosition();
+    needle->transform.SetLocalPosition({(position - 0.5f) * barWidth, at.y, at.z});
+  }
   const int index = SegmentAt(position);
   if (index == current || index < 0) return;
   auto& tweens = engine().tweens;
@@ -89,7 +92,7 @@ void RewardNeedle::Place() {
   if (segment.object) {
     engine::Transform& shape = segment.object->transform;
     tweens.Kill(&shape);
-    shape.localScale = {kSegmentJump, kSegmentJump, 1};
+    shape.SetLocalScale({kSegmentJump, kSegmentJump, 1});
     tweens.Scale(shape, {kSegmentHeld, kSegmentHeld, 1}, kSegmentSettleSeconds)
         .SetEase(engine::Ease::OutBack);
   }
@@ -100,7 +103,7 @@ void RewardNeedle::Bounce() {
   if (!needle) return;
   engine::Transform& shape = needle->transform;
   engine().tweens.Kill(&shape);
-  shape.localScale = {kSquashWide, kSquashLow, 1};
+  shape.SetLocalScale({kSquashWide, kSquashLow, 1});
   engine().tweens.Scale(shape, {1, 1, 1}, kRecoilSeconds).SetEase(engine::Ease::OutElastic);
 }
 

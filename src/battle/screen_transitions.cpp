@@ -29,7 +29,7 @@ void ScreenTransitions::ShowFightBanner() {
     if (control) control->SetActive(false);
   if (!fightBanner) return;
   fightBanner->SetActive(true);
-  fightBanner->transform.localScale = {2.2f, 2.2f, 1};
+  fightBanner->transform.SetLocalScale({2.2f, 2.2f, 1});
   auto& tweens = engine().tweens;
   tweens.Scale(fightBanner->transform, {1, 1, 1}, 0.35f).SetEase(engine::Ease::OutBack);
   engine::GameObject* banner = fightBanner;

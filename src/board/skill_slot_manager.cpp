@@ -62,7 +62,7 @@ namespace {
 void PopIn(Slot& slot) {
   ItemSkill* item = slot.itemSkill;
   if (!item) return;
-  item->transform().localScale = {0.2f, 0.2f, 1};
+  item->transform().SetLocalScale({0.2f, 0.2f, 1});
   item->engine().tweens.Scale(item->transform(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
 }
 
@@ -170,8 +170,8 @@ void SkillSlotManager::RaycastDetect(bool press) {
       engine::GameObject* copy =
           engine().Instantiate(game->prefabsManager->slotItem, target->transform().Position(), &gameObject());
       if (!copy) return;
-      copy->transform.localPosition = target->transform().localPosition;
-      copy->transform.localScale = {1, 1, 1};
+      copy->transform.SetLocalPosition(target->transform().LocalPosition());
+      copy->transform.SetLocalScale({1, 1, 1});
       skillItemCurrent = copy->GetComponent<ItemSkill>();
       if (!skillItemCurrent) {
         engine().Destroy(copy);
@@ -252,7 +252,7 @@ void SkillSlotManager::OnItemMerged(Slot* slotOnMerged) {
   slotOnMerged->CreateItem(type, level);
   // A short pop tells the player the merge happened.
   if (ItemSkill* merged = slotOnMerged->itemSkill) {
-    merged->transform().localScale = {1.35f, 1.35f, 1};
+    merged->transform().SetLocalScale({1.35f, 1.35f, 1});
     engine().tweens.Scale(merged->transform(), {1, 1, 1}, 0.25f).SetEase(engine::Ease::OutBack);
   }
   DiscardCopy();
@@ -271,7 +271,7 @@ void SkillSlotManager::RemoveSkillItem(int Slotid) {
 
 void BinManager::OnSellect(bool value) {
   const float s = value ? 1.5f : 1.0f;
-  transform().localScale = {s, s, s};
+  transform().SetLocalScale({s, s, s});
 }
 
 void WarningPopup::Awake() {

@@ -39,8 +39,8 @@ void Slot::CreateItem(SkillType skillType, int levelSkill) {
   engine::GameObject* item =
       engine().Instantiate(game->prefabsManager->slotItem, transform().Position(), &gameObject());
   if (!item) return;
-  item->transform.localPosition = {0, 0, 0};
-  item->transform.localScale = {1, 1, 1};
+  item->transform.SetLocalPosition({0, 0, 0});
+  item->transform.SetLocalScale({1, 1, 1});
   itemSkill = item->GetComponent<ItemSkill>();
   if (!itemSkill) return;
   itemSkill->Init(game->skillManager->GetSkillInfo(skillType, levelSkill), this);

@@ -64,16 +64,18 @@ void CoverView(const engine::Camera& camera, BackgoundControler& stage) {
   const engine::Transform* parent = placement.parent();
   if (!art || !parent || !(art->size.x > 0) || !(art->size.y > 0)) return;
   const engine::Vector3 offset =
-      &art->transform() == &placement ? engine::Vector3{} : art->transform().localPosition;
+      &art->transform() == &placement ? engine::Vector3{} : art->transform().LocalPosition();
   const engine::Vector3 view = parent->InverseTransformPoint(camera.ViewCenter());
   const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
   const float scale =
-      std::max({placement.localScale.x, 2 * halfWidth / art->size.x, 2 * halfHeight / art->size.y});
-  placement.localScale = {scale, scale, placement.localScale.z};
+      std::max({placement.LocalScale().x, 2 * halfWidth / art->size.x, 2 * halfHeight / art->size.y});
+  placement.SetLocalScale({scale, scale, placement.LocalScale().z});
   const float slackX = scale * art->size.x / 2 - halfWidth, slackY = scale * art->size.y / 2 - halfHeight;
   const float x = view.x - scale * offset.x, y = view.y - scale * offset.y;
-  placement.localPosition.x = std::clamp(placement.localPosition.x, x - slackX, x + slackX);
-  placement.localPosition.y = std::clamp(placement.localPosition.y, y - slackY, y + slackY);
+  engine::Vector3 placed = placement.LocalPosition();
+  placed.x = std::clamp(placed.x, x - slackX, x + slackX);
+  placed.y = std::clamp(placed.y, y - slackY, y + slackY);
+  placement.SetLocalPosition(placed);
 }
 
 }  // namespace
@@ -165,8 +167,8 @@ void CameraControler::Update() {
   if (!closeUp && game && game->backgoundControler) {
     engine::Transform& background = game->backgoundControler->transform();
     const float scale = size / kBackgroundFullSize;
-    background.localScale = {scale, scale, 1};
-    background.localPosition = {position.x / kBackgroundDrift, 0, kBackgroundDepth};
+    background.SetLocalScale({scale, scale, 1});
+    background.SetLocalPosition({position.x / kBackgroundDrift, 0, kBackgroundDepth});
   }
   camera->orthographicSize = size;
   if (game && game->backgoundControler) CoverView(*camera, *game->backgoundControler);

@@ -293,7 +293,7 @@ engine::GameObject* CharacterEventHepler::Effect(const SkillEffect& row) {
 }
 
 void CharacterEventHepler::Mirror(engine::GameObject* copy, engine::Vector3 scale) {
-  if (copy && IsBot()) copy->transform.localScale = scale;
+  if (copy && IsBot()) copy->transform.SetLocalScale(scale);
 }
 
 }  // namespace md

@@ -28,7 +28,7 @@ void HitFx::AddHit() {
   valueHit->text = std::to_string(value);
   engine::Transform& label = valueHit->transform();
   engine().tweens.Kill(&label);  // a quick second hit restarts the pop
-  label.localScale = {kPopScale, kPopScale, kPopScale};
+  label.SetLocalScale({kPopScale, kPopScale, kPopScale});
   engine().tweens.Scale(label, {1, 1, 1}, kPopSeconds);
 }
 

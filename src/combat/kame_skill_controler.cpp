@@ -22,8 +22,10 @@ void KameSkillControler::Awake() {
 void KameSkillControler::Init(engine::Transform& target, int dir) {
   const float sign = static_cast<float>(dir);
   if (bcobjet) {
-    bcobjet->transform.localScale.x *= sign;
-    bcobjet->transform.localPosition.x *= sign;
+    engine::Transform& placed = bcobjet->transform;
+    const engine::Vector3 scale = placed.LocalScale(), position = placed.LocalPosition();
+    placed.SetLocalScale({scale.x * sign, scale.y, scale.z});
+    placed.SetLocalPosition({position.x * sign, position.y, position.z});
   }
   const engine::Vector3 p0 = transform().Position();
   const float distance = engine::Vector3::Distance(p0, target.Position());

@@ -15,7 +15,7 @@ constexpr float kTolerance = 1e-5f;
 }  // namespace
 
 void GrowObject::Start() {
-  transform().localScale = {0, 0, 0};
+  transform().SetLocalScale({0, 0, 0});
   engine().tweens.Scale(transform(), {scale, scale, scale}, m_GrowTime);
 }
 

@@ -39,7 +39,7 @@ HeathBar* BuildHealthBar(engine::Engine& engine, GameObject* parent, const char*
     GameObject* object = MakeRect(engine, root, sliderName, {0, 0}, {440, 50});
     engine::Image* fill = MakeImage(engine, object, "fill", {0, 0}, {440, 50}, Color::White(), art);
     fill->fillMethod = engine::FillMethod::Horizontal;
-    if (rightToLeft) fill->transform().localScale = {-1, 1, 1};  // empties towards the middle
+    if (rightToLeft) fill->transform().SetLocalScale({-1, 1, 1});  // empties towards the middle
     auto* s = object->AddComponent<engine::Slider>();
     s->fillImage = fill;
     s->maxValue = 1;

@@ -42,8 +42,8 @@ constexpr int kFighterSortingOrder = 10;
 template <class T>
 T* BuildFighter(engine::Engine& engine, const char* name, engine::Vector3 at, bool facesLeft) {
   GameObject* root = engine.CreateObject(name);
-  root->transform.localPosition = at;
-  if (facesLeft) root->transform.localScale = {-1, 1, 1};
+  root->transform.SetLocalPosition(at);
+  if (facesLeft) root->transform.SetLocalScale({-1, 1, 1});
   auto* bones = root->AddComponent<BoneCollection>();
   auto* fighter = root->AddComponent<T>();
   fighter->charType = facesLeft ? CharType::Bot : CharType::Player;
@@ -71,7 +71,7 @@ T* BuildFighter(engine::Engine& engine, const char* name, engine::Vector3 at, bo
   }
 
   GameObject* shield = engine.CreateObject("shield", root);
-  shield->transform.localPosition = {0.4f, 1.6f, 0};
+  shield->transform.SetLocalPosition({0.4f, 1.6f, 0});
   auto* look = shield->AddComponent<engine::SpriteRenderer>();
   look->sprite = "art/battle/unlock_burst.svg";
   look->size = {2.6f, 2.6f};
@@ -101,7 +101,7 @@ void BuildBattleScene(engine::Engine& engine) {
   auto* game = managerObject->AddComponent<GameManager>();
 
   GameObject* cameraObject = engine.CreateObject("mainCamera");
-  cameraObject->transform.localPosition = battle::kCameraPosition;
+  cameraObject->transform.SetLocalPosition(battle::kCameraPosition);
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->orthographicSize = battle::kFramingSize;
   camera->lensShift = {0, battle::kLensShift};
@@ -114,12 +114,12 @@ void BuildBattleScene(engine::Engine& engine) {
   // its parent holds the height. The background stands for the whole picture (centred on it); its
   // child draws the part that ever shows.
   GameObject* stage = engine.CreateObject("stage", cameraObject);
-  stage->transform.localPosition = {0, battle::kStageHeight, 0};
+  stage->transform.SetLocalPosition({0, battle::kStageHeight, 0});
   GameObject* backdrop = engine.CreateObject("background", stage);
-  backdrop->transform.localPosition = {-battle::kCameraPosition.x / 5, 0, 20};
-  backdrop->transform.localScale = {battle::kFramingStageScale, battle::kFramingStageScale, 1};
+  backdrop->transform.SetLocalPosition({-battle::kCameraPosition.x / 5, 0, 20});
+  backdrop->transform.SetLocalScale({battle::kFramingStageScale, battle::kFramingStageScale, 1});
   GameObject* shown = engine.CreateObject("shownPart", backdrop);
-  shown->transform.localPosition = {battle::kStageShownOffset.x, battle::kStageShownOffset.y, 0};
+  shown->transform.SetLocalPosition({battle::kStageShownOffset.x, battle::kStageShownOffset.y, 0});
   auto* background = shown->AddComponent<engine::SpriteRenderer>();
   const std::string shownView = "#svgView(viewBox(" + std::to_string(battle::kStageShownLeft) + "," +
                                 std::to_string(battle::kStageShownTop) + "," +
@@ -137,14 +137,14 @@ void BuildBattleScene(engine::Engine& engine) {
   const float floorBottom =
       shownHeight / 2 - shownHeight * battle::StageShownShare(battle::kStagePlainBottom);
   GameObject* tiles = engine.CreateObject("tiles", floor);
-  tiles->transform.localPosition = {0, (floorTop + floorBottom) / 2, 0};
+  tiles->transform.SetLocalPosition({0, (floorTop + floorBottom) / 2, 0});
   auto* plain = tiles->AddComponent<engine::SpriteRenderer>();
   plain->sprite = "art/battle/stage_plain.svg";
   plain->size = {battle::kStageShownSize.x, floorTop - floorBottom};
   plain->sortingOrder = background->sortingOrder;
   GameObject* ground = engine.CreateObject("ground", floor);
   const float groundHeight = floorBottom + shownHeight / 2;
-  ground->transform.localPosition = {0, floorBottom - groundHeight / 2, 0};
+  ground->transform.SetLocalPosition({0, floorBottom - groundHeight / 2, 0});
   auto* fill = ground->AddComponent<FlatBand>();
   fill->size = {battle::kStageShownSize.x, groundHeight};
   fill->color = {0.165f, 0.102f, 0.212f, 1};  // the art's floor below the tiles

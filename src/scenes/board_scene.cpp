@@ -99,7 +99,7 @@ void BuildBoard(engine::Engine& engine, GameManager& game) {
   game.prefabsManager->slotItem = BoardItemTemplate();
 
   GameObject* root = MakeRect(engine, &middle.gameObject(), "skillSlotManager", {0, kBoardY}, {1000, 640});
-  root->transform.localScale = {kBoardScale, kBoardScale, 1};
+  root->transform.SetLocalScale({kBoardScale, kBoardScale, 1});
   // Slots first, so the controller's Awake numbers them.
   std::vector<Slot*> slots;
   const int slotCount = BoardSlotCount(engine);

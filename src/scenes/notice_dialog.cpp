@@ -11,7 +11,7 @@ NofityPanel* BuildNotifyPanel(engine::Engine& engine, engine::GameObject* root) 
   engine::Image* box = MakeImage(engine, object, "dialog", {0, 80}, {860, 520}, engine::Color::White(),
                                  "art/battle/popup_small.svg");
   panel->dialog = &box->gameObject().transform;
-  panel->dialog->localScale = {0.4f, 1, 1};  // opens out sideways the first time
+  panel->dialog->SetLocalScale({0.4f, 1, 1});  // opens out sideways the first time
   panel->mess = MakeLabel(engine, &box->gameObject(), "mess", {0, 70}, {740, 240}, "", 48);
   panel->confirm =
       MakeButton(engine, &box->gameObject(), "confirm", {0, -150}, {380, 140}, "art/battle/button_blue.svg");

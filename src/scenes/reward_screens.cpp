@@ -213,7 +213,7 @@ UnlockSkinPanel* BuildUnlockSkinPanel(engine::Engine& engine, GameObject* root) 
   MakeLabel(engine, object, "subtitle", {0, 580}, {800, 60}, TextId::UnlockSubtitle, 42, kLavender);
 
   GameObject* holder = MakeRect(engine, object, "cardHolder", kCardAt, kSkinCardSize);
-  holder->transform.localScale = {1.5f, 1.5f, 1};
+  holder->transform.SetLocalScale({1.5f, 1.5f, 1});
   panel->skinItem = BuildCard(engine, holder, "skinItem", {0, 0});
   panel->skinItem->isNotReacheble = true;
   GameObject* card = &panel->skinItem->gameObject();

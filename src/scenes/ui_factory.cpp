@@ -10,7 +10,7 @@ namespace md::scenes {
 engine::GameObject* MakeRect(engine::Engine& engine, engine::GameObject* parent, std::string name,
                              engine::Vector2 position, engine::Vector2 size) {
   engine::GameObject* object = engine.CreateObject(std::move(name), parent);
-  object->transform.localPosition = position;
+  object->transform.SetLocalPosition(position);
   object->AddComponent<engine::RectTransform>()->size = size;
   return object;
 }

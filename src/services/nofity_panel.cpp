@@ -15,7 +15,12 @@ void NofityPanel::ShowDialog(TextId text, std::vector<TextArg> args) {
   engine::Transform& t = dialog ? *dialog : transform();
   engine().tweens.Kill(&gameObject());
   engine()
-      .tweens.Value(&gameObject(), t.localScale.x, 1, 0.3f, [&t](float x) { t.localScale.x = x; })
+      .tweens
+      .Value(&gameObject(), t.LocalScale().x, 1, 0.3f,
+             [&t](float x) {
+               const engine::Vector3 scale = t.LocalScale();
+               t.SetLocalScale({x, scale.y, scale.z});
+             })
       .SetEase(engine::Ease::OutFlash);
 }
 

@@ -115,9 +115,9 @@ void SettingPanel::Animate(SettingFeature& feature, bool turnOn) {
   engine::GameObject* fill = feature.fill;
   if (turnOn) {
     engine()
-        .tweens.MoveLocal(offKnob, {kKnobX, offKnob.localPosition.y, 0}, kSlideSeconds)
+        .tweens.MoveLocal(offKnob, {kKnobX, offKnob.LocalPosition().y, 0}, kSlideSeconds)
         .OnComplete([on, off, fill] {
-          off->transform.localPosition = {-kKnobX, 0, 0};
+          off->transform.SetLocalPosition({-kKnobX, 0, 0});
           off->SetActive(false);
           on->SetActive(true);
           fill->SetActive(true);
@@ -125,9 +125,9 @@ void SettingPanel::Animate(SettingFeature& feature, bool turnOn) {
   } else {
     fill->SetActive(false);
     engine()
-        .tweens.MoveLocal(onKnob, {-kKnobX, onKnob.localPosition.y, 0}, kSlideSeconds)
+        .tweens.MoveLocal(onKnob, {-kKnobX, onKnob.LocalPosition().y, 0}, kSlideSeconds)
         .OnComplete([on, off] {
-          on->transform.localPosition = {kKnobX, 0, 0};
+          on->transform.SetLocalPosition({kKnobX, 0, 0});
           on->SetActive(false);
           off->SetActive(true);
         });

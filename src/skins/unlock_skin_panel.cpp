@@ -185,7 +185,7 @@ void UnlockSkinFx::OnEnable() {
   if (unlockedStamp) unlockedStamp->SetActive(false);
   if (!rays) return;
   rays->color.a = kRestingRaysAlpha;
-  rays->transform().localScale = {kRestingRaysScale, kRestingRaysScale, 1};
+  rays->transform().SetLocalScale({kRestingRaysScale, kRestingRaysScale, 1});
   Spin(kRestingTurnSeconds);
 }
 
@@ -210,7 +210,7 @@ void UnlockSkinFx::Punch() {
   auto& tweens = engine().tweens;
   if (card) {
     tweens.Kill(&card->transform);
-    card->transform.localScale = {kPunchScale, kPunchScale, 1};
+    card->transform.SetLocalScale({kPunchScale, kPunchScale, 1});
     tweens.Scale(card->transform, {1, 1, 1}, kPunchSeconds).SetEase(engine::Ease::OutElastic);
   }
   if (flash) {
@@ -223,8 +223,8 @@ void UnlockSkinFx::Punch() {
   if (flyingLock) {
     engine::GameObject& lock = flyingLock->gameObject();
     lock.SetActive(true);
-    const engine::Vector3 start = lock.transform.localPosition;
-    lock.transform.localScale = {kLockStartScale, kLockStartScale, 1};
+    const engine::Vector3 start = lock.transform.LocalPosition();
+    lock.transform.SetLocalScale({kLockStartScale, kLockStartScale, 1});
     engine::Image* image = flyingLock;
     tweens.MoveLocal(lock.transform, start + kLockFlight, kLockSeconds).SetEase(engine::Ease::OutCubic);
     tweens.Scale(lock.transform, {kLockEndScale, kLockEndScale, 1}, kLockSeconds)
@@ -233,7 +233,7 @@ void UnlockSkinFx::Punch() {
         .SetEase(engine::Ease::InQuad)
         .OnComplete([image, start] {
           image->gameObject().SetActive(false);
-          image->transform().localPosition = start;
+          image->transform().SetLocalPosition(start);
         });
   }
 }
@@ -242,7 +242,7 @@ void UnlockSkinFx::FlareRays() {
   if (!rays) return;
   auto& tweens = engine().tweens;
   engine::Image* image = rays;
-  rays->transform().localScale = {kFlareFrom, kFlareFrom, 1};
+  rays->transform().SetLocalScale({kFlareFrom, kFlareFrom, 1});
   tweens.Scale(rays->transform(), {kFlareTo, kFlareTo, 1}, kFlareSeconds).SetEase(engine::Ease::OutBack);
   tweens.Value(&rays->gameObject(), image->color.a, 1, kFlareBrightenSeconds,
                [image](float a) { image->color.a = a; });
@@ -260,8 +260,8 @@ void UnlockSkinFx::BurstSparkles() {
     const float distance = engine().random.Range(kSparkleNearest, kSparkleFarthest);
     const float size = engine().random.Range(kSparkleSmallest, kSparkleLargest);
     object.SetActive(true);
-    object.transform.localPosition = {0, 0, 0};
-    object.transform.localScale = {kSparkleStartScale, kSparkleStartScale, 1};
+    object.transform.SetLocalPosition({0, 0, 0});
+    object.transform.SetLocalScale({kSparkleStartScale, kSparkleStartScale, 1});
     sparkle->color.a = 1;
     const float seconds = kSparkleSeconds;
     tweens.MoveLocal(object.transform, {std::cos(angle) * distance, std::sin(angle) * distance, 0}, seconds)
@@ -276,7 +276,7 @@ void UnlockSkinFx::BurstSparkles() {
 void UnlockSkinFx::Stamp() {
   if (!unlockedStamp) return;
   unlockedStamp->SetActive(true);
-  unlockedStamp->transform.localScale = {kStampFrom, kStampFrom, 1};
+  unlockedStamp->transform.SetLocalScale({kStampFrom, kStampFrom, 1});
   engine().tweens.Scale(unlockedStamp->transform, {1, 1, 1}, kStampSeconds).SetEase(engine::Ease::OutBack);
 }
 

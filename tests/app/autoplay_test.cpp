@@ -230,7 +230,7 @@ TEST(Autoplay, SwallowedPurchasesDoNotHoldUpTheFight) {
   // Something in front of the purchase buttons takes their taps, as a tutorial overlay would.
   engine::GameObject* buttons = g.game.engine().Find("purchaseButtons");
   ASSERT_NE(buttons, nullptr);
-  scenes::MakeImage(g.game.engine(), buttons->parent(), "cover", {0, buttons->transform.localPosition.y},
+  scenes::MakeImage(g.game.engine(), buttons->parent(), "cover", {0, buttons->transform.LocalPosition().y},
                     {1080, 160}, {0, 0, 0, 0.01f});
 
   ASSERT_TRUE(g.PlayUntil(Fighting));

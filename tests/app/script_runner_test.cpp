@@ -348,7 +348,7 @@ struct SmallScreen {
   engine::RectTransform* AddButton(engine::GameObject* parent, const std::string& name,
                                    engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject* object = engine.CreateObject(name, parent);
-    object->transform.localPosition = position;
+    object->transform.SetLocalPosition(position);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->size = size;
     object->AddComponent<engine::Image>();

@@ -274,7 +274,7 @@ TEST(ResultPanelLeadsOn, ToTheBeatenSkinWhileTheLevelIsBelowSeventyElseToTheNext
 
 // The multiplier on the tile under the needle, read from the laid-out bar.
 int MultiplierUnderNeedle(const engine::GameObject& bar) {
-  const float x = bar.FindChild("needle")->transform.localPosition.x;
+  const float x = bar.FindChild("needle")->transform.LocalPosition().x;
   int multiplier = 0;
   for (int i = 0;; ++i) {
     const engine::GameObject* tile = bar.FindChild("segment" + std::to_string(i));
@@ -282,7 +282,7 @@ int MultiplierUnderNeedle(const engine::GameObject& bar) {
     multiplier = std::stoi(tile->FindChild("label")->GetComponent<engine::Text>()->text.substr(1));
     // The tiles sit 6 units apart; a needle in the gap points at the tile whose slot holds it.
     const float half = (tile->GetComponent<engine::RectTransform>()->size.x + 6) / 2;
-    if (x < tile->transform.localPosition.x + half) return multiplier;
+    if (x < tile->transform.LocalPosition().x + half) return multiplier;
   }
 }
 
@@ -304,7 +304,7 @@ TEST_F(ResultPanelTest, TheNeedleOffersWhatItPointsAtAndStopsWhileTheClaimedAdSh
   }
   EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 4, 3, 2, 3, 4, 5, 4, 3, 2})) << "there and back, and again";
 
-  const auto needleX = [&bar] { return bar.FindChild("needle")->transform.localPosition.x; };
+  const auto needleX = [&bar] { return bar.FindChild("needle")->transform.LocalPosition().x; };
   game.StepFrames(20);
   game.Tap(Result().claimBtn->gameObject());
   const float stopped = needleX();

@@ -313,7 +313,7 @@ TEST_F(BoardTest, PurchaseButtonsShowThePriceAndWhetherTheCoinsCoverIt) {
 // and the bin is back to its size after every drop, on it or elsewhere.
 TEST_F(BoardTest, TheRewardGlowLeavesWithItsItemAndTheBinShrinksAfterEveryDrop) {
   const auto glowing = [](int i) { return SlotAt(i).fxReward->activeSelf(); };
-  const auto binScale = [this] { return Bin().transform.localScale.x; };
+  const auto binScale = [this] { return Bin().transform.LocalScale().x; };
   const struct {
     const char* name;
     std::function<void()> leave;

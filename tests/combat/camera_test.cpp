@@ -62,7 +62,7 @@ TEST_F(LensShiftTest, TheCameraPositionShowsShiftedAndScreenPointsRoundTrip) {
   for (const Case& c : cases) {
     camera->lensShift = c.shift;
     camera->orthographicSize = c.size;
-    cameraObject->transform.localPosition = c.position;
+    cameraObject->transform.SetLocalPosition(c.position);
     const Vector2 shown = camera->WorldToScreenPoint(c.position);
     EXPECT_NEAR(shown.x, c.screenOfPosition.x, 1e-2f) << c.shift.y;
     EXPECT_NEAR(shown.y, c.screenOfPosition.y, 1e-2f) << c.shift.y;
@@ -83,12 +83,12 @@ TEST_F(LensShiftTest, TheCameraPositionShowsShiftedAndScreenPointsRoundTrip) {
 TEST_F(LensShiftTest, TheCanvasKeepsItsPlaceOnScreenAndTakesItsClicks) {
   camera->orthographicSize = 6.4f;
   camera->lensShift = {0, 0.22f};
-  cameraObject->transform.localPosition = {3, 1.6f, -10};
+  cameraObject->transform.SetLocalPosition({3, 1.6f, -10});
   engine::GameObject* canvas = engine_.CreateObject("canvas");
   canvas->AddComponent<engine::Canvas>();
   int clicks = 0;
   engine::GameObject* object = engine_.CreateObject("button", canvas);
-  object->transform.localPosition = {0, -600};
+  object->transform.SetLocalPosition({0, -600});
   object->AddComponent<engine::RectTransform>()->size = {200, 100};
   object->AddComponent<engine::Image>();
   object->AddComponent<engine::Button>()->AddListener([&clicks] { ++clicks; });
@@ -158,8 +158,8 @@ TEST_F(CameraControlerTest, FramingFollowsTheMidpointAndZoomsWithTheDistance) {
     ExpectNear(camera->transform().Position(), c.cameraTo, c.name);
     EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.name << ": no easing of the size";
     const float scale = c.size / 12.4f;
-    ExpectNear(Background().localScale, {scale, scale, 1}, c.name);
-    ExpectNear(Background().localPosition, {c.cameraTo.x / -5, 0, 20}, c.name);
+    ExpectNear(Background().LocalScale(), {scale, scale, 1}, c.name);
+    ExpectNear(Background().LocalPosition(), {c.cameraTo.x / -5, 0, 20}, c.name);
     EXPECT_FALSE(Overlay()->activeSelf()) << c.name;
   }
 }
@@ -167,7 +167,7 @@ TEST_F(CameraControlerTest, FramingFollowsTheMidpointAndZoomsWithTheDistance) {
 TEST_F(CameraControlerTest, ACloseUpFollowsItsTargetAndLeavesTheBackgroundAlone) {
   PlaceCenters({-3, 1.6f, 0}, {3, 1.6f, 0});
   Frame(0.1);
-  const Vector3 scale = Background().localScale, position = Background().localPosition;
+  const Vector3 scale = Background().LocalScale(), position = Background().LocalPosition();
   engine::Transform& target = centers[1]->transform;
 
   struct Case {
@@ -188,8 +188,8 @@ TEST_F(CameraControlerTest, ACloseUpFollowsItsTargetAndLeavesTheBackgroundAlone)
     ExpectNear(camera->transform().Position(), c.cameraTo, "close-up");
     EXPECT_FLOAT_EQ(camera->orthographicSize, c.size);
     EXPECT_TRUE(Overlay()->activeSelf());
-    ExpectNear(Background().localScale, scale, "kept from the last framing frame");
-    ExpectNear(Background().localPosition, position, "kept from the last framing frame");
+    ExpectNear(Background().LocalScale(), scale, "kept from the last framing frame");
+    ExpectNear(Background().LocalPosition(), position, "kept from the last framing frame");
   }
 
   // The charge ends: framing again, the overlay goes.
@@ -204,7 +204,7 @@ TEST_F(CameraControlerTest, ACloseUpFollowsItsTargetAndLeavesTheBackgroundAlone)
 TEST_F(CameraControlerTest, ATargetThatGoesAwayLeavesTheCameraFraming) {
   PlaceCenters({-3, 1.6f, 0}, {3, 1.6f, 0});
   engine::GameObject* spark = game.engine().CreateObject("spark");
-  spark->transform.localPosition = {5, 5, 0};
+  spark->transform.SetLocalPosition({5, 5, 0});
   Controler().SetTarget(spark->transform, true, 4);
   Frame(0.1);
   EXPECT_TRUE(Overlay()->activeSelf());

@@ -70,8 +70,8 @@ TEST_F(CharacterTest, PushBackReachesOnlyWithinFifteenUnits) {
     bool moves;
   } cases[] = {{15.0f, true}, {15.5f, false}, {4.4f, true}};
   for (const auto& c : cases) {
-    Player().transform().localPosition = {0, 0, 0};
-    Opponent().transform().localPosition = {c.distance, 0, 0};
+    Player().transform().SetLocalPosition({0, 0, 0});
+    Opponent().transform().SetLocalPosition({c.distance, 0, 0});
     Opponent().PushBack(Opponent().transform(), 3);
     game.StepSeconds(0.4);
     const float moved = Opponent().transform().Position().x - c.distance;
@@ -83,8 +83,8 @@ TEST_F(CharacterTest, PushBackReachesOnlyWithinFifteenUnits) {
 }
 
 TEST_F(CharacterTest, TheDashEndsInFrontOfTheTarget) {
-  Player().transform().localPosition = {-2.2f, 0, 0};
-  Opponent().transform().localPosition = {2.2f, 0, 0};
+  Player().transform().SetLocalPosition({-2.2f, 0, 0});
+  Opponent().transform().SetLocalPosition({2.2f, 0, 0});
   Player().MoveToOpponent(Opponent().transform(), 0.3f);
   game.StepSeconds(0.35);
   EXPECT_NEAR(Player().transform().Position().x, 0.7f, 1e-3)
@@ -92,8 +92,8 @@ TEST_F(CharacterTest, TheDashEndsInFrontOfTheTarget) {
 }
 
 TEST_F(CharacterTest, FightersDashingAtOnceMeetFaceToFaceAndNeverPass) {
-  Player().transform().localPosition = {-2.2f, 0, 0};
-  Opponent().transform().localPosition = {2.2f, 0, 0};
+  Player().transform().SetLocalPosition({-2.2f, 0, 0});
+  Opponent().transform().SetLocalPosition({2.2f, 0, 0});
   Player().MoveToOpponent(Opponent().transform(), 0.3f);
   Opponent().MoveToOpponent(Player().transform(), 0.3f);
   for (int frame = 0; frame < 30; ++frame) {

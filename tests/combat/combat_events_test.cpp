@@ -231,9 +231,9 @@ TEST_F(CombatEventsTest, OwnEffectsAppearAtTheirPointsAndFaceTheOpponent) {
       GameObject& point = Point(fighter, row.at);
       EXPECT_EQ(copy->parent(), row.attached ? &point : nullptr);
       ExpectNear(copy->transform.Position(), point.transform.Position(), "at its point");
-      EXPECT_EQ(copy->transform.localRotation, 0);
+      EXPECT_EQ(copy->transform.LocalRotation(), 0);
       const Vector3 scale = bot ? row.botScale : kAsBuilt;
-      ExpectNear(copy->transform.localScale, scale, "own scale");
+      ExpectNear(copy->transform.LocalScale(), scale, "own scale");
       if (auto* flight = copy->GetComponent<ProjectileManager>()) {
         EXPECT_TRUE(flight->IsActive()) << "launched";
       }
@@ -341,7 +341,7 @@ TEST_F(CombatEventsTest, MeleeImpactsDifferByLevel) {
     for (const Made& m : made)
       if (m.name != "sound" && m.copy) copy = m.copy.Get();
     ASSERT_NE(copy, nullptr) << "melee " << level;
-    Look look{level, copy->transform.localScale.x, {}};
+    Look look{level, copy->transform.LocalScale().x, {}};
     std::vector<scenes::effects::FxShape*> shapes;
     copy->GetComponentsInChildren(shapes);
     for (const scenes::effects::FxShape* shape : shapes) {

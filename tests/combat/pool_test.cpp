@@ -158,7 +158,7 @@ TEST_F(PoolEffectTemplates, EachIsNamedAfterItsFieldAndEndsItself) {
 
   // Attached to a mirrored point, as the handlers place the bot's effects.
   GameObject* point = engine_.CreateObject("point");
-  point->transform.localScale = {-1, 1, 1};
+  point->transform.SetLocalScale({-1, 1, 1});
   std::vector<engine::WeakObject> copies;
   for (const auto& [field, name] : fields) {
     const engine::ObjectTemplate& fx = prefabs->*field;

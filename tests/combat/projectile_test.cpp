@@ -178,15 +178,18 @@ TEST_F(ProjectileTest, TheBeamIsLaidOutOnceTowardsTheOpponent) {
     EXPECT_NEAR(Vector3::Distance(start, from), 0, 1e-4f);
     EXPECT_NEAR(end.x - start.x, c.sign * reach, 1e-3f);
     EXPECT_NEAR(end.y, start.y, 1e-4f);
-    EXPECT_EQ(controller->bcobjet->transform.localScale.x < 0, c.bot) << "the base piece faces the opponent";
-    EXPECT_EQ(controller->bcobjet->transform.localPosition.x < 0, c.bot);
+    EXPECT_EQ(controller->bcobjet->transform.LocalScale().x < 0, c.bot)
+        << "the base piece faces the opponent";
+    EXPECT_EQ(controller->bcobjet->transform.LocalPosition().x < 0, c.bot);
 
     // Neither the fighters' moves nor time change it afterwards.
-    shooter.oppenent->transform().localPosition.x += 2;
+    shooter.oppenent->transform().SetLocalPosition(shooter.oppenent->transform().LocalPosition() +
+                                                   engine::Vector3{2, 0, 0});
     game.StepFrames(5);
     EXPECT_EQ(line->GetPosition(0), start);
     EXPECT_EQ(line->GetPosition(1), end);
-    shooter.oppenent->transform().localPosition.x -= 2;
+    shooter.oppenent->transform().SetLocalPosition(shooter.oppenent->transform().LocalPosition() -
+                                                   engine::Vector3{2, 0, 0});
   }
 }
 

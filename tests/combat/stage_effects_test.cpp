@@ -152,14 +152,14 @@ TEST_F(HitCounterTest, ShowsBrieflyThenFadesWhileTheStreakGoesOn) {
 TEST_F(HitCounterTest, EachHitPopsTheLabel) {
   engine::Transform& label = counter->valueHit->transform();
   counter->AddHit();
-  EXPECT_FLOAT_EQ(label.localScale.x, 2);
+  EXPECT_FLOAT_EQ(label.LocalScale().x, 2);
   Seconds(0.1);
-  EXPECT_GT(label.localScale.x, 1);
-  EXPECT_LT(label.localScale.x, 2);
+  EXPECT_GT(label.LocalScale().x, 1);
+  EXPECT_LT(label.LocalScale().x, 2);
   counter->AddHit();
-  EXPECT_FLOAT_EQ(label.localScale.x, 2) << "a quick hit starts the pop again";
+  EXPECT_FLOAT_EQ(label.LocalScale().x, 2) << "a quick hit starts the pop again";
   Seconds(0.2);
-  EXPECT_FLOAT_EQ(label.localScale.x, 1);
+  EXPECT_FLOAT_EQ(label.LocalScale().x, 1);
 }
 
 TEST_F(HitCounterTest, WithoutItsPartsItStillCounts) {
@@ -192,17 +192,17 @@ TEST_F(StageEffectsTest, DestroyObjectCountsDownFrames) {
 
 TEST_F(StageEffectsTest, GrowObjectGrowsFromNothingToItsScale) {
   GameObject* object = engine_.CreateObject("burst");
-  object->transform.localScale = {3, 3, 3};
+  object->transform.SetLocalScale({3, 3, 3});
   auto* grow = object->AddComponent<GrowObject>();
   grow->m_GrowTime = 0.5f;
   grow->scale = 1.5f;
   Step();
-  EXPECT_FLOAT_EQ(object->transform.localScale.x, 0) << "it starts from nothing";
+  EXPECT_FLOAT_EQ(object->transform.LocalScale().x, 0) << "it starts from nothing";
   Seconds(0.25);
-  EXPECT_GT(object->transform.localScale.x, 0);
-  EXPECT_LT(object->transform.localScale.x, 1.5f);
+  EXPECT_GT(object->transform.LocalScale().x, 0);
+  EXPECT_LT(object->transform.LocalScale().x, 1.5f);
   Seconds(0.25);
-  EXPECT_EQ(object->transform.localScale, (Vector3{1.5f, 1.5f, 1.5f}));
+  EXPECT_EQ(object->transform.LocalScale(), (Vector3{1.5f, 1.5f, 1.5f}));
 }
 
 TEST_F(StageEffectsTest, HineAfterPlayHidesAWhileAfterEachShowing) {

@@ -265,8 +265,8 @@ TEST_F(AnimTest, BonesFollowThePose) {
   }
 
   GameObject* object = engine_.CreateObject("fighter");
-  object->transform.localPosition = {3, -1, 0};
-  object->transform.localScale = {2, 2, 1};
+  object->transform.SetLocalPosition({3, -1, 0});
+  object->transform.SetLocalScale({2, 2, 1});
   auto* skeleton = object->AddComponent<SkeletonAnimation>();
   skeleton->data = data_;
   EXPECT_EQ(skeleton->BoneWorldPosition("arm"), (Vector3{3, 2, 0}));
@@ -311,21 +311,22 @@ TEST_F(AnimTest, APoseAskedAgainReadsAsAFreshOne) {
 // keeps one on the skeleton (reported once), and one let go or left by its skeleton stays put.
 TEST_F(AnimTest, FollowersKeepToTheirBonesUntilLetGo) {
   GameObject* fighter = engine_.CreateObject("fighter");
-  fighter->transform.localPosition = {3, -1, 0};
-  fighter->transform.localScale = {-2, 2, 1};
+  fighter->transform.SetLocalPosition({3, -1, 0});
+  fighter->transform.SetLocalScale({-2, 2, 1});
   auto* skeleton = fighter->AddComponent<SkeletonAnimation>();
   skeleton->data = data_;
   skeleton->animationName = "idle";
   GameObject* holder = engine_.CreateObject("holder");
-  holder->transform.localPosition = {-4, 2, 0};
-  holder->transform.localRotation = 30;
+  holder->transform.SetLocalPosition({-4, 2, 0});
+  holder->transform.SetLocalRotation(30);
   Transform& arm = engine_.CreateObject("arm", holder)->transform;
   Transform& lost = engine_.CreateObject("lost", holder)->transform;
   skeleton->AddFollower(arm, "arm");
   skeleton->AddFollower(lost, "no_such_bone");
   for (int frame = 0; frame < 20; ++frame) {
     Step();
-    fighter->transform.localPosition.x += 0.1f;  // moved between steps: the next step catches up
+    // moved between steps: the next step catches up
+    fighter->transform.SetLocalPosition(fighter->transform.LocalPosition() + Vector3{0.1f, 0, 0});
     EXPECT_LT(Vector3::Distance(arm.Position(), skeleton->BoneWorldPosition("arm")), 0.1f + 1e-4f);
   }
   Step();
@@ -351,6 +352,32 @@ TEST_F(AnimTest, FollowersKeepToTheirBonesUntilLetGo) {
 // Followers are worked out when read: one read after its skeleton moved on to another pose and its
 // parent moved shows, to the bit, what a read right after the step shows. A position set by hand
 // stands.
+// A followed point waits to be placed until it is read; a write in the meantime must stand, and a
+// tween of it must start from where the point is, not from where it was last settled.
+TEST_F(AnimTest, AWriteToAFollowedPointStandsAndItsTweenStartsWhereItIs) {
+  GameObject* fighter = engine_.CreateObject("fighter");
+  auto* skeleton = fighter->AddComponent<SkeletonAnimation>();
+  skeleton->data = data_;
+  skeleton->animationName = "idle";
+  GameObject* holder = engine_.CreateObject("holder");
+  Transform& point = engine_.CreateObject("point", holder)->transform;
+  skeleton->AddFollower(point, "arm");
+  Step(3);
+  ASSERT_TRUE(point.placedLater());
+  const Vector3 written{5, 5, 0};
+  point.SetLocalPosition(written);
+  EXPECT_EQ(point.LocalPosition(), written);
+  EXPECT_EQ(point.Position(), written);
+
+  Step(3);  // followed again, and waiting to be placed
+  ASSERT_TRUE(point.placedLater());
+  const Vector3 onBone = skeleton->BoneWorldPosition("arm");
+  engine_.tweens.MoveLocal(point, {-5, -5, 0}, 1000);
+  Step();
+  EXPECT_LT(Vector3::Distance(point.Position(), onBone), 0.05f) << "the tween starts on the bone";
+  skeleton->RemoveFollower(point);
+}
+
 TEST_F(AnimTest, AFollowerReadLateShowsItsStep) {
   struct Rig {
     SkeletonAnimation* skeleton;
@@ -359,12 +386,12 @@ TEST_F(AnimTest, AFollowerReadLateShowsItsStep) {
   };
   const auto rig = [this](const char* name) {
     GameObject* fighter = engine_.CreateObject(name);
-    fighter->transform.localPosition = {1, 2, 0};
+    fighter->transform.SetLocalPosition({1, 2, 0});
     auto* skeleton = fighter->AddComponent<SkeletonAnimation>();
     skeleton->data = data_;
     skeleton->animationName = "idle";
     GameObject* holder = engine_.CreateObject("holder", fighter);
-    holder->transform.localRotation = 20;
+    holder->transform.SetLocalRotation(20);
     Transform& point = engine_.CreateObject("point", holder)->transform;
     skeleton->AddFollower(point, "arm");
     return Rig{skeleton, holder, &point};
@@ -372,13 +399,13 @@ TEST_F(AnimTest, AFollowerReadLateShowsItsStep) {
   const Rig now = rig("read at once"), late = rig("read late"), set = rig("set by hand");
   Step(7);
   const Vector3 atOnce = now.point->Position();
-  const Vector3 local = now.point->localPosition;
+  const Vector3 local = now.point->LocalPosition();
   late.skeleton->SetAnimation("attack", false);
   late.skeleton->Pose();
-  late.holder->transform.localPosition = {0.5f, 0, 0};
+  late.holder->transform.SetLocalPosition({0.5f, 0, 0});
   EXPECT_TRUE(late.point->placedLater()) << "not yet worked out";
   const Vector3 lateWorld = late.point->Position();
-  EXPECT_EQ(late.point->localPosition, local);
+  EXPECT_EQ(late.point->LocalPosition(), local);
   EXPECT_LT(Vector3::Distance(lateWorld, atOnce + Vector3{0.5f, 0, 0}), 1e-5f) << "in its moved parent";
 
   set.point->SetPosition({9, 9, 0});

@@ -258,18 +258,18 @@ TEST_F(FrameCacheTest, WorldPlacementFollowsAnyChangeOnTheWayToTheRoot) {
   GameObject* middle = engine_.CreateObject("middle", top);
   GameObject* point = engine_.CreateObject("point", middle);
   GameObject* other = engine_.CreateObject("other");
-  other->transform.localPosition = {-4, 1, 2};
-  other->transform.localRotation = -30;
-  point->transform.localPosition = {1, 0.5f, 0};
+  other->transform.SetLocalPosition({-4, 1, 2});
+  other->transform.SetLocalRotation(-30);
+  point->transform.SetLocalPosition({1, 0.5f, 0});
   // The expected world point from the local values, child first.
   const auto expected = [&] {
     Vector3 p{0, 0, 0};
     for (const GameObject* o = point; o; o = o->parent()) {
       const Transform& t = o->transform;
-      const float r = t.localRotation * kPi / 180.0f;
-      const float x = p.x * t.localScale.x, y = p.y * t.localScale.y;
-      p = {std::cos(r) * x - std::sin(r) * y + t.localPosition.x,
-           std::sin(r) * x + std::cos(r) * y + t.localPosition.y, p.z + t.localPosition.z};
+      const float r = t.LocalRotation() * kPi / 180.0f;
+      const float x = p.x * t.LocalScale().x, y = p.y * t.LocalScale().y;
+      p = {std::cos(r) * x - std::sin(r) * y + t.LocalPosition().x,
+           std::sin(r) * x + std::cos(r) * y + t.LocalPosition().y, p.z + t.LocalPosition().z};
     }
     return p;
   };
@@ -280,24 +280,30 @@ TEST_F(FrameCacheTest, WorldPlacementFollowsAnyChangeOnTheWayToTheRoot) {
   const std::vector<Change> changes{
       {"top moves",
        [&] {
-         top->transform.localPosition = {2, 3, 1};
+         top->transform.SetLocalPosition({2, 3, 1});
        }},
-      {"top turns", [&] { top->transform.localRotation = 90; }},
+      {"top turns", [&] { top->transform.SetLocalRotation(90); }},
       {"middle grows",
        [&] {
-         middle->transform.localScale = {2, 0.5f, 1};
+         middle->transform.SetLocalScale({2, 0.5f, 1});
        }},
-      {"middle is mirrored", [&] { middle->transform.localScale.x = -2; }},
-      {"the point moves", [&] { point->transform.localPosition.y = -1; }},
+      {"middle is mirrored",
+       [&] {
+         middle->transform.SetLocalScale({-2, middle->transform.LocalScale().y, 1});
+       }},
+      {"the point moves",
+       [&] {
+         point->transform.SetLocalPosition({point->transform.LocalPosition().x, -1, 0});
+       }},
       {"middle changes parent", [&] { middle->SetParent(other); }},
-      {"the new parent turns", [&] { other->transform.localRotation = 45; }},
+      {"the new parent turns", [&] { other->transform.SetLocalRotation(45); }},
       {"the point is set in the world",
        [&] {
          point->transform.SetPosition({5, 6, 0});
        }},
       {"top moves but is no longer above",
        [&] {
-         top->transform.localPosition = {9, 9, 9};
+         top->transform.SetLocalPosition({9, 9, 9});
        }},
   };
   for (const Change& change : changes) {
@@ -308,7 +314,7 @@ TEST_F(FrameCacheTest, WorldPlacementFollowsAnyChangeOnTheWayToTheRoot) {
     EXPECT_NEAR(actual.x, wanted.x, 1e-4f);
     EXPECT_NEAR(actual.y, wanted.y, 1e-4f);
     EXPECT_NEAR(actual.z, wanted.z, 1e-4f);
-    const Vector3 back = point->parent()->transform.TransformPoint(point->transform.localPosition);
+    const Vector3 back = point->parent()->transform.TransformPoint(point->transform.LocalPosition());
     EXPECT_NEAR(back.x, actual.x, 1e-4f);
     EXPECT_NEAR(back.y, actual.y, 1e-4f);
   }
@@ -344,7 +350,7 @@ TEST_F(FrameCacheTest, ReusedTweensLetGoOfWhatTheirCallbacksHeld) {
   engine_.tweens.Scale(owner->transform, {3, 3, 1}, 0.1f).SetLoops(3).OnStepComplete([&steps] { ++steps; });
   Step(30);
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(owner->transform.localScale, (Vector3{3, 3, 1}));
+  EXPECT_EQ(owner->transform.LocalScale(), (Vector3{3, 3, 1}));
   EXPECT_EQ(value, 1);
   EXPECT_EQ(engine_.tweens.Count(), 0u);
 }

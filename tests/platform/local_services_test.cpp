@@ -498,8 +498,8 @@ TEST_F(AdsTest, BannersSitAtTheEdgeWithTheirWidthAndPayPerCreative) {
     const auto* rect = banner->GetComponent<RectTransform>();
     EXPECT_EQ(rect->size.x, c.widthPoints * 3);
     EXPECT_EQ(rect->size.y, 150);
-    EXPECT_EQ(banner->transform.localPosition.x, 0);
-    EXPECT_EQ(banner->transform.localPosition.y, c.y);
+    EXPECT_EQ(banner->transform.LocalPosition().x, 0);
+    EXPECT_EQ(banner->transform.LocalPosition().y, c.y);
     EXPECT_EQ(banner->GetComponent<Image>()->color, (Color{1, 1, 1, 0}));
     EXPECT_EQ(Names("banner.revenuePaid").size(), 1u);
     const Notice* paid = Last("banner.revenuePaid");

@@ -136,10 +136,10 @@ TEST_F(ObjectLifecycleTest, WeakComponentKnowsWhenItsObjectIsGone) {
 
 TEST_F(ObjectLifecycleTest, TransformComposesParentsAndMirrorsRight) {
   GameObject* parent = engine_.CreateObject("parent");
-  parent->transform.localPosition = {10, 5, 0};
-  parent->transform.localScale = {-2, 2, 1};
+  parent->transform.SetLocalPosition({10, 5, 0});
+  parent->transform.SetLocalScale({-2, 2, 1});
   GameObject* child = engine_.CreateObject("child", parent);
-  child->transform.localPosition = {1, 1, 0};
+  child->transform.SetLocalPosition({1, 1, 0});
   EXPECT_EQ(child->transform.Position(), (Vector3{8, 7, 0}));
   EXPECT_EQ(child->transform.Right(), (Vector3{-1, 0, 0}));
   child->transform.SetPosition({0, 0, 0});
@@ -157,7 +157,7 @@ TEST_F(EngineTest, InstantiatePlacesACopyWithoutRotationUnderItsParent) {
   std::vector<std::string> calls;
   ObjectTemplate source{"spark", [&calls](Engine& e, GameObject* parent) {
                           GameObject* root = e.CreateObject("spark", parent);
-                          root->transform.localRotation = 45;
+                          root->transform.SetLocalRotation(45);
                           auto* probe = root->AddComponent<Probe>();
                           probe->onHook = [&calls](const char* hook) { calls.push_back(hook); };
                           e.CreateObject("glow", root);
@@ -165,12 +165,12 @@ TEST_F(EngineTest, InstantiatePlacesACopyWithoutRotationUnderItsParent) {
                           return root;
                         }};
   GameObject* holder = engine_.CreateObject("holder");
-  holder->transform.localPosition = {1, 1, 0};
+  holder->transform.SetLocalPosition({1, 1, 0});
   GameObject* copy = engine_.Instantiate(source, {4, 5, 0}, holder);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->parent(), holder);
   EXPECT_EQ(copy->transform.Position(), (Vector3{4, 5, 0}));
-  EXPECT_EQ(copy->transform.localRotation, 0);
+  EXPECT_EQ(copy->transform.LocalRotation(), 0);
   EXPECT_NE(copy->FindChild("glow"), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"built", "Awake", "OnEnable"}));
   copy->GetComponent<Probe>()->onHook = nullptr;

@@ -10,7 +10,7 @@ class PhysicsTest : public EngineTest {
  protected:
   Collider2D* Box(const char* name, Vector3 at, Vector2 size, GameObject* parent = nullptr) {
     GameObject* object = engine_.CreateObject(name, parent);
-    object->transform.localPosition = at;
+    object->transform.SetLocalPosition(at);
     object->tag = name;
     auto* box = object->AddComponent<Collider2D>();
     box->size = size;
@@ -101,7 +101,7 @@ TEST_F(PhysicsTest, TiesGoToTheLaterInHierarchyWhateverTheOrderOfEnabling) {
 
 TEST_F(PhysicsTest, ShapesScaleWithTheirObjects) {
   GameObject* parent = engine_.CreateObject("canvas");
-  parent->transform.localScale = {0.01f, 0.01f, 1};
+  parent->transform.SetLocalScale({0.01f, 0.01f, 1});
   Collider2D* slot = Box("slot", {100, 0, 0}, {200, 200}, parent);
   EXPECT_TRUE(slot->Contains({1.9f, 0.9f}));
   EXPECT_FALSE(slot->Contains({2.1f, 0}));

@@ -14,7 +14,7 @@ class TweenTest : public EngineTest {
 };
 
 TEST_F(TweenTest, ReachesEndValuesExactlyAfterTheirDuration) {
-  target->transform.localPosition = {0, 0, 0};
+  target->transform.SetLocalPosition({0, 0, 0});
   engine_.tweens.Move(target->transform, {3, -2, 0}, 0.5f);
   engine_.tweens.Scale(target->transform, {2, 2, 1}, 0.5f).SetEase(Ease::OutBack);
   Color color{};
@@ -31,8 +31,8 @@ TEST_F(TweenTest, ReachesEndValuesExactlyAfterTheirDuration) {
   EXPECT_EQ(completedAtFrame, 31)
       << "made in frame 1, a 0.5 s tween ends in the frame that reaches 0.5 s later";
   EXPECT_EQ(number, 100);
-  EXPECT_EQ(target->transform.localPosition, (Vector3{3, -2, 0}));
-  EXPECT_EQ(target->transform.localScale, (Vector3{2, 2, 1}));
+  EXPECT_EQ(target->transform.LocalPosition(), (Vector3{3, -2, 0}));
+  EXPECT_EQ(target->transform.LocalScale(), (Vector3{2, 2, 1}));
   EXPECT_EQ(color, (Color{0, 0, 1, 0.5f}));
   EXPECT_EQ(engine_.tweens.Count(), 0u);
 }
@@ -59,11 +59,11 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
   engine_.tweens.Scale(target->transform, {3, 3, 3}, 1).OnComplete([&] { completed = true; });
   Step(10);
   EXPECT_EQ(engine_.tweens.Kill(target), 2);
-  const Vector3 stoppedAt = target->transform.localPosition;
+  const Vector3 stoppedAt = target->transform.LocalPosition();
   Step(60);
-  EXPECT_EQ(target->transform.localPosition, stoppedAt);
+  EXPECT_EQ(target->transform.LocalPosition(), stoppedAt);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(other->transform.localPosition, (Vector3{10, 0, 0}));
+  EXPECT_EQ(other->transform.LocalPosition(), (Vector3{10, 0, 0}));
 }
 
 TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCallsBack) {

@@ -19,7 +19,7 @@ class UIInputTest : public EngineTest {
   }
   Button* MakeButton(GameObject* parent, const char* name, Vector2 position, int* clicks) {
     GameObject* object = engine_.CreateObject(name, parent);
-    object->transform.localPosition = position;
+    object->transform.SetLocalPosition(position);
     object->AddComponent<RectTransform>()->size = {200, 100};
     object->AddComponent<Image>();
     auto* button = object->AddComponent<Button>();

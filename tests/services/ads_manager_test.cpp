@@ -211,7 +211,7 @@ TEST_F(AdsManagerTest, NothingReadyShowsTheNoticeAndLoads) {
     EXPECT_TRUE(notice.gameObject().activeSelf());
     EXPECT_EQ(notice.mess->text, "Ads is not ready yet, please try again later.");
     game.StepSeconds(0.4);
-    EXPECT_FLOAT_EQ(notice.dialog->localScale.x, 1) << "attempt " << attempt;
+    EXPECT_FLOAT_EQ(notice.dialog->LocalScale().x, 1) << "attempt " << attempt;
   }
   EXPECT_EQ(ads->Count("ShowRewardedAd"), 0);
   EXPECT_EQ(Ads().rewardValue, RewardId::BoardItem) << "the id is kept even when nothing shows";

@@ -44,8 +44,8 @@ class SettingPanelTest : public ::testing::Test {
     EXPECT_EQ(feature.switchOn->activeSelf(), on) << what;
     EXPECT_EQ(feature.switchOff->activeSelf(), !on) << what;
     EXPECT_EQ(feature.fill->activeSelf(), on) << what;
-    EXPECT_FLOAT_EQ(feature.switchOn->transform.localPosition.x, 55) << what;
-    EXPECT_FLOAT_EQ(feature.switchOff->transform.localPosition.x, -55) << what;
+    EXPECT_FLOAT_EQ(feature.switchOn->transform.LocalPosition().x, 55) << what;
+    EXPECT_FLOAT_EQ(feature.switchOff->transform.LocalPosition().x, -55) << what;
   }
 
   GameHarness game{1};

@@ -119,7 +119,7 @@ TEST(SkinCollectionScroll, DraggingScrollsTheGridWithoutTappingCards) {
   skins.gameObject().SetActive(true);
   game.StepFrames(1);
   engine::GameObject& content = *skins.itemHolder->FindChild("content");
-  const float before = content.transform.localPosition.y;
+  const float before = content.transform.LocalPosition().y;
   // Press on a card and pull upwards: the grid follows, the card is not tapped.
   const engine::Vector2 start = game.ScreenPointOf(skins.skinItem[4]->gameObject());
   game.backend().InjectPointer(engine::PointerEvent::Kind::Down, start);
@@ -131,7 +131,7 @@ TEST(SkinCollectionScroll, DraggingScrollsTheGridWithoutTappingCards) {
   }
   game.backend().InjectPointer(engine::PointerEvent::Kind::Up, {start.x, start.y + 500});
   game.StepFrames(30);
-  EXPECT_GT(content.transform.localPosition.y, before + 400) << "the grid scrolled up";
+  EXPECT_GT(content.transform.LocalPosition().y, before + 400) << "the grid scrolled up";
   EXPECT_FALSE(skins.wanningUnlock->gameObject().activeSelf());
   EXPECT_FALSE(skins.unlockSkinPopup->gameObject().activeSelf());
   // Scrolling stops at the end of the grid.

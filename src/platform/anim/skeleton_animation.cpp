@@ -106,7 +106,8 @@ void SkeletonAnimation::Settle(Transform& target) {
                                  : BoneMatrixAt(*followersOf_, step.animation, step.time, it->index);
     world = step.frame.Apply({m.x, m.y, 0});
   }
-  target.localPosition = it->parentFrame != kNoParent ? parentFrames_[it->parentFrame].Unapply(world) : world;
+  target.SetLocalPosition(it->parentFrame != kNoParent ? parentFrames_[it->parentFrame].Unapply(world)
+                                                       : world);
 }
 
 bool SkeletonAnimation::drivenByAnimator() const {

@@ -86,7 +86,7 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, 
   GameObject* object = source.build(*this, parent);
   if (!object) return nullptr;
   if (object->parent() != parent) object->SetParent(parent);
-  object->transform.localRotation = 0;
+  object->transform.SetLocalRotation(0);
   object->transform.SetPosition(position);
   return object;
 }

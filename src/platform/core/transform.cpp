@@ -39,23 +39,23 @@ uint64_t Transform::RefreshLocal() const {
   const GameObject* parent = owner_.parent();
   // Most changes move an object without turning or scaling it: the turn keeps its cosine and sine.
   const bool sameTurn =
-      local_.stamp != 0 && SameBits(local_.rotation, localRotation) && SameBits(local_.scale, localScale);
-  if (sameTurn && SameBits(local_.position, localPosition) && local_.parent == parent) return local_.stamp;
+      local_.stamp != 0 && SameBits(local_.rotation, localRotation_) && SameBits(local_.scale, localScale_);
+  if (sameTurn && SameBits(local_.position, localPosition_) && local_.parent == parent) return local_.stamp;
   Matrix& m = local_.matrix;
   if (!sameTurn) {
-    const float radians = localRotation * kPi / 180.0f;
+    const float radians = localRotation_ * kPi / 180.0f;
     const float cs = std::cos(radians), sn = std::sin(radians);
-    m.a = cs * localScale.x;
-    m.b = sn * localScale.x;
-    m.c = -sn * localScale.y;
-    m.d = cs * localScale.y;
-    local_.rotation = localRotation;
-    local_.scale = localScale;
+    m.a = cs * localScale_.x;
+    m.b = sn * localScale_.x;
+    m.c = -sn * localScale_.y;
+    m.d = cs * localScale_.y;
+    local_.rotation = localRotation_;
+    local_.scale = localScale_;
   }
-  m.tx = localPosition.x;
-  m.ty = localPosition.y;
-  m.z = localPosition.z;
-  local_.position = localPosition;
+  m.tx = localPosition_.x;
+  m.ty = localPosition_.y;
+  m.z = localPosition_.z;
+  local_.position = localPosition_;
   local_.parent = parent;
   local_.stamp = ++owner_.engine().transformStamp_;
   return local_.stamp;
@@ -93,19 +93,19 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 world) {
   late_ = nullptr;  // this write stands
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  localPosition_ = p ? p->InverseTransformPoint(world) : world;
 }
 
 float Transform::Rotation() const {
-  float total = localRotation;
-  for (const Transform* p = parent(); p; p = p->parent()) total += p->localRotation;
+  float total = localRotation_;
+  for (const Transform* p = parent(); p; p = p->parent()) total += p->localRotation_;
   return total;
 }
 
 Vector3 Transform::LossyScale() const {
-  Vector3 s = localScale;
+  Vector3 s = localScale_;
   for (const Transform* p = parent(); p; p = p->parent())
-    s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
   return s;
 }
 

@@ -13,9 +13,22 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
-  Vector3 localPosition;
-  float localRotation = 0;
-  Vector3 localScale = Vector3::One();
+  // The local values. Reading the position settles a placement still waiting (PlaceLater), so
+  // what is read is where the transform is; setting it cancels one, so a write is never lost to a
+  // placement that lands later.
+  // (Returned const, so that an assignment to the copy cannot compile as if it moved anything.)
+  const Vector3 LocalPosition() const {
+    if (late_) SettleLate();
+    return localPosition_;
+  }
+  void SetLocalPosition(Vector3 position) {
+    late_ = nullptr;
+    localPosition_ = position;
+  }
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  const Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
 
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
@@ -44,8 +57,8 @@ class Transform {
   const Matrix& WorldMatrix() const;
 
   // Sets a transform's local position when it is next read: a bone follower is placed every frame
-  // and read far less often. Reading this transform (or anything under it) through these methods
-  // settles it first. Write such a transform only through SetPosition, which settles it for good.
+  // and read far less often. Reading this transform (or anything under it) settles it first;
+  // setting its position (SetLocalPosition, SetPosition) drops the pending placement.
   class LatePlacement {
    public:
     virtual void Settle(Transform& target) = 0;
@@ -64,7 +77,10 @@ class Transform {
   void SettleLate() const;
 
   GameObject& owner_;
-  // The local values are plain fields that anyone may write, so changes are found by comparing.
+  Vector3 localPosition_;
+  float localRotation_ = 0;
+  Vector3 localScale_ = Vector3::One();
+  // Changes to the local values are found by comparing them with the cache.
   struct LocalCache {
     Vector3 position;
     float rotation = 0;

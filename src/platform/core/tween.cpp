@@ -87,10 +87,10 @@ void Tween::Apply(float t) {
       target_->SetPosition(Vector3::Lerp(from3_, to3_, t));
       break;
     case Kind::MoveLocal:
-      target_->localPosition = Vector3::Lerp(from3_, to3_, t);
+      target_->SetLocalPosition(Vector3::Lerp(from3_, to3_, t));
       break;
     case Kind::Scale:
-      target_->localScale = Vector3::Lerp(from3_, to3_, t);
+      target_->SetLocalScale(Vector3::Lerp(from3_, to3_, t));
       break;
     case Kind::Color:
       colorSetter_(Color::Lerp(fromColor_, toColor_, t));
@@ -148,11 +148,11 @@ Tween& TweenManager::Move(Transform& transform, Vector3 endWorld, float duration
 }
 
 Tween& TweenManager::MoveLocal(Transform& transform, Vector3 endLocal, float duration) {
-  return OfTransform(transform, Tween::Kind::MoveLocal, transform.localPosition, endLocal, duration);
+  return OfTransform(transform, Tween::Kind::MoveLocal, transform.LocalPosition(), endLocal, duration);
 }
 
 Tween& TweenManager::Scale(Transform& transform, Vector3 endScale, float duration) {
-  return OfTransform(transform, Tween::Kind::Scale, transform.localScale, endScale, duration);
+  return OfTransform(transform, Tween::Kind::Scale, transform.LocalScale(), endScale, duration);
 }
 
 Tween& TweenManager::ColorTo(GameObject* owner, const void* key, Color from, Color to, float duration,

@@ -4,7 +4,7 @@ namespace engine::overlay {
 
 GameObject* MakeRect(Engine& engine, GameObject* parent, std::string name, Vector2 position, Vector2 size) {
   GameObject* object = engine.CreateObject(std::move(name), parent);
-  object->transform.localPosition = position;
+  object->transform.SetLocalPosition(position);
   object->AddComponent<RectTransform>()->size = size;
   return object;
 }

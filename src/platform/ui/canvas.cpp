@@ -16,7 +16,7 @@ float Canvas::UnitFor(const Camera& camera) {
 
 void Canvas::FollowView(Vector3 viewCenter, float unit) {
   transform().SetPosition({viewCenter.x, viewCenter.y, 0});
-  transform().localScale = {unit, unit, 1};
+  transform().SetLocalScale({unit, unit, 1});
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ float ScrollRect::normalizedPosition() const {
   const float range = scrollRange();
   if (!inner || !viewport || range <= 0) return 0;
   const float top = viewport->size.y * (1 - viewport->pivot.y);
-  return std::clamp((inner->transform().localPosition.y - top) / range, 0.0f, 1.0f);
+  return std::clamp((inner->transform().LocalPosition().y - top) / range, 0.0f, 1.0f);
 }
 
 void ScrollRect::SetNormalizedPosition(float value) {
@@ -30,7 +30,9 @@ void ScrollRect::SetNormalizedPosition(float value) {
   const RectTransform* viewport = gameObject().GetComponent<RectTransform>();
   if (!inner || !viewport) return;
   const float top = viewport->size.y * (1 - viewport->pivot.y);
-  inner->transform().localPosition.y = top + std::clamp(value, 0.0f, 1.0f) * scrollRange();
+  Transform& moved = inner->transform();
+  const Vector3 at = moved.LocalPosition();
+  moved.SetLocalPosition({at.x, top + std::clamp(value, 0.0f, 1.0f) * scrollRange(), at.z});
 }
 
 bool ScrollRect::OnTopAt(Vector2 screen) const {
@@ -96,7 +98,8 @@ void ScrollRect::ShowIndicator(bool moved) {
   const float top = track * (1 - viewport->pivot.y);
   rect->size.y = length;
   rect->pivot.y = 0.5f;
-  bar->transform().localPosition.y = top - length / 2 - normalizedPosition() * (track - length);
+  const Vector3 at = bar->transform().LocalPosition();
+  bar->transform().SetLocalPosition({at.x, top - length / 2 - normalizedPosition() * (track - length), at.z});
 }
 
 }  // namespace engine

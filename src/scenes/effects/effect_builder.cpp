@@ -40,8 +40,8 @@ Fx::Fx(engine::Engine& engine, GameObject* parent, const char* name, float lifet
 
 GameObject* Fx::Layer(GameObject* parent, Vector3 at, float scale) {
   GameObject* layer = engine_.CreateObject("layer", parent ? parent : root);
-  layer->transform.localPosition = at;
-  layer->transform.localScale = {scale, scale, 1};
+  layer->transform.SetLocalPosition(at);
+  layer->transform.SetLocalScale({scale, scale, 1});
   return layer;
 }
 
@@ -54,24 +54,24 @@ FxShape* Fx::Shape(GameObject* layer, const ShapeParams& params) {
 
 void Fx::Scale(GameObject* layer, float from, float to, float seconds, Ease ease, float delay) {
   Transform* t = &layer->transform;
-  const Vector3 base = t->localScale;  // the layer's own shape, kept
+  const Vector3 base = t->LocalScale();  // the layer's own shape, kept
   Tween(
       seconds, delay, ease,
       [t, from, base] {
-        t->localScale = {base.x * from, base.y * from, 1};
+        t->SetLocalScale({base.x * from, base.y * from, 1});
       },
       [t, from, to, base](float p) {
         const float v = engine::Lerp(from, to, p);
-        t->localScale = {base.x * v, base.y * v, 1};
+        t->SetLocalScale({base.x * v, base.y * v, 1});
       });
 }
 
 void Fx::Move(GameObject* layer, Vector3 by, float seconds, Ease ease, float delay) {
   Transform* t = &layer->transform;
-  const Vector3 base = t->localPosition;
+  const Vector3 base = t->LocalPosition();
   Tween(
-      seconds, delay, ease, [t, base] { t->localPosition = base; },
-      [t, base, by](float p) { t->localPosition = base + by * p; });
+      seconds, delay, ease, [t, base] { t->SetLocalPosition(base); },
+      [t, base, by](float p) { t->SetLocalPosition(base + by * p); });
 }
 
 void Fx::Fade(FxShape* shape, float from, float to, float seconds, float delay, Ease ease) {
@@ -83,7 +83,7 @@ void Fx::Fade(FxShape* shape, float from, float to, float seconds, float delay, 
 void Fx::Spin(GameObject* layer, float degreesPerSecond) {
   Transform* t = &layer->transform;
   play->onShow.push_back([play = play, t, degreesPerSecond] {
-    play->Animate(1, [t, degreesPerSecond](float p) { t->localRotation = p * degreesPerSecond; })
+    play->Animate(1, [t, degreesPerSecond](float p) { t->SetLocalRotation(p * degreesPerSecond); })
         .SetEase(Ease::Linear)
         .SetLoops(-1);
   });
@@ -91,11 +91,11 @@ void Fx::Spin(GameObject* layer, float degreesPerSecond) {
 
 void Fx::Pulse(GameObject* layer, float amount, float period) {
   Transform* t = &layer->transform;
-  const Vector3 base = t->localScale;
+  const Vector3 base = t->LocalScale();
   const auto* motion =
-      &play->motions.emplace_back([t, base, amount](float p) { t->localScale = base * (1 + amount * p); });
+      &play->motions.emplace_back([t, base, amount](float p) { t->SetLocalScale(base * (1 + amount * p)); });
   play->onShow.push_back([play = play, t, base, period, motion] {
-    t->localScale = base;
+    t->SetLocalScale(base);
     play->Animate(period / 2, motion).SetEase(Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
   });
 }

@@ -66,7 +66,7 @@ BurstShapes Burst(Fx& fx, float size, Color glow, Color spark, Color spark2, int
 // A comic-book hit: a jagged star in two colours that pops out and fades.
 PowShapes Pow(Fx& fx, float size, Color outer, Color inner, float seconds, GameObject* parent = nullptr) {
   GameObject* pop = fx.Layer(parent);
-  pop->transform.localRotation = 12;
+  pop->transform.SetLocalRotation(12);
   FxShape* back = fx.Shape(pop, {.kind = Kind::Star,
                                  .color = outer,
                                  .radius = size * 0.5f,
@@ -238,7 +238,7 @@ class MeleeHitLevels : public LeveledImpact {
 
   void Apply(const MeleeHitLook& look) {
     const float scale = look.size / builtSize;
-    transform().localScale = {scale, scale, 1};
+    transform().SetLocalScale({scale, scale, 1});
     burst.halo->params.color = WithAlpha(look.glow, 0.75f);
     burst.ring->params.color = WithAlpha(look.spark, 0.8f);
     burst.sparks->params.color = look.spark;
@@ -261,7 +261,7 @@ void LeveledBurst(Fx& fx, float size, const MeleeHitLook& look) {
   levels->pow = Pow(fx, size, look.powOuter, look.powInner, 0.3f);
   levels->second = fx.Layer();
   levels->secondPow = Pow(fx, size * 1.45f, look.second, look.powOuter, 0.34f, levels->second);
-  levels->second->transform.localRotation = 18;  // its points between the first star's
+  levels->second->transform.SetLocalRotation(18);  // its points between the first star's
   for (FxShape* shape : {levels->secondPow.back, levels->secondPow.front}) shape->sortingOrder = kFront;
   GameObject* wave = fx.Layer(levels->second);
   levels->secondRing = fx.Shape(wave, {.kind = Kind::Ring,
@@ -354,7 +354,7 @@ GameObject* BuildThunder(engine::Engine& engine, GameObject* parent) {
   Fx fx(engine, parent, "ThunderFx", 0.5f);
   // It lands at the opponent's feet; the bolt comes down from above the view.
   GameObject* ground = fx.Layer({}, {0, 0.05f, 0});
-  ground->transform.localScale = {1, 0.35f, 1};
+  ground->transform.SetLocalScale({1, 0.35f, 1});
   FxShape* splash =
       fx.Shape(ground, {.kind = Kind::Glow, .color = WithAlpha(kVoltCyan, 0.9f), .radius = 1.3f});
   fx.Fade(splash, 1, 0, 0.3f, 0.2f);

@@ -13,7 +13,7 @@ GameObject* BuildKickSwoosh(engine::Engine& engine, GameObject* parent) {
   // A whirl of wind and dust round the foot the kick turns on. Flat and even about the ground
   // line, it reads the same when the opponent's copy is turned upside down.
   GameObject* whirl = fx.Layer({}, {0.2f, 0.05f, 0});
-  whirl->transform.localScale = {1, 0.32f, 1};
+  whirl->transform.SetLocalScale({1, 0.32f, 1});
   std::vector<FxShape*> parts = {
       fx.Shape(whirl, {.kind = Kind::Arc,
                        .color = kFireOrange,
@@ -38,7 +38,7 @@ GameObject* BuildKickSwoosh(engine::Engine& engine, GameObject* parent) {
   };
   fx.Scale(whirl, 0.6f, 1.1f, 0.35f, Ease::OutCubic);
   GameObject* dust = fx.Layer({}, {0.2f, 0, 0});
-  dust->transform.localScale = {1, 0.45f, 1};
+  dust->transform.SetLocalScale({1, 0.45f, 1});
   fx.Shape(dust, {.kind = Kind::Puffs,
                   .color = WithAlpha(Rgb(0xe8d2b0), 0.8f),
                   .color2 = WithAlpha(Rgb(0xb89a7a), 0),
@@ -81,7 +81,7 @@ GameObject* BuildTeleportFlash(engine::Engine& engine, GameObject* parent) {
                    .from = 90,
                    .order = kFront + 1});
   GameObject* small = fx.Layer(flare, {}, 0.55f);
-  small->transform.localRotation = 45;
+  small->transform.SetLocalRotation(45);
   fx.Shape(small, {.kind = Kind::Star,
                    .color = kWhite,
                    .radius = 1.2f,
@@ -133,7 +133,7 @@ GameObject* BuildAura(engine::Engine& engine, GameObject* parent) {
   Fx fx(engine, parent, "Aura_V24", 0.7f);
   // Round the whole body: the point is the fighter's middle, the feet about 1.5 below.
   GameObject* body = fx.Layer({}, {0, 0.1f, 0});
-  body->transform.localScale = {0.8f, 1.3f, 1};
+  body->transform.SetLocalScale({0.8f, 1.3f, 1});
   FxShape* glow = fx.Shape(
       body, {.kind = Kind::Glow, .color = WithAlpha(kGold, 0.65f), .radius = 1.5f, .order = kBehind});
   fx.Fade(glow, 0, 1, 0.1f, 0, Ease::OutQuad);
@@ -225,7 +225,7 @@ GameObject* BuildShockWaveShield(engine::Engine& engine, GameObject* parent) {
   Fx fx(engine, parent, "ShockWaveShield5x6_0", 0.55f);
   // A curved wall of light before the hand, facing the opponent, sending waves their way.
   GameObject* wall = fx.Layer({}, {-1.1f, 0, 0});
-  wall->transform.localScale = {0.75f, 1, 1};
+  wall->transform.SetLocalScale({0.75f, 1, 1});
   std::vector<FxShape*> parts = {
       fx.Shape(wall, {.kind = Kind::Segment,
                       .color = WithAlpha(kVoltCyan, 0.45f),
@@ -266,7 +266,7 @@ GameObject* BuildShockWaveShield(engine::Engine& engine, GameObject* parent) {
   for (FxShape* part : parts) fx.FadeOut(part, 0.15f);
   for (int i = 0; i < 3; ++i) {
     GameObject* wave = fx.Layer({}, {-1.1f, 0, 0});
-    wave->transform.localScale = {0.75f, 1, 1};
+    wave->transform.SetLocalScale({0.75f, 1, 1});
     FxShape* ring = fx.Shape(wave, {.kind = Kind::Arc,
                                     .color = WithAlpha(kVoltCyan, 0.8f),
                                     .color2 = kWhite,
