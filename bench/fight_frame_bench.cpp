@@ -103,7 +103,7 @@ void BattleFrames(benchmark::State& state, bool lowGraphics) {
     state.counters["board_median_ms"] = bench::Median(board);
     const double boardMedian = bench::Median(board), boardWorst = bench::Largest(board);
     bench::Figures().Record({"Battle frame in a fight, software 1080x1920", "ms", fightMedian, fightWorst,
-                             "<= 8 median, <= 16 worst", fightMedian <= 8 && fightWorst <= 16,
+                             "<= 8 median, <= 8 worst", fightMedian <= 8 && fightWorst <= 8,
                              FrameNote(fight) + ", " + std::to_string(game.fights()) + " fights"});
     bench::Figures().Record({"Board frame between fights, software 1080x1920", "ms", boardMedian, boardWorst,
                              "<= 8 median", !board.empty() && boardMedian <= 8, FrameNote(board)});

@@ -123,6 +123,19 @@ void PixelBatch::Box(PixelBox box, uint8_t r, uint8_t g, uint8_t b, uint8_t alph
   Keep(op);
 }
 
+void PixelBatch::Picture(PixelBox box, PixelBox clip, const pixel_fills::Picture& picture, uint8_t r,
+                         uint8_t g, uint8_t b, uint8_t alpha) {
+  Op op = Start(Kind::Picture, Intersection(clip, box), box);
+  op.picture = picture;
+  op.pictureX = box.x;
+  op.pictureY = box.y;
+  op.r = r;
+  op.g = g;
+  op.b = b;
+  op.alpha = alpha;
+  Keep(op);
+}
+
 void PixelBatch::DrawBand(ShapeLayer& layer, int top, int bottom) const {
   // A few rows at a time, every draw over them before the next: the rows stay in the core's cache
   // while a stack of translucent shapes is blended into them.
@@ -154,6 +167,12 @@ void PixelBatch::DrawRows(ShapeLayer& layer, int top, int bottom) const {
       case Kind::Box:
         pixel_fills::BlendBox(pixels_, pitch_, box, op.r, op.g, op.b, op.alpha);
         break;
+      case Kind::Picture: {
+        pixel_fills::Picture part = op.picture;
+        part.pixels += static_cast<ptrdiff_t>(box.y - op.pictureY) * part.pitch + (box.x - op.pictureX);
+        pixel_fills::BlendPicture(pixels_, pitch_, box, part, op.r, op.g, op.b, op.alpha);
+        break;
+      }
     }
   }
 }

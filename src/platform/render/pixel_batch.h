@@ -37,6 +37,10 @@ class PixelBatch {
   void Round(Vector2 centre, Vector2 axisX, Vector2 axisY, const pixel_fills::RoundProfile& profile,
              uint8_t r, uint8_t g, uint8_t b, PixelBox clip);
   void Box(PixelBox box, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
+  // `picture`'s pixel (0, 0) lands on `at`; it is drawn over `box`, inside `clip`. The picture's
+  // pixels must stay until the batch is drawn.
+  void Picture(PixelBox box, PixelBox clip, const pixel_fills::Picture& picture, uint8_t r, uint8_t g,
+               uint8_t b, uint8_t alpha);
 
   bool empty() const { return ops_.empty(); }
   // Draws everything kept, then forgets it.
@@ -48,7 +52,7 @@ class PixelBatch {
   static constexpr int kRowsAtATime = 96;
 
  private:
-  enum class Kind : uint8_t { Convex, Stroke, Round, Box };
+  enum class Kind : uint8_t { Convex, Stroke, Round, Box, Picture };
   struct Op {
     Kind kind;
     PixelBox clip;                  // inside the attached size
@@ -58,6 +62,8 @@ class PixelBatch {
     float grow = 0, startWidth = 0, endWidth = 0, step = 1;
     Vector2 centre, axisX, axisY;
     uint8_t r = 0, g = 0, b = 0, alpha = 0;
+    pixel_fills::Picture picture;
+    int pictureX = 0, pictureY = 0;  // where its pixel (0, 0) lands
   };
 
   Op Start(Kind kind, PixelBox clip, PixelBox reach) const;

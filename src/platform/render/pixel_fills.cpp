@@ -44,6 +44,33 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
   }
 }
 
+void BlendPicture(uint32_t* pixels, int pitch, PixelBox box, Picture picture, uint8_t r, uint8_t g, uint8_t b,
+                  uint8_t alpha) {
+  const uint32_t red = picture.bgr ? 0 : 16, blue = picture.bgr ? 16 : 0;
+  for (int y = 0; y < box.height; ++y) {
+    uint32_t* row = pixels + static_cast<ptrdiff_t>(box.y + y) * pitch + box.x;
+    const uint32_t* from = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+    for (int x = 0; x < box.width; ++x) {
+      const uint32_t s = from[x];
+      const uint32_t a = (s >> 24) * alpha / 255;
+      if (a == 0) {  // the pixel as it was, to the bit
+        row[x] &= 0xffffffu;
+        continue;
+      }
+      uint32_t sr = ((s >> red) & 255) * r / 255, sg = ((s >> 8) & 255) * g / 255,
+               sb = ((s >> blue) & 255) * b / 255;
+      if (a < 255) {
+        sr = sr * a / 255;
+        sg = sg * a / 255;
+        sb = sb * a / 255;
+      }
+      const uint32_t d = row[x], left = 255 - a;
+      row[x] = (sr + left * ((d >> 16) & 255) / 255) << 16 | (sg + left * ((d >> 8) & 255) / 255) << 8 |
+               (sb + left * (d & 255) / 255);
+    }
+  }
+}
+
 float RoundReach(Vector2 axisX, Vector2 axisY, size_t alphaCount, float step) {
   const float rx = axisX.Length(), ry = axisY.Length();
   if (rx <= 0 || ry <= 0 || alphaCount < 2) return 0;

@@ -17,6 +17,18 @@ namespace pixel_fills {
 // One colour over a box: (colour * alpha + pixel * (255 - alpha)) / 255, rounded.
 void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
 
+// A picture of 0xAARRGGBB pixels (`bgr`: 0xAABBGGRR) tinted by r, g, b and alpha over a box, with
+// SDL's software blit's own arithmetic (tint, then opacity, each divided down by 255), so the
+// pixels are those of SDL_RenderCopy onto an RGB888 screen to the bit, the unused byte included.
+// `picture` is the pixel at the box's corner.
+struct Picture {
+  const uint32_t* pixels = nullptr;
+  int pitch = 0;  // in pixels
+  bool bgr = false;
+};
+void BlendPicture(uint32_t* pixels, int pitch, PixelBox box, Picture picture, uint8_t r, uint8_t g, uint8_t b,
+                  uint8_t alpha);
+
 // A round shape's opacity (0..255) by its squared distance from the centre, in pixels along the
 // longer axis: alpha[i] at i * step (squared pixels); 0 past the end.
 struct RoundProfile {

@@ -17,6 +17,10 @@ constexpr int kJoinGap = 24;
 constexpr double kJoinGrowth = 1.3;
 // A draw may touch this far outside its outline (soft edges, rounding to whole pixels).
 constexpr float kMargin = 2;
+// An opaque box over at least this share of the screen hides the draws under it (a full-screen
+// advertisement over the game): they are neither compared nor played. Smaller boxes are not worth
+// the search.
+constexpr double kHidingShare = 0.25;
 
 struct Hasher {
   uint64_t value = 1469598103934665603ull;
@@ -157,12 +161,22 @@ void RetainedPainter::FillRoundedRect(PixelRect rect, float radius, Color color)
   // Kept as it is drawn, on whole pixels (snapping again changes nothing): a drift by a fraction
   // is no change.
   SnapRoundedRect(rect, radius);
+  if (radius == 0 && color.a >= 1) HideUnder(rect);
   Command c;
   c.kind = Kind::RoundedRect;
   c.rect = rect;
   c.radius = radius;
   c.color = color;
   Add(c, Reach(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMargin));
+}
+
+void RetainedPainter::HideUnder(const PixelRect& box) {
+  // Snapped, the box covers its whole pixels in full, inside the clip.
+  const PixelBox whole{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.width),
+                       static_cast<int>(box.height)};
+  const PixelBox cover = Intersection(whole, clipped_ ? Intersection(screen_, clip_) : screen_);
+  if (static_cast<double>(cover.Area()) < kHidingShare * static_cast<double>(screen_.Area())) return;
+  std::erase_if(commands_, [&cover](const Command& command) { return Contains(cover, command.bounds); });
 }
 
 void RetainedPainter::FillCircle(Vector2 center, float radius, Color color) {

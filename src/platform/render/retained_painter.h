@@ -18,7 +18,8 @@ namespace engine {
 //
 // The target must keep its pixels between frames (a software renderer's surface). A scaled or
 // turned copy is never cut by a rectangle's edge (the target resamples a cut copy differently);
-// a draw that showed a stand-in is played again the next frame.
+// a draw that showed a stand-in is played again the next frame. Draws that a large opaque box
+// covers later in the frame are dropped.
 class RetainedPainter final : public Painter {
  public:
   explicit RetainedPainter(Painter& target);
@@ -74,6 +75,8 @@ class RetainedPainter final : public Painter {
 
   void Add(Command& command, PixelBox reach);
   void KeepPoints(Command& command, std::span<const Vector2> points);
+  // Drops the draws that an opaque box (snapped to whole pixels) paints over entirely.
+  void HideUnder(const PixelRect& box);
   // Draws of this frame matched to the last frame's, in order; the rest mark rectangles.
   void FindChanges();
   void MergeRects();

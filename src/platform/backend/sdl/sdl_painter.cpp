@@ -75,6 +75,7 @@ void SdlPainter::SetDirectTarget(SDL_Surface* surface, SDL_Rect viewport) {
   if (viewport.x < 0 || viewport.y < 0 || viewport.x + viewport.w > surface->w ||
       viewport.y + viewport.h > surface->h)
     return;
+  directRgb_ = format == SDL_PIXELFORMAT_RGB888;
   directPitch_ = surface->pitch / 4;
   direct_ = static_cast<uint32_t*>(surface->pixels) + static_cast<ptrdiff_t>(viewport.y) * directPitch_ +
             viewport.x;
@@ -372,6 +373,28 @@ void SdlPainter::DrawText(const TextDraw& text) {
   notes_.scaled |= notes.scaled;
 }
 
+bool SdlPainter::BlendDirect(const CachedTexture& cached, SDL_Color tint, const SDL_Rect& at) {
+  // Only where SDL's own copy is its tinted blend, whose arithmetic BlendPicture repeats: a tint
+  // that changes something, onto an RGB888 screen.
+  if (!Direct() || !directRgb_ || (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255))
+    return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint32 format = 0;
+  if (SDL_GetTextureBlendMode(cached.texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
+      SDL_QueryTexture(cached.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+    return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  // Only readable (streaming) textures lock; a software renderer's lock is its own pixels, kept.
+  if (SDL_LockTexture(cached.texture, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_UnlockTexture(cached.texture);
+  batch_.Picture({at.x, at.y, cached.width, cached.height}, DirectClip(),
+                 {static_cast<const uint32_t*>(pixels), pitch / 4, format == SDL_PIXELFORMAT_ABGR8888},
+                 tint.r, tint.g, tint.b, tint.a);
+  return true;
+}
+
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
   FlushShapes();
   // Whole pixels, so that a place drifting by a fraction draws the same pixels.
@@ -408,6 +431,7 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
         // shape may lose) take the unscaled copy. (A picture drawn at another shape than its own
         // rasterises to fit inside the rectangle, and is stretched.)
         const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), tw, th};
+        if (BlendDirect(*cached, tint, dst)) return;
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
       }

@@ -151,6 +151,9 @@ class SdlPainter : public Painter {
   void FlushMesh();
   PixelBox DirectClip() const { return clipped_ ? Intersection(directSize_, clip_) : directSize_; }
   void FillRoundedRectShapes(PixelRect rect, float radius, Color color);
+  // A tinted copy of a readable texture at its own size, blended by the band drawers; false when
+  // it must go through the renderer.
+  bool BlendDirect(const CachedTexture& cached, SDL_Color tint, const SDL_Rect& at);
   void RoundedRectDirect(PixelRect rect, float radius, Color color);
   void Flush(SDL_Texture* texture);
 
@@ -201,6 +204,7 @@ class SdlPainter : public Painter {
   PixelBox clip_;
   uint32_t* direct_ = nullptr;  // the viewport's first pixel on the software renderer's surface
   int directPitch_ = 0;
+  bool directRgb_ = false;  // the screen is RGB888, as BlendPicture writes
   PixelBox directSize_;
   PixelBatch batch_{PixelBatch::ThreadsForThisMachine()};  // shapes and fills for the screen, drawn together
   DrawNotes notes_;

@@ -111,6 +111,20 @@ bool InScreenOrder(const SDL_Surface* surface) {
 // The texture of a picture; an opaque one in the screen's own format, which a software copy moves
 // row by row without converting pixels (opaque ARGB pixels are those bytes already).
 SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
+  // A large translucent one on a software renderer stays readable, so that its tinted copies can be
+  // blended straight into the screen on the band drawers (see SdlPainter::BlendDirect).
+  const Uint32 format = surface->format->format;
+  SDL_RendererInfo info;
+  const bool large =
+      static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= SdlPainter::kLargePicture;
+  if (!opaque && large && !SDL_MUSTLOCK(surface) &&
+      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
+    if (texture) SDL_DestroyTexture(texture);
+  }
   if (opaque && InScreenOrder(surface) && !SDL_MUSTLOCK(surface)) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
