@@ -17,10 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kMaxSeconds = 120;       // room for a music loop that takes a while to repeat
-constexpr size_t kMaxParts = 2000;        // layers plus notes
-constexpr double kMaxPartSeconds = 1500;  // their durations added up: bounds the work
-constexpr double kCeiling = 0.89;         // about -1 dBFS, so the mixer's sum has a little room
+constexpr double kMaxSeconds = 120;          // room for a music loop that takes a while to repeat
+constexpr size_t kMaxParts = 2000;           // layers plus notes
+constexpr double kMaxPartSeconds = 1500;     // their durations added up: bounds the work
+constexpr double kCeiling = 0.89;            // about -1 dBFS, so the mixer's sum has a little room
+constexpr size_t kWholeMixBytes = 8u << 20;  // a longer clip is made a stretch at a time
+constexpr size_t kStretchFrames = 1u << 16;
 constexpr double kTau = 2 * std::numbers::pi;
 
 struct PresetError {
@@ -210,18 +212,28 @@ PanGains Balance(double pan) {
   return {std::min(1.0, 1 - pan), std::min(1.0, 1 + pan)};
 }
 
-// Adds the layer into `mix` (`channels` interleaved), which may run past the preset's length.
-void Render(const Layer& l, double rate, int channels, std::vector<double>& mix) {
+// Where a layer's rendering stands, so that it can go on in the next stretch of frames.
+struct LayerState {
+  explicit LayerState(uint64_t seed) : noise{seed} {}
+  NoiseSource noise;
+  double phase = 0, filtered = 0;
+};
+
+// Adds frames [from, to) of the layer into `mix` (`channels` interleaved; its first frame is frame
+// `from`), which may run past the preset's length (`frames` in all). Stretches of one layer go in order.
+void Render(const Layer& l, double rate, int channels, size_t frames, LayerState& state, size_t from,
+            size_t to, std::vector<double>& mix) {
   const auto first = static_cast<size_t>(std::llround(l.start * rate));
   const auto count = static_cast<size_t>(std::llround(l.duration * rate));
-  const size_t end = std::min(mix.size() / static_cast<size_t>(channels), first + count);
+  const size_t end = std::min({frames, first + count, to});
   const PanGains pan = Balance(l.pan);
-  NoiseSource noise{l.seed};
-  double phase = 0, filtered = 0;
+  NoiseSource& noise = state.noise;
+  double& phase = state.phase;
+  double& filtered = state.filtered;
   // A fixed cutoff needs its coefficient once, not per sample.
   const bool fixedCutoff = l.lowpass == l.lowpassEnd;
   const double fixedAlpha = 1 - std::exp(-kTau * l.lowpass / rate);
-  for (size_t i = first; i < end; ++i) {
+  for (size_t i = std::max(first, from); i < end; ++i) {
     const double t = static_cast<double>(i - first) / rate;
     const double u = t / l.duration;
     double value;
@@ -241,11 +253,12 @@ void Render(const Layer& l, double rate, int channels, std::vector<double>& mix)
       value = filtered;
     }
     value *= l.amp * Envelope(l, t);
+    const size_t at = i - from;
     if (channels == 1) {
-      mix[i] += value;
+      mix[at] += value;
     } else {
-      mix[2 * i] += value * pan.left;
-      mix[2 * i + 1] += value * pan.right;
+      mix[2 * at] += value * pan.left;
+      mix[2 * at + 1] += value * pan.right;
     }
   }
 }
@@ -337,14 +350,62 @@ std::shared_ptr<const ClipPlan> ClipPlan::Check(const json& preset, int sampleRa
 std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
   const double rate = sampleRate_;
   const auto channels = static_cast<size_t>(channels_);
+  const std::vector<Layer>& layers = parts_->layers;
   // A loop renders its whole last notes: what sounds past its length goes on from its start.
   size_t rendered = frames_;
   if (parts_->loop)
-    for (const Layer& l : parts_->layers) rendered = std::max(rendered, LayerEnd(l, rate));
-  std::vector<double> mix(rendered * channels, 0.0);
-  for (const Layer& l : parts_->layers) {
+    for (const Layer& l : layers) rendered = std::max(rendered, LayerEnd(l, rate));
+  const size_t tail = rendered - frames_;
+  // A long clip (the music) is made a stretch at a time, twice: once for its peak, then its samples,
+  // instead of holding all of it in doubles (tens of megabytes) for a moment. The same sums, in the
+  // same order, so the same samples.
+  const bool stretches = rendered * channels * sizeof(double) > kWholeMixBytes && tail <= frames_;
+  const size_t stretch = stretches ? kStretchFrames : rendered;
+  std::vector<double> head, mix;  // head: the start, until what rings past the end is folded onto it
+  // Calls `take(i, v)` with every sample of the clip (gain applied), the start last when it loops.
+  const auto each = [&](auto&& take) {
+    std::vector<LayerState> states;
+    states.reserve(layers.size());
+    for (const Layer& l : layers) states.emplace_back(l.seed);
+    for (size_t from = 0; from < rendered; from += stretch) {
+      const size_t to = std::min(rendered, from + stretch);
+      mix.assign((to - from) * channels, 0.0);
+      if (from == 0) head.reserve(tail * channels);
+      for (size_t k = 0; k < layers.size(); ++k) {
+        if (cancel && cancel->load()) return false;
+        engine::Render(layers[k], rate, channels_, rendered, states[k], from, to, mix);
+      }
+      for (size_t i = from * channels; i < to * channels; ++i) {
+        const double v = mix[i - from * channels];
+        if (i < tail * channels) {
+          head.push_back(v);  // waits for its fold
+        } else if (i < frames_ * channels) {
+          take(i, v * parts_->gain);
+        } else {
+          head[i - frames_ * channels] += v;
+        }
+      }
+    }
+    for (size_t i = 0; i < head.size(); ++i) take(i, head[i] * parts_->gain);
+    head.clear();
+    return true;
+  };
+  if (stretches) {
+    double peak = 0;
+    if (!each([&peak](size_t, double v) { peak = std::max(peak, std::abs(v)); })) return {};
+    const double scale = peak > kCeiling ? kCeiling / peak : 1.0;
+    std::vector<int16_t> samples(frames_ * channels);
+    if (!each([&samples, scale](size_t i, double v) {
+          samples[i] = static_cast<int16_t>(std::lround(v * scale * 32767));
+        }))
+      return {};
+    return samples;
+  }
+  mix.assign(rendered * channels, 0.0);
+  for (const Layer& l : layers) {
     if (cancel && cancel->load()) return {};
-    engine::Render(l, rate, channels_, mix);
+    LayerState state(l.seed);
+    engine::Render(l, rate, channels_, rendered, state, 0, rendered, mix);
   }
   for (size_t i = frames_ * channels; i < mix.size(); ++i) mix[i % (frames_ * channels)] += mix[i];
   mix.resize(frames_ * channels);

@@ -415,24 +415,18 @@ void SdlBackend::Render(Engine& engine) {
     SDL_RenderClear(renderer_);
   }
   SDL_RenderSetViewport(renderer_, &viewport_);
-  const Vector2 size = ScreenSize();
   // A screenshot shows every picture: finish loading them on the spot.
   const bool complete = !screenshots_.empty();
   if (complete) painter_->SetAsyncLoads(false);
   if (complete) painter_->FinishLoads();
-  painter_->SetExactSizes(complete);
-  if (software_) painter_->SetDirectTarget(target, viewport_);
-  painter_->BeginFrame(size);
-  if (retained_) {
-    // Exact sizes draw differently from the frames either side of them: those are drawn whole.
-    retained_->BeginFrame(size, resized || complete || exactFrame_);
-    sceneRenderer_.Render(engine, *retained_, size);
-    retained_->EndFrame();
-  } else {
-    sceneRenderer_.Render(engine, *painter_, size);
+  DrawScene(engine, target, resized, complete);
+  // So does a window's first frame: the pass above asked for its pictures, which the workers made
+  // side by side while it drew the rest, and the frame is drawn again with them. The lobby never
+  // shows without its background, and no frames are drawn waiting for it.
+  if (window_ && !completeDrawn_ && painter_->pendingPictures() > 0) {
+    painter_->FinishLoads();
+    DrawScene(engine, target, false, complete);
   }
-  exactFrame_ = complete;
-  painter_->EndFrame();
   for (const std::string& path : screenshots_) {
     std::string error;
     if (SaveViewport(path, error)) {
@@ -444,7 +438,25 @@ void SdlBackend::Render(Engine& engine) {
   }
   screenshots_.clear();
   if (complete) painter_->SetAsyncLoads(options_.asyncLoads);
+  if (painter_->pendingPictures() == 0) completeDrawn_ = true;
   if (window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::DrawScene(Engine& engine, SDL_Surface* target, bool resized, bool exact) {
+  const Vector2 size = ScreenSize();
+  painter_->SetExactSizes(exact);
+  if (software_) painter_->SetDirectTarget(target, viewport_);
+  painter_->BeginFrame(size);
+  if (retained_) {
+    // Exact sizes draw differently from the frames either side of them: those are drawn whole.
+    retained_->BeginFrame(size, resized || exact || exactFrame_);
+    sceneRenderer_.Render(engine, *retained_, size);
+    retained_->EndFrame();
+  } else {
+    sceneRenderer_.Render(engine, *painter_, size);
+  }
+  exactFrame_ = exact;
+  painter_->EndFrame();
 }
 
 bool SdlBackend::PicturesShown(Engine& engine, const GameObject& root) {

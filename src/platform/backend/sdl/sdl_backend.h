@@ -98,6 +98,8 @@ class SdlBackend : public Backend {
   SdlBackend(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer,
              const SdlBackendOptions& options, Log& log);
   void UpdateViewport();
+  // One pass of the scene into the viewport; `exact`: every picture at its exact size (screenshots).
+  void DrawScene(Engine& engine, SDL_Surface* target, bool resized, bool exact);
   // Remembers the window's size and place while it is not full screen.
   void NoteWindowed();
   // Tells the away handler when the player has left (or come back) since it last heard.
@@ -133,6 +135,7 @@ class SdlBackend : public Backend {
   std::function<void(bool)> awayHandler_;
   bool vsync_ = true;
   bool drawing_ = true;
+  bool completeDrawn_ = false;  // a frame with every picture has been drawn
   Placement windowed_;
 };
 

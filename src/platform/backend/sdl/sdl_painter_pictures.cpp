@@ -15,6 +15,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/backend/sdl/prerendered_raster.h"
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/backend/sdl/sprite_keys.h"
 
@@ -166,26 +167,23 @@ constexpr double kMostScreens = 2;
 // The build's raster of an SVG (see cmake/prerender.cmake), when it is newer than the SVG and
 // at least the size asked for: scaled down to that size if larger. Null otherwise.
 SDL_Surface* Prerendered(const std::string& png, const std::string& svg, int width, int height) {
-  std::error_code error;
-  const auto made = std::filesystem::last_write_time(png, error);
-  if (error || made < std::filesystem::last_write_time(svg, error) || error) return nullptr;
+  const auto fresh = [&svg](const std::string& file) {
+    std::error_code error;
+    const auto made = std::filesystem::last_write_time(file, error);
+    return !error && !(made < std::filesystem::last_write_time(svg, error)) && !error;
+  };
+  // At a size the build made it at too (the default window's), a quarter of the pixels to decode.
+  if (const std::string sized = SizedRaster(png, width, height); fresh(sized))
+    if (SDL_Surface* surface = IMG_Load(sized.c_str())) {
+      if (surface->w == width && surface->h == height) return MarkOpaque(surface);
+      SDL_FreeSurface(surface);
+    }
+  if (!fresh(png)) return nullptr;
   SDL_Surface* surface = IMG_Load(png.c_str());
   if (!surface) return nullptr;
   if (std::abs(surface->w - width) <= 1 && std::abs(surface->h - height) <= 1) return MarkOpaque(surface);
   // Fitted like the SVG would be: the largest size of its shape inside the rectangle.
-  const float fit = std::min(static_cast<float>(width) / static_cast<float>(surface->w),
-                             static_cast<float>(height) / static_cast<float>(surface->h));
-  SDL_Surface* scaled = nullptr;
-  if (fit < 1) {
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * fit)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * fit)));
-    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-    if (scaled && (SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) != 0 ||
-                   SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0)) {
-      SDL_FreeSurface(scaled);
-      scaled = nullptr;
-    }
-  }
+  SDL_Surface* scaled = FitDown(surface, width, height);
   SDL_FreeSurface(surface);
   return MarkOpaque(scaled);
 }
