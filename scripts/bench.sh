@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target md_bench >/dev/null
+# The window figures run on a virtual display of their own (Xvfb, Mesa's GL): the same on every
+# machine, and no window opens on the desktop of whoever runs this.
+display=(xvfb-run -a -s "-screen 0 1280x2048x24")
 if [[ "${1:-}" == "--raw" ]]; then
   shift
-  exec ./build/release/md_bench "$@"
+  exec "${display[@]}" ./build/release/md_bench "$@"
 fi
-exec ./build/release/md_bench --table "$@"
+exec "${display[@]}" ./build/release/md_bench --table "$@"
