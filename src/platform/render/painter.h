@@ -42,6 +42,11 @@ struct SpriteDraw {
   float fillAmount = 1;
 };
 
+// The outline drawn around a label of `pixelSize` (TextDraw::outline), in pixels on every side.
+inline int TextOutlineWidth(int pixelSize) {
+  return pixelSize / 14 > 1 ? pixelSize / 14 : 1;
+}
+
 struct TextDraw {
   const std::string* text = nullptr;
   PixelRect rect;

@@ -118,6 +118,8 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
       break;
     case Kind::Sprite: {
       const SpriteDraw& s = command.sprite;
+      // Every field joins the hash: a new one breaks this line until it is added below too.
+      [[maybe_unused]] const auto& [path, rect, angle, flip, tint, method, amount] = s;
       h.Add(s.path);
       h.Add(s.rect);
       h.Add(s.angleDegrees);
@@ -129,6 +131,8 @@ void RetainedPainter::Add(Command& command, PixelBox reach) {
     }
     case Kind::Text: {
       const TextDraw& t = command.text;
+      // Every field joins the hash: a new one breaks this line until it is added below too.
+      [[maybe_unused]] const auto& [text, rect, size, minSize, alignment, color, outline, outlineColor] = t;
       h.Add(t.text);
       h.Add(t.rect);
       h.Add(t.pixelSize);
@@ -252,7 +256,10 @@ void RetainedPainter::DrawText(const TextDraw& text) {
   // The label may be wider or taller than its box: generous room around it.
   const PixelRect& r = c.text.rect;
   const float lines = 1 + static_cast<float>(std::count(text.text->begin(), text.text->end(), '\n'));
-  const float outline = text.outline ? text.pixelSize / 14 + 1 : 0;
+  // The outline as drawn, and a pixel more: the size drawn may be a step above the one asked for.
+  const float outline =
+      text.outline ? static_cast<float>(TextOutlineWidth(static_cast<int>(std::ceil(text.pixelSize))) + 1)
+                   : 0;
   const float halfH = std::max(r.height / 2, lines * text.pixelSize * 0.8f) + outline;
   const float cy = r.y + r.height / 2;
   float left = r.x - r.width * 0.05f - outline, right = r.x + r.width * 1.05f + outline;

@@ -4,14 +4,10 @@
 
 #include <string>
 
+#include "platform/render/painter.h"
 #include "platform/ui/text_fit.h"
 
 namespace engine {
-
-// The outline SdlText draws around a label of `pixelSize`, in pixels.
-inline int TextOutlineWidth(int pixelSize) {
-  return pixelSize / 14 > 1 ? pixelSize / 14 : 1;
-}
 
 // Lines measured with a face of the font that labels are drawn with, set to each size asked for;
 // as SdlText renders them (an outline adds its width on every side).
