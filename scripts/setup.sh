@@ -17,42 +17,7 @@ packages=(
   sox hyperfine
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "setup: installing these Debian packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  runner=()
-elif command -v sudo >/dev/null 2>&1; then
-  runner=(sudo)
-else
-  echo "setup: these Debian packages are missing: ${missing[*]}" >&2
-  echo "setup: run this script as root or install sudo; neither is available, so nothing was installed." >&2
-  exit 1
-fi
-
-export DEBIAN_FRONTEND=noninteractive
-# apt waits for the dpkg lock by itself with this option; the package lists' lock it does not
-# always wait for, so an update that finds it taken is tried again.
-lock_wait=(-o DPkg::Lock::Timeout=600)
-for attempt in $(seq 1 60); do
-  if output=$("${runner[@]}" apt-get "${lock_wait[@]}" update -q 2>&1); then
-    break
-  fi
-  if ! grep -q "Could not get lock\|Unable to lock" <<<"$output" || [ "$attempt" -eq 60 ]; then
-    echo "$output" >&2
-    exit 1
-  fi
-  [ "$attempt" -eq 1 ] && echo "setup: another install holds the package manager's lock; waiting for it"
-  sleep 10
-done
-"${runner[@]}" apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
-echo "setup: installed ${missing[*]}"
+apt_who=setup
+# shellcheck source=scripts/apt_packages.sh
+source "$(dirname "$0")/apt_packages.sh"
+apt_install_missing "${packages[@]}"

@@ -69,48 +69,12 @@ fail() {
 
 # ---- packages -------------------------------------------------------------------------------------
 
-as_root=()
-pick_root_runner() {
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
-    fail "this step needs root: run the script as root or install sudo ($*)"
-  fi
-}
-
-# apt waits for the dpkg lock by itself with this option; the package lists' lock it does not
-# always wait for, so an update that finds it taken is tried again.
-readonly lock_wait=(-o DPkg::Lock::Timeout=600)
-apt_update() {
-  local attempt output
-  for attempt in $(seq 1 60); do
-    if output=$("${as_root[@]}" apt-get "${lock_wait[@]}" update -q 2>&1); then
-      return 0
-    fi
-    if ! grep -q "Could not get lock\|Unable to lock" <<<"$output" || [ "$attempt" -eq 60 ]; then
-      echo "$output" >&2
-      return 1
-    fi
-    [ "$attempt" -eq 1 ] && log "another install holds the package manager's lock; waiting for it"
-    sleep 10
-  done
-}
+apt_who=web
+# shellcheck source=scripts/apt_packages.sh
+source "$repo_root/scripts/apt_packages.sh"
 
 install_packages() {
-  local missing=() p
-  for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing these Debian packages: ${missing[*]}"
-  pick_root_runner "installing ${missing[*]}"
-  apt_update || fail "apt-get update failed"
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${lock_wait[@]}" install -y -q \
-    --no-install-recommends "${missing[@]}" || fail "could not install ${missing[*]}"
+  apt_install_missing "$@" || fail "could not install $*"
 }
 
 # ---- source entries -------------------------------------------------------------------------------
@@ -173,13 +137,13 @@ add_source_entry() {
   stanzas="$(debian_source_stanzas)"
   [ -n "$stanzas" ] ||
     fail "found no Debian entry to copy for sources in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
-  pick_root_runner "adding $source_entry"
+  apt_pick_runner "adding $source_entry" || exit 1
   log "adding Debian's source packages as $source_entry"
   printf '# Debian source packages, for building the browser libraries (scripts/web.sh).\n%s\n' \
-    "$stanzas" | "${as_root[@]}" tee "$source_entry" >/dev/null || fail "could not write $source_entry"
+    "$stanzas" | "${apt_runner[@]}" tee "$source_entry" >/dev/null || fail "could not write $source_entry"
   if ! apt_update; then
     # Without the entry the next run tries again instead of trusting a list that never came.
-    "${as_root[@]}" rm -f "$source_entry"
+    "${apt_runner[@]}" rm -f "$source_entry"
     fail "apt-get update failed after adding $source_entry; removed it"
   fi
 }

@@ -11,6 +11,7 @@
 #include "app/automation/autoplay.h"
 #include "battle/game_manager.h"
 #include "harness/game_harness.h"
+#include "harness/software_canvas.h"
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/render/retained_painter.h"
 #include "platform/render/scene_renderer.h"
@@ -18,28 +19,7 @@
 namespace md::testing {
 namespace {
 
-// One SDL software renderer drawing into memory, as a window's would.
-struct Canvas {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<engine::SdlPainter> painter;
-
-  Canvas(engine::Vector2 size, engine::Log& log) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
-                                             SDL_PIXELFORMAT_RGB888);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (renderer) painter = std::make_unique<engine::SdlPainter>(renderer, MD_SOURCE_CONTENT_DIR, log);
-    // Shapes and fills straight into the pixels, as the game's software drawing does.
-    if (painter) painter->SetDirectTarget(surface, {0, 0, surface->w, surface->h});
-  }
-  ~Canvas() {
-    painter.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-};
+using Canvas = SoftwareCanvas;
 
 // Pixels that differ between two canvases, and the first of them.
 long Differences(const Canvas& a, const Canvas& b, std::span<const engine::PixelBox> skip, int& firstX,

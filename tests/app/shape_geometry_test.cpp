@@ -11,6 +11,7 @@
 #include "app/automation/autoplay.h"
 #include "battle/game_manager.h"
 #include "harness/game_harness.h"
+#include "harness/software_canvas.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_painter.h"
 #include "platform/render/scene_renderer.h"
@@ -20,29 +21,14 @@ namespace {
 
 // One SDL software renderer drawing into memory, its shapes rasterised straight into the pixels
 // (the software path) or sent as triangles (the GPU path, which SDL's software renderer draws too).
-struct Canvas {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<engine::SdlPainter> painter;
+struct Canvas : SoftwareCanvas {
   engine::SceneRenderer scene;
 
-  Canvas(engine::Vector2 size, bool geometry, engine::Log& log) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
-                                             SDL_PIXELFORMAT_RGB888);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) return;
-    painter = std::make_unique<engine::SdlPainter>(renderer, MD_SOURCE_CONTENT_DIR, log);
+  Canvas(engine::Vector2 size, bool geometry, engine::Log& log) : SoftwareCanvas(size, log) {
+    if (!painter) return;
     painter->SetExactSizes(true);
     painter->SetShapeGeometry(geometry);
-    painter->SetDirectTarget(surface, {0, 0, surface->w, surface->h});
   }
-  ~Canvas() {
-    painter.reset();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
 
   void Draw(engine::Engine& engine) {
     const engine::Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
