@@ -8,7 +8,16 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--tsan" ]; then
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan
-  exec ctest --preset tsan -j "$(nproc)"
+  # Each process that finds a race writes its report to build/tsan/race.PID (a game started by a
+  # test too, whose own output the test does not show): shown here when a test fails.
+  rm -f build/tsan/race.*
+  if ! ctest --preset tsan -j "$(nproc)"; then
+    for report in build/tsan/race.*; do
+      [ -f "$report" ] && { echo "== $report"; cat "$report"; }
+    done
+    exit 1
+  fi
+  exit 0
 fi
 cmake --preset test >/dev/null
 cmake --build --preset test
