@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "board/slot.h"
 #include "combat/character.h"
 #include "combat/skill_info.h"
+#include "combat/skill_manager.h"
 #include "harness/game_harness.h"
 #include "harness/game_run.h"
 #include "hub/database_controler.h"
@@ -40,6 +42,30 @@ struct PreparedGame {
     }
     return false;
   }
+  bool PlayTheFight() {
+    for (long i = 0; i < 60L * 120; ++i) {
+      player.BeforeFrame();
+      game.engine().Frame(GameHarness::kStep);
+      player.AfterFrame();
+      if (GameManager::instance && GameManager::instance->IsEndGame()) return true;
+    }
+    return false;
+  }
+  // The items on the board, "M3" or "R0", slot by slot.
+  static std::vector<std::string> Board() {
+    std::vector<std::string> items;
+    for (const Slot* slot : GameManager::instance->skillSlotManager->slots)
+      if (slot->GetState() == SlotState::Full && slot->itemSkill)
+        items.push_back((slot->itemSkill->skillInfo->Type == SkillType::Melee ? "M" : "R") +
+                        std::to_string(slot->itemSkill->skillInfo->SkillId));
+    return items;
+  }
+  std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const auto& line : game.engine().log.captured())
+      if (line.text.starts_with(prefix)) lines.push_back(line.text);
+    return lines;
+  }
 };
 
 void Put(nlohmann::json& save, size_t slot, SkillType type, int level) {
@@ -47,14 +73,23 @@ void Put(nlohmann::json& save, size_t slot, SkillType type, int level) {
       {"SlotId", slot}, {"state", true}, {"skillType", static_cast<int>(type)}, {"levelSkill", level}};
 }
 
+// Wears skin `worn`, beaten and owned like every skin below it.
+void Wear(nlohmann::json& save, size_t worn) {
+  for (size_t i = 0; i <= worn; ++i)
+    save["SkinSlotData"]["skinDatas"][i] = {{"isUnlock", true}, {"isVictoryed", true}};
+  save["SkinSlotData"]["currentSkin"] = worn;
+}
+
 // A full board where nothing merges, ranged levels 2 to 7 one each: binning the lowest melee items
-// (never the ranged run) and buying ranged items merges the run up into a level-8 item.
+// (never the ranged run) and buying ranged items merges the run up into a level-8 item. The player
+// wears the skin beaten last, as one who watches advertisements does.
 TEST(AutoplayBoard, BinsWhatBlocksTheFullBoardAndMergesTheLongestRunUp) {
   nlohmann::json save = ReturningPlayerSave();
   for (int i = 0; i < 6; ++i) Put(save, static_cast<size_t>(i), SkillType::Melee, i);
   for (int i = 0; i < 6; ++i) Put(save, static_cast<size_t>(6 + i), SkillType::Ranged, i + 1);
   save["PlayerInfoData"]["Coin"] = 5000;
   save["PlayerInfoData"]["Level"] = 3;
+  Wear(save, 2);
   PreparedGame g(2, save);
   g.game.engine().log.SetCapture(true);
   ASSERT_TRUE(g.PlayToTheFight());
@@ -71,6 +106,52 @@ TEST(AutoplayBoard, BinsWhatBlocksTheFullBoardAndMergesTheLongestRunUp) {
     if (line.text.starts_with("autoplay: bin")) bins.push_back(line.text);
   EXPECT_EQ(bins, (std::vector<std::string>{"autoplay: bin slot0", "autoplay: bin the item",
                                             "autoplay: bin slot1", "autoplay: bin the item"}));
+}
+
+// The tutorial's skin (80 health) against the 1820 of level 21: outclassed, the player grows its
+// strongest kind (ranged) and keeps melee items as fillers for the opponent's random picks. It bins
+// the strongest filler first to make room, merges no filler, and in the fight taps only its
+// strongest item.
+TEST(AutoplayBoard, OutclassedItGrowsOneKindAmongFillersAndTapsOnlyItsStrongest) {
+  nlohmann::json save = ReturningPlayerSave();
+  Put(save, 0, SkillType::Ranged, 5);
+  Put(save, 1, SkillType::Melee, 4);
+  Put(save, 2, SkillType::Melee, 3);
+  Put(save, 3, SkillType::Melee, 3);
+  for (size_t i = 4; i < 12; ++i) Put(save, i, SkillType::Melee, 0);
+  save["PlayerInfoData"]["Coin"] = 200;  // three ranged items at 50, 60 and 70
+  save["PlayerInfoData"]["Level"] = 20;
+  Wear(save, 1);
+  PreparedGame g(4, save);
+  ASSERT_TRUE(g.PlayToTheFight());
+  EXPECT_EQ(g.Logged("autoplay: bin slot"),
+            (std::vector<std::string>{"autoplay: bin slot1", "autoplay: bin slot2"}));
+  std::vector<std::string> board = PreparedGame::Board();
+  std::sort(board.begin(), board.end());
+  EXPECT_EQ(board, (std::vector<std::string>{"M0", "M0", "M0", "M0", "M0", "M0", "M0", "M0", "M3", "R0", "R1",
+                                             "R5"}));
+  ASSERT_TRUE(g.PlayTheFight());
+  const std::vector<std::string> taps = g.Logged("autoplay: ranged skill");
+  EXPECT_FALSE(taps.empty());
+  EXPECT_TRUE(g.Logged("autoplay: melee skill").empty());
+}
+
+// A refill shorter than the item's attack (melee level 8: 1.3 s against 1.52 s) is over by the time
+// the player looks again: that is no swallowed tap, so it keeps tapping its best item.
+TEST(AutoplayBoard, AnItemReadyAgainWhenItsAttackEndsIsTappedAgain) {
+  nlohmann::json save = ReturningPlayerSave();
+  Put(save, 0, SkillType::Ranged, 2);
+  Put(save, 1, SkillType::Melee, 8);
+  save["PlayerInfoData"]["Coin"] = 0;
+  save["PlayerInfoData"]["Level"] = 30;
+  Wear(save, 29);
+  PreparedGame g(5, save);
+  ASSERT_TRUE(g.PlayToTheFight());
+  constexpr float kLevel8Attack = 1.52f;  // melee_8 in the fighter data
+  ASSERT_LT(GameManager::instance->skillManager->skillMeleeLists[8]->countDown, kLevel8Attack);
+  ASSERT_TRUE(g.PlayTheFight());
+  EXPECT_GE(g.Logged("autoplay: melee skill").size(), 3u);
+  EXPECT_TRUE(g.Logged("autoplay: ranged skill").empty());
 }
 
 // Beaten skins, three of them owned (one far down the collection): before fighting it opens the

@@ -292,8 +292,9 @@ void Autoplay::PlayBoard(GameManager& game) {
   // Locked once the fight is asked for; the board opens a moment after the battle loads.
   if (board->locked() || board->carrying() || !fight->IsActive()) return;
   JudgeLastAction(*board);
+  racing_ = Outclassed(game);
   if (mergeMisses_ < kMaxMisses && TryMerge(*board)) return;
-  if (TryBin(game)) return;
+  if (racing_ ? TryBinFiller(game) : TryBin(game)) return;
   if (buyMisses_ < kMaxMisses && TryBuy(*board)) return;
   if (collectionVisits_ == 0 && SkinToWear(*game.Panels().skinManager) >= 0) {
     ++collectionVisits_;
@@ -324,6 +325,8 @@ bool Autoplay::TryBuy(SkillSlotManager& board) {
       ++(item->skillInfo->Type == SkillType::Melee ? meleeItems : rangedItems);
   bool pickMelee = meleeItems != rangedItems ? meleeItems < rangedItems : !lastBoughtMelee_;
   if (const Chain chain = PlanChain(board); chain.any && binned_ > 0) pickMelee = chain.melee;
+  // Racing: the growing kind when the coins allow, a cheap filler for an empty slot otherwise.
+  if (racing_) pickMelee = RaceMelee(board);
   if (!melee || !ranged) pickMelee = melee;
 
   SpawnItemButton* button = pickMelee ? board.spawnMeleeBtn : board.spawnRangedBtn;
@@ -346,13 +349,15 @@ bool Autoplay::TryBuyWithAdvertisement(SkillSlotManager& board) {
 }
 
 bool Autoplay::TryMerge(SkillSlotManager& board) {
-  // The highest equal pair first, so the strongest items grow.
+  // The highest equal pair first, so the strongest items grow; racing, only of the growing kind.
+  const bool raceMelee = racing_ && RaceMelee(board);
   const Slot* from = nullptr;
   const Slot* to = nullptr;
   int best = -1;
   for (size_t i = 0; i < board.slots.size(); ++i) {
     const ItemSkill* a = ItemIn(board.slots[i]);
     if (!a || a->skillInfo->SkillId <= best) continue;
+    if (racing_ && (a->skillInfo->Type == SkillType::Melee) != raceMelee) continue;
     for (size_t j = i + 1; j < board.slots.size(); ++j) {
       const ItemSkill* b = ItemIn(board.slots[j]);
       if (b && SkillSlotManager::CanMerge(*a->skillInfo, *b->skillInfo)) {
@@ -389,6 +394,9 @@ void Autoplay::PlayFight(GameManager& game) {
   if (!fighter || !board) return;
   if (fighter->GetStateActive()) {
     settle_ = true;
+    // A tap that took starts the attack (a short refill may be over before the attack is).
+    if (last_ == Action::Skill) skillMisses_ = 0;
+    last_ = Action::None;
     return;
   }
   if (settle_) {
@@ -398,14 +406,20 @@ void Autoplay::PlayFight(GameManager& game) {
     return;
   }
   if (last_ == Action::Skill) {
-    // A tap that took leaves its item refilling.
-    const ItemSkill* item = lastItem_.Get();
-    skillMisses_ = item && item->isActive ? skillMisses_ + 1 : 0;
+    // No attack followed the tap: something swallowed it.
+    ++skillMisses_;
     last_ = Action::None;
   }
   std::vector<ItemSkill*> ready;
+  int strongest = -1;
   for (const Slot* slot : board->slots)
-    if (ItemSkill* item = ItemIn(slot); item && item->isActive) ready.push_back(item);
+    if (ItemSkill* item = ItemIn(slot)) {
+      strongest = std::max(strongest, item->skillInfo->SkillId);
+      if (item->isActive) ready.push_back(item);
+    }
+  // Racing, a weaker item's attack would only hold back the strongest one, soon ready again.
+  if (racing_)
+    std::erase_if(ready, [strongest](const ItemSkill* item) { return item->skillInfo->SkillId < strongest; });
   if (ready.empty()) {
     react_ = true;
     return;
@@ -424,7 +438,6 @@ void Autoplay::PlayFight(GameManager& game) {
   const char* what = pick->skillInfo->Type == SkillType::Melee ? "melee skill" : "ranged skill";
   if (!Tap(pick->gameObject(), what)) return;
   last_ = Action::Skill;
-  lastItem_ = pick;
 }
 
 void Autoplay::TrackFight() {

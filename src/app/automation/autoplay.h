@@ -51,6 +51,12 @@ struct FightRecord {
 // and wears the strongest skin it owns (unlocking beaten ones from the collection). In a fight it
 // taps the best ready item after a human reaction time.
 //
+// Outclassed (its health under a quarter of the opponent's, as without skins from advertisements),
+// it cannot outlast the opponent and races instead: the opponent picks at random among the board's
+// items, so it grows one item of one kind and fills the other slots with the cheapest items of the
+// other kind, which it neither merges nor keeps when the growing kind needs room. In the fight it
+// taps only its strongest item: a filler's attack would only hold that one back.
+//
 // A new save plays the tutorial as a new player would: a moment after the hand shows, it taps
 // where the hand points (or drags the way the second hand shows) and nothing else; while the dim
 // shows without a hand it waits. Steps without either play as usual. It never skips the tutorial.
@@ -84,6 +90,13 @@ class Autoplay {
   bool TryBuy(SkillSlotManager& board);
   bool TryBuyWithAdvertisement(SkillSlotManager& board);
   bool TryMerge(SkillSlotManager& board);
+  // Outclassed: the health of the strongest skin it owns is under a quarter of the next opponent's.
+  bool Outclassed(const GameManager& game) const;
+  // The kind an outclassed player grows: that of its strongest item, or of more value, or ranged
+  // (whose attacks hit harder level for level).
+  static bool RaceMelee(const SkillSlotManager& board);
+  // Outclassed on a full board: bins the strongest item of the kind it does not grow.
+  bool TryBinFiller(GameManager& game);
   // The kind whose run of levels from the bottom new purchases would merge up (the longest run
   // from level 1; a level-0 item saves a purchase). The run's items are kept out of the bin.
   struct Chain {
@@ -129,7 +142,6 @@ class Autoplay {
   Action last_ = Action::None;
   int lastCoins_ = 0;
   int lastItems_ = 0;
-  engine::Weak<ItemSkill> lastItem_;
   int buyMisses_ = 0, mergeMisses_ = 0, skillMisses_ = 0;
   double refusedAt_ = -1e9;  // unscaled time of the last "not ready" notice
   int adItemsAsked_ = 0;
@@ -139,6 +151,7 @@ class Autoplay {
   bool claimDecided_ = false, wantsClaim_ = false, claimTried_ = false;
   double claimWaitStart_ = 0;
   bool lastBoughtMelee_ = false;
+  bool racing_ = false;          // outclassed this round: see Outclassed
   int binned_ = 0;               // items binned this round
   bool binAsked_ = false;        // the removal question is ours: confirm it
   int collectionVisits_ = 0;     // this round

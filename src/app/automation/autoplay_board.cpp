@@ -24,6 +24,8 @@ constexpr int kMostScrolls = 12;
 constexpr int kScrollMoves = 30;
 constexpr float kCanvasHeight = 1920;
 constexpr float kStillPixels = 2;  // the collection has stopped coasting
+// Health under this share of the opponent's cannot outlast it: one pick of a strong item ends the fight.
+constexpr int kOutclassedShare = 4;
 
 bool Visible(const engine::GameObject* object) {
   return object && !object->IsDestroyed() && object->ActiveInHierarchy();
@@ -66,6 +68,60 @@ Autoplay::Chain Autoplay::PlanChain(const SkillSlotManager& board) {
     }
   }
   return best;
+}
+
+bool Autoplay::Outclassed(const GameManager& game) const {
+  const SkinManager* skins = game.Panels().skinManager;
+  if (!skins || skins->skins.empty()) return false;
+  const Database& saved = DatabaseControler::Hub().Database;
+  // The opponent wears the skin of the level index, the last one from there on.
+  const int opponent = std::min(saved.PlayerInfoData.GetValueDatabase(TypeDatabase::Level),
+                                static_cast<int>(skins->skins.size()) - 1);
+  // The strongest skin it owns (it wears that before the fight); one it has yet to unlock with an
+  // advertisement does not count.
+  int health = skins->GetSkinInfo(saved.SkinSlotData.currentSkin).heath;
+  for (const SkinInfo& skin : skins->skins)
+    if (saved.SkinSlotData.GetStateSkin(skin.id) && saved.SkinSlotData.GetVictorySkin(skin.id))
+      health = std::max(health, skin.heath);
+  return health * kOutclassedShare < skins->GetSkinInfo(opponent).heath;
+}
+
+bool Autoplay::RaceMelee(const SkillSlotManager& board) {
+  int top[2] = {-1, -1}, value[2] = {0, 0};
+  for (const Slot* slot : board.slots)
+    if (const ItemSkill* item = Item(slot)) {
+      const int kind = item->skillInfo->Type == SkillType::Melee ? 1 : 0;
+      top[kind] = std::max(top[kind], item->skillInfo->SkillId);
+      value[kind] += 1 << std::clamp(item->skillInfo->SkillId, 0, SkillInfo::kTopLevel);
+    }
+  return top[1] != top[0] ? top[1] > top[0] : value[1] > value[0];
+}
+
+bool Autoplay::TryBinFiller(GameManager& game) {
+  SkillSlotManager& board = *game.skillSlotManager;
+  if (binned_ >= kBinsPerRound) return false;
+  const bool melee = RaceMelee(board);
+  const PlayerInfoData& player = DatabaseControler::Hub().Database.PlayerInfoData;
+  // Room only for an item of the growing kind that the coins can pay for.
+  if (Coins() < player.GetValueDatabase(melee ? TypeDatabase::MeleeCoin : TypeDatabase::RangedCoin))
+    return false;
+  const ItemSkill* strongest = nullptr;
+  size_t items = 0;
+  for (const Slot* slot : board.slots)
+    if (const ItemSkill* item = Item(slot)) {
+      ++items;
+      if ((item->skillInfo->Type == SkillType::Melee) != melee &&
+          (!strongest || item->skillInfo->SkillId > strongest->skillInfo->SkillId))
+        strongest = item;
+    }
+  BinManager* bin = game.Middle().bin;
+  if (items < board.slots.size() || !strongest || !bin ||
+      !StartDrag(strongest->slot->gameObject(), bin->gameObject(),
+                 "bin slot" + std::to_string(strongest->slot->SlotId)))
+    return false;
+  ++binned_;
+  binAsked_ = true;
+  return true;
 }
 
 bool Autoplay::TryBin(GameManager& game) {
