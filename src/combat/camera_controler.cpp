@@ -104,10 +104,9 @@ void CameraControler::Update() {
   engine::Camera* camera = engine().mainCamera();
   if (!camera) return;
   if (engine().config().drawsNothing) {
-    // Nobody sees the framing: the view stays where it was built. What the game reads goes on: the
-    // close-up bars (they take taps) and the canvases on the view.
+    // Nobody sees the framing: the view stays where it was built, so the canvases stay on it as the
+    // frame's click routing left them. The close-up bars go on coming and going (they take taps).
     ShowCloseUpBars(isFollowTarget && followTarget.Get());
-    engine().ui().SyncCanvases();
     return;
   }
   GameManager* game = GameManager::instance;
