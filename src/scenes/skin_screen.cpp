@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "platform/anim/skeleton_graphic.h"
@@ -27,7 +28,13 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   engine::Image* dim = MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.65f});
   MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
   auto* manager = root->AddComponent<SkinManager>();
-  manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
+  // Read and parsed once a run; each load builds its own catalogue from it, and reports the same.
+  const std::string skinsPath = engine.ContentPath("config/skins.json");
+  const auto parsed = engine.assets.Get<engine::json::Parsed>(skinsPath, [&skinsPath] {
+    return std::make_shared<const engine::json::Parsed>(
+        engine::json::ReadFile(skinsPath, engine::json::kContentLimits));
+  });
+  manager->skins = SkinManager::LoadCatalogue(*parsed, skinsPath, engine.log);
   MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, TextId::SkinsTitle, 66, kGold);
   const long long total = static_cast<long long>(manager->skins.size());
   manager->countUnlock =

@@ -17,9 +17,13 @@ namespace md {
 namespace {}  // namespace
 
 std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine::Log& log) {
+  return LoadCatalogue(engine::json::ReadFile(path, engine::json::kContentLimits), path, log);
+}
+
+std::vector<SkinInfo> SkinManager::LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                                                 engine::Log& log) {
   constexpr int kSkins = 70;
   std::vector<SkinInfo> catalogue(kSkins);
-  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
   engine::json::Problems problems(path);
   const engine::json::Value stars = engine::json::Value(parsed.value, problems)["stars"];
   if (!parsed.ok()) log.Error("skins " + path + ": " + parsed.error);

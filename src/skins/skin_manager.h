@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/json_read.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "skins/skin_info.h"
@@ -50,6 +51,9 @@ class SkinManager : public engine::Component {
 
   // Star ratings from content/config/skins.json (70 entries); missing or bad ones are one star.
   static std::vector<SkinInfo> LoadCatalogue(const std::string& path, engine::Log& log);
+  // The same from the file as already read and parsed (`path` names it in the messages).
+  static std::vector<SkinInfo> LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                                             engine::Log& log);
 };
 
 // The HUD button that opens the collection.
