@@ -67,11 +67,15 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   indicator->raycastTarget = false;
   indicator->gameObject().SetActive(false);
   scroll->indicator = indicator;
+  // The cards are built when the screen first shows.
+  manager->cardHolder = content;
+  manager->buildCard = [&engine](GameObject& holder, const std::string& name, Vector2 at) {
+    return BuildCard(engine, &holder, name, at);
+  };
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
-    const Vector2 at{(static_cast<float>(column) - 1) * (kCard.x + kGap),
-                     -kGap - kCard.y / 2 - static_cast<float>(row) * (kCard.y + kGap)};
-    manager->skinItem.push_back(BuildCard(engine, content, "skinItem" + std::to_string(i), at));
+    manager->cardPlaces.push_back({(static_cast<float>(column) - 1) * (kCard.x + kGap),
+                                   -kGap - kCard.y / 2 - static_cast<float>(row) * (kCard.y + kGap)});
   }
 
   // Popups.
