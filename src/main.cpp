@@ -412,6 +412,7 @@ int main(int argc, char** argv) {
   }
   engine::HeadlessBackend headlessBackend;
   engine::Backend& backend = window ? static_cast<engine::Backend&>(*window) : headlessBackend;
+  config.drawsNothing = !window;
 
   engine::Engine engine(backend, config);
   // What went wrong before the engine existed goes to the run's log too, and so does all that follows.

@@ -103,6 +103,12 @@ void CameraControler::SetTarget(engine::Transform& target, bool state, float siz
 void CameraControler::Update() {
   engine::Camera* camera = engine().mainCamera();
   if (!camera) return;
+  if (engine().config().drawsNothing) {
+    // Nobody sees the framing: the view stays where it was built, so the canvases stay on it as the
+    // frame's click routing left them. The close-up bars go on coming and going (they take taps).
+    ShowCloseUpBars(isFollowTarget && followTarget.Get());
+    return;
+  }
   GameManager* game = GameManager::instance;
 
   // A followed point that has gone leaves nothing to close in on: frame the fight instead.
@@ -161,8 +167,7 @@ void CameraControler::Update() {
   }
   camera->transform().SetPosition(position + NextShake(size));
 
-  if (engine::GameObject* overlay = screamObject.Get(); overlay && overlay->activeSelf() != closeUp)
-    overlay->SetActive(closeUp);
+  ShowCloseUpBars(closeUp);
 
   if (!closeUp && game && game->backgoundControler) {
     engine::Transform& background = game->backgoundControler->transform();
@@ -175,6 +180,11 @@ void CameraControler::Update() {
   // The board casts rays through the camera later in this frame: its shapes (on the canvas) must
   // already sit on the view the rays use.
   engine().ui().SyncCanvases();
+}
+
+void CameraControler::ShowCloseUpBars(bool shown) {
+  if (engine::GameObject* overlay = screamObject.Get(); overlay && overlay->activeSelf() != shown)
+    overlay->SetActive(shown);
 }
 
 engine::Vector3 CameraControler::NextShake(float size) {

@@ -38,6 +38,7 @@ class CameraControler : public engine::Component {
  private:
   // This frame's shake offset (none once it has run out), for a view of half-height `size`.
   engine::Vector3 NextShake(float size);
+  void ShowCloseUpBars(bool shown);
 
   bool isFollowTarget = false;
   engine::WeakObject followTarget;  // the followed node's object; it may go first

@@ -17,6 +17,11 @@ SkillInfo* SkillManager::GetSkillInfo(SkillType skillType, int skillId) const {
 
 bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibrary* clips,
                                  engine::Log& log) {
+  return LoadCatalogue(engine::json::ReadFile(path, engine::json::kContentLimits), path, clips, log);
+}
+
+bool SkillManager::LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                                 const engine::ClipLibrary* clips, engine::Log& log) {
   skillMeleeLists.clear();
   skillRangedLists.clear();
   auto placeholders = [&] {
@@ -30,7 +35,6 @@ bool SkillManager::LoadCatalogue(const std::string& path, const engine::ClipLibr
         (kind == 0 ? skillMeleeLists : skillRangedLists).push_back(info);
       }
   };
-  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
   if (!parsed.ok() || !parsed.value.is_object()) {
     log.Error("skills " + path + ": " + (parsed.ok() ? "not a JSON object" : parsed.error));
     placeholders();

@@ -6,6 +6,7 @@
 
 #include "combat/skill_info.h"
 #include "platform/core/component.h"
+#include "platform/core/json_read.h"
 
 namespace engine {
 class ClipLibrary;
@@ -26,6 +27,9 @@ class SkillManager : public engine::Component {
   // Fills both lists from content/config/skills.json; sounds come from `clips` by preset name.
   // False (logged) when the file is unusable; the lists then hold plain placeholders.
   bool LoadCatalogue(const std::string& path, const engine::ClipLibrary* clips, engine::Log& log);
+  // The same from the file as already read and parsed (`path` names it in the messages).
+  bool LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                     const engine::ClipLibrary* clips, engine::Log& log);
 };
 
 }  // namespace md

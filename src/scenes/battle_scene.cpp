@@ -1,5 +1,6 @@
 #include "scenes/battle_scene.h"
 
+#include <memory>
 #include <string>
 
 #include "battle/battle_wiring.h"
@@ -165,7 +166,13 @@ void BuildBattleScene(engine::Engine& engine) {
   const engine::ClipLibrary* clips = DatabaseControler::instance && DatabaseControler::Hub().audioManager
                                          ? &DatabaseControler::Hub().audioManager->clips()
                                          : nullptr;
-  game->skillManager->LoadCatalogue(engine.ContentPath("config/skills.json"), clips, engine.log);
+  // Read and parsed once a run; each load builds its own catalogue from it, and reports the same.
+  const std::string skillsPath = engine.ContentPath("config/skills.json");
+  const auto skills = engine.assets.Get<engine::json::Parsed>(skillsPath, [&skillsPath] {
+    return std::make_shared<const engine::json::Parsed>(
+        engine::json::ReadFile(skillsPath, engine::json::kContentLimits));
+  });
+  game->skillManager->LoadCatalogue(*skills, skillsPath, clips, engine.log);
   game->prefabsManager = engine.CreateObject("prefabsManager")->AddComponent<PrefabsManager>();
   FillEffectTemplates(*game->prefabsManager, clips);  // effect templates; slotItem is the board's
 

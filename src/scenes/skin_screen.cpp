@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "platform/anim/skeleton_graphic.h"
@@ -27,7 +28,13 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   engine::Image* dim = MakeImage(engine, root, "dim", {0, 0}, {1080, 1920}, {0, 0, 0, 0.65f});
   MakeImage(engine, root, "panel", {0, -20}, {960, 1500}, Color::White(), "art/battle/panel.svg");
   auto* manager = root->AddComponent<SkinManager>();
-  manager->skins = SkinManager::LoadCatalogue(engine.ContentPath("config/skins.json"), engine.log);
+  // Read and parsed once a run; each load builds its own catalogue from it, and reports the same.
+  const std::string skinsPath = engine.ContentPath("config/skins.json");
+  const auto parsed = engine.assets.Get<engine::json::Parsed>(skinsPath, [&skinsPath] {
+    return std::make_shared<const engine::json::Parsed>(
+        engine::json::ReadFile(skinsPath, engine::json::kContentLimits));
+  });
+  manager->skins = SkinManager::LoadCatalogue(*parsed, skinsPath, engine.log);
   MakeLabel(engine, root, "title", {-120, 650}, {500, 100}, TextId::SkinsTitle, 66, kGold);
   const long long total = static_cast<long long>(manager->skins.size());
   manager->countUnlock =
@@ -60,11 +67,15 @@ SkinManager* BuildSkinScreen(engine::Engine& engine, GameObject* parent) {
   indicator->raycastTarget = false;
   indicator->gameObject().SetActive(false);
   scroll->indicator = indicator;
+  // The cards are built when the screen first shows.
+  manager->cardHolder = content;
+  manager->buildCard = [&engine](GameObject& holder, const std::string& name, Vector2 at) {
+    return BuildCard(engine, &holder, name, at);
+  };
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
-    const Vector2 at{(static_cast<float>(column) - 1) * (kCard.x + kGap),
-                     -kGap - kCard.y / 2 - static_cast<float>(row) * (kCard.y + kGap)};
-    manager->skinItem.push_back(BuildCard(engine, content, "skinItem" + std::to_string(i), at));
+    manager->cardPlaces.push_back({(static_cast<float>(column) - 1) * (kCard.x + kGap),
+                                   -kGap - kCard.y / 2 - static_cast<float>(row) * (kCard.y + kGap)});
   }
 
   // Popups.

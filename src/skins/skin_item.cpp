@@ -70,6 +70,21 @@ void SkinItem::OnVictory() {
   if (skeletonGraphic) skeletonGraphic->color = engine::Color::White();
 }
 
+void SkinItem::ShowMarks(bool unlocked, bool equipped, bool victory) {
+  if (unlocked) {
+    OnUnlockAnim();
+    isUnlock = true;
+  }
+  if (equipped) {
+    isEquiped = true;
+    if (equipedIcon) equipedIcon->SetActive(true);
+  }
+  if (victory) {
+    isVictory = true;
+    if (skeletonGraphic) skeletonGraphic->color = engine::Color::White();
+  }
+}
+
 void SkinItem::OnHitItemButton() {
   PlaySfx(sound::kClick, 1);
   if (isNotReacheble) return;

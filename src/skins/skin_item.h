@@ -45,6 +45,8 @@ class SkinItem : public engine::Component {
   void OnEquip();
   void UnEquip();
   void OnVictory();
+  // Shows, on a card built late, what the collection's operations did to its skin before.
+  void ShowMarks(bool unlocked, bool equipped, bool victory);
   void OnHitItemButton();
   void OnShowEquipPopup();
   void OnShowUnlockPopup();

@@ -1,11 +1,13 @@
 #include "skins/skin_manager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "audio/sound_index.h"
 #include "battle/battle_access.h"
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
+#include "combat/character.h"
 #include "hub/hub_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_read.h"
@@ -17,9 +19,13 @@ namespace md {
 namespace {}  // namespace
 
 std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine::Log& log) {
+  return LoadCatalogue(engine::json::ReadFile(path, engine::json::kContentLimits), path, log);
+}
+
+std::vector<SkinInfo> SkinManager::LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                                                 engine::Log& log) {
   constexpr int kSkins = 70;
   std::vector<SkinInfo> catalogue(kSkins);
-  const engine::json::Parsed parsed = engine::json::ReadFile(path, engine::json::kContentLimits);
   engine::json::Problems problems(path);
   const engine::json::Value stars = engine::json::Value(parsed.value, problems)["stars"];
   if (!parsed.ok()) log.Error("skins " + path + ": " + parsed.error);
@@ -36,6 +42,28 @@ std::vector<SkinInfo> SkinManager::LoadCatalogue(const std::string& path, engine
 
 void SkinManager::Awake() {
   if (closeButton) closeButton->AddListener([this] { OnClose(); });
+}
+
+void SkinManager::OnEnable() {
+  EnsureCards();
+}
+
+SkinManager::Marks* SkinManager::MarksOf(int id) {
+  if (marks_.size() != skins.size()) marks_.resize(skins.size());
+  return id >= 0 && static_cast<size_t>(id) < marks_.size() ? &marks_[static_cast<size_t>(id)] : nullptr;
+}
+
+void SkinManager::EnsureCards() {
+  if (cardsBuilt() || !buildCard || !cardHolder) return;
+  engine::Engine::BuildScope scope(engine());  // a card's parts exist before it wakes
+  MarksOf(0);
+  for (size_t i = 0; i < cardPlaces.size(); ++i)
+    skinItem.push_back(buildCard(*cardHolder, "skinItem" + std::to_string(i), cardPlaces[i]));
+  for (size_t i = 0; i < skinItem.size() && i < skins.size(); ++i) {
+    skinItem[i]->Init(skins[i]);
+    const Marks& marks = marks_[i];
+    skinItem[i]->ShowMarks(marks.unlocked, marks.equipped, marks.victory);
+  }
 }
 
 void SkinManager::InitSkinInfo() {
@@ -57,22 +85,51 @@ const SkinInfo& SkinManager::GetSkinInfo(int id) const {
   return id >= 0 && static_cast<size_t>(id) < skins.size() ? skins[static_cast<size_t>(id)] : kNone;
 }
 
+// Without cards, each operation marks what the card will show and does the rest of what the card's
+// own would do, in the same order.
 void SkinManager::OnUnlockSkin(int idSKin) {
-  if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
-    skinItem[static_cast<size_t>(idSKin)]->OnUnlock();
+  if (cardsBuilt()) {
+    if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
+      skinItem[static_cast<size_t>(idSKin)]->OnUnlock();
+    return;
+  }
+  Marks* marks = MarksOf(idSKin);
+  if (!marks) return;
+  marks->unlocked = true;
+  if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->skinManager)
+    panels->skinManager->AddCountSkin();
+  DatabaseControler::Hub().Database.SkinSlotData.UnlockSkin(idSKin);
 }
 
 void SkinManager::OnEquipSkin(int idSkin) {
-  const int current = DatabaseControler::Hub().Database.SkinSlotData.currentSkin;
-  if (current >= 0 && static_cast<size_t>(current) < skinItem.size())
-    skinItem[static_cast<size_t>(current)]->UnEquip();
-  if (idSkin >= 0 && static_cast<size_t>(idSkin) < skinItem.size())
-    skinItem[static_cast<size_t>(idSkin)]->OnEquip();
+  SkinSlotData& saved = DatabaseControler::Hub().Database.SkinSlotData;
+  const int current = saved.currentSkin;
+  if (cardsBuilt()) {
+    if (current >= 0 && static_cast<size_t>(current) < skinItem.size())
+      skinItem[static_cast<size_t>(current)]->UnEquip();
+    if (idSkin >= 0 && static_cast<size_t>(idSkin) < skinItem.size())
+      skinItem[static_cast<size_t>(idSkin)]->OnEquip();
+    return;
+  }
+  if (Marks* worn = MarksOf(current)) worn->equipped = false;
+  Marks* marks = MarksOf(idSkin);
+  if (!marks) return;
+  const SkinInfo& info = skins[static_cast<size_t>(idSkin)];
+  saved.SetCurrentSkin(info.id);
+  marks->equipped = true;
+  if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(info);
 }
 
 void SkinManager::OnVictorySkin(int idSKin) {
-  if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
-    skinItem[static_cast<size_t>(idSKin)]->OnVictory();
+  if (cardsBuilt()) {
+    if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
+      skinItem[static_cast<size_t>(idSKin)]->OnVictory();
+    return;
+  }
+  Marks* marks = MarksOf(idSKin);
+  if (!marks) return;
+  DatabaseControler::Hub().Database.SkinSlotData.SetVictorySkin(idSKin);
+  marks->victory = true;
 }
 
 void SkinManager::AddCountSkin() {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/json_read.h"
+#include "platform/core/math.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "skins/skin_info.h"
@@ -35,10 +39,22 @@ class SkinManager : public engine::Component {
   EquipSkin* equipSkinPopup = nullptr;
   WanningUnlock* wanningUnlock = nullptr;
   engine::Button* closeButton = nullptr;
+  // The cards, built when the screen first shows (EnsureCards): most fights never open it. Until
+  // then what the cards would show is kept here, and the screen's operations do what the cards'
+  // would have done to the save and the fighter.
   std::vector<SkinItem*> skinItem;
+  // Builds one card under `parent` at `at` (the scene's look of a card).
+  std::function<SkinItem*(engine::GameObject& parent, const std::string& name, engine::Vector2 at)> buildCard;
+  // Where the cards go, and where each stands.
+  engine::GameObject* cardHolder = nullptr;
+  std::vector<engine::Vector2> cardPlaces;
   int countSkinUnlock = 0;
 
   void Awake() override;
+  void OnEnable() override;
+  // Builds the cards once, each showing its skin as the screen's operations so far left it.
+  void EnsureCards();
+  bool cardsBuilt() const { return !skinItem.empty(); }
   void Init() { InitSkinInfo(); }
   void InitSkinInfo();
   const SkinInfo& GetSkinInfo(int id) const;
@@ -50,6 +66,17 @@ class SkinManager : public engine::Component {
 
   // Star ratings from content/config/skins.json (70 entries); missing or bad ones are one star.
   static std::vector<SkinInfo> LoadCatalogue(const std::string& path, engine::Log& log);
+  // The same from the file as already read and parsed (`path` names it in the messages).
+  static std::vector<SkinInfo> LoadCatalogue(const engine::json::Parsed& parsed, const std::string& path,
+                                             engine::Log& log);
+
+ private:
+  // What a card not yet built shows.
+  struct Marks {
+    bool unlocked = false, equipped = false, victory = false;
+  };
+  std::vector<Marks> marks_;
+  Marks* MarksOf(int id);
 };
 
 // The HUD button that opens the collection.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <regex>
@@ -21,6 +22,7 @@
 #include "harness/game_run.h"
 #include "hub/database_controler.h"
 #include "platform/core/engine.h"
+#include "platform/storage/storage.h"
 #include "scenes/ui_factory.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -316,6 +318,25 @@ TEST(Autoplay, TheProgramPrintsALineAFightUntilItsLimit) {
     EXPECT_EQ(match[1], std::to_string(++n));
   }
   EXPECT_GE(n, 1);
+}
+
+// A run that draws nothing leaves out what only feeds the picture (the camera's framing): it must
+// play the very game a run that draws (a screenshot at the end) plays.
+TEST(Autoplay, ARunThatDrawsNothingPlaysTheSameGameAsOneThatDraws) {
+  TempFolder folder;
+  const auto play = [&folder](const std::string& name, const std::string& extra) {
+    const std::string data = folder.File(name), fights = folder.File(name + ".csv");
+    const GameRun run = RunGame("--headless --autoplay --seed 4 --seconds 150 --data-dir " + data +
+                                " --fights-csv " + fights + extra);
+    EXPECT_EQ(run.exitCode, 0) << name;
+    return std::make_pair(engine::Storage::ReadAll(fights).text.value_or(""),
+                          engine::Storage::ReadAll(data + "/database.txt").text.value_or(""));
+  };
+  const auto blind = play("blind", "");
+  const auto drawn = play("drawn", " --screenshot " + folder.File("last.png"));
+  EXPECT_GE(std::count(blind.first.begin(), blind.first.end(), '\n'), 3) << "a few fights were played";
+  EXPECT_EQ(blind.first, drawn.first);
+  EXPECT_EQ(blind.second, drawn.second);
 }
 
 }  // namespace

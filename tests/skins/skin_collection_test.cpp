@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/game_manager.h"
 #include "battle/gameplay_ui.h"
 #include "combat/character.h"
 #include "harness/game_harness.h"
 #include "hub/hub_services.h"
+#include "platform/anim/skeleton_graphic.h"
 #include "platform/ui/scroll_rect.h"
 #include "skins/skin_item.h"
 #include "skins/skin_manager.h"
@@ -39,6 +43,7 @@ TEST(SkinHealth, FollowsIdAndStars) {
 TEST_F(SkinCollectionTest, TheCatalogueIsBuiltFromTheSaveWithOneEquippedCard) {
   SkinManager& skins = Collection();
   ASSERT_EQ(skins.skins.size(), 70u);
+  skins.gameObject().SetActive(true);  // the cards are built when the screen first shows
   ASSERT_EQ(skins.skinItem.size(), 70u);
   int equipped = 0;
   for (size_t i = 0; i < skins.skinItem.size(); ++i) {
@@ -95,8 +100,46 @@ TEST_F(SkinCollectionTest, EquippingChangesTheFighterAndItsHealthAtOnce) {
   skins.OnEquipSkin(9);
   EXPECT_EQ(Save().SkinSlotData.GetCurrentSkin(), 9);
   EXPECT_EQ(GameManager::instance->mainPlayer->GetHeath(), skins.GetSkinInfo(9).heath);
+  skins.gameObject().SetActive(true);
   EXPECT_TRUE(skins.skinItem[9]->IsEquip());
   EXPECT_FALSE(skins.skinItem[0]->IsEquip());
+}
+
+// The cards are built when the screen first shows: what was beaten, unlocked and worn before then
+// shows on them, and the save, the counter and the fighter come out as with the cards built first.
+TEST(SkinCollectionCards, ACardBuiltLateShowsWhatHappenedToItsSkinBefore) {
+  const auto play = [](bool cardsFirst) {
+    GameHarness game(5);
+    game.EnterBattle();
+    SkinManager& skins = Collection();
+    if (cardsFirst) skins.EnsureCards();
+    EXPECT_EQ(skins.cardsBuilt(), cardsFirst);
+    for (const int id : {9, 12, 30}) skins.OnVictorySkin(id);
+    for (const int id : {9, 30, 44}) skins.OnUnlockSkin(id);
+    skins.OnEquipSkin(30);
+    skins.OnEquipSkin(9);
+    skins.gameObject().SetActive(true);
+    std::vector<std::string> seen{skins.countUnlock->text,
+                                  std::to_string(GameManager::instance->mainPlayer->GetHeath()),
+                                  std::to_string(Save().SkinSlotData.GetCurrentSkin())};
+    EXPECT_EQ(skins.skinItem.size(), 70u);
+    for (const SkinItem* card : skins.skinItem) {
+      const engine::Color tint = card->skeletonGraphic->color;
+      seen.push_back(
+          std::to_string(card->skinInfo.id) + " " + std::to_string(card->IsUnlock()) +
+          std::to_string(card->IsEquip()) + std::to_string(card->IsVictory()) +
+          std::to_string(card->LockIcon->activeSelf()) + std::to_string(card->UnlockAnim->activeSelf()) +
+          std::to_string(card->equipedIcon->activeSelf()) + " " + std::to_string(tint.r) + " " +
+          card->powerLabel->text + " " + std::to_string(Save().SkinSlotData.GetStateSkin(card->skinInfo.id)) +
+          std::to_string(Save().SkinSlotData.GetVictorySkin(card->skinInfo.id)));
+    }
+    return seen;
+  };
+  const std::vector<std::string> late = play(false);
+  EXPECT_EQ(late, play(true));
+  ASSERT_GE(late.size(), 3u + 10);
+  EXPECT_EQ(late[2], "9");
+  EXPECT_EQ(late[3 + 9].substr(0, 8), "9 111011") << "unlocked, worn and beaten";
 }
 
 TEST_F(SkinCollectionTest, TheSkinButtonOpensAndTheCloseButtonClosesTheScreen) {

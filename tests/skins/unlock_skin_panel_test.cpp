@@ -30,6 +30,7 @@ UnlockSkinPanel& Panel() {
   return *Panels().unlockSkinPanel;
 }
 SkinItem& CollectionCard(int id) {
+  Panels().skinManager->EnsureCards();  // as the screen does when it first shows
   return *Panels().skinManager->skinItem[static_cast<size_t>(id)];
 }
 bool Shown(const engine::GameObject& object) {

@@ -216,11 +216,13 @@ TEST(TutorialFlow, SkippingAsksAndThenEndsTheTutorialForGood) {
     EXPECT_FALSE(Shown(&tutorial->gameObject()));
     EXPECT_EQ(g.SavedStep(), ts::kDone);
 
-    // The next battle starts without it.
+    // The next battle starts without it. (The new manager may take the old one's freed address: the
+    // old one is told gone by its handle.)
+    const engine::WeakObject before = &tutorial->gameObject();
     g.game.engine().scenes.LoadScene(1);
     g.game.StepSeconds(1.5);
     ASSERT_NE(g.tutorial(), nullptr);
-    EXPECT_NE(g.tutorial(), tutorial);
+    EXPECT_EQ(before.Get(), nullptr);
     EXPECT_FALSE(Shown(&g.tutorial()->gameObject()));
     EXPECT_EQ(g.tutorial()->handTarget(), nullptr);
     EXPECT_EQ(g.SavedStep(), ts::kDone);

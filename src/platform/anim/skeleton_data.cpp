@@ -352,6 +352,23 @@ class SkeletonParser {
     return true;
   }
 
+  // A key as ParseKeyHead and the values' reads take it, read without the names of its parts (made
+  // only to report a fault; the rig has thousands of keys): false where one of them would report.
+  static bool WellFormedKey(const json& key, size_t values, BoneKey& out) {
+    if (!key.is_array() || key.size() < values + 1) return false;
+    const auto number = [&key](size_t i, float& to) {
+      const json& value = key[i];
+      if (!value.is_number()) return false;
+      to = static_cast<float>(value.get<double>());
+      return std::isfinite(to);
+    };
+    if (!number(0, out.time) || out.time < 0) return false;
+    for (size_t v = 0; v < values; ++v)
+      if (!number(v + 1, out.value[v])) return false;
+    out.stepped = key.size() > values + 1 && key[values + 1] == "stepped";
+    return true;
+  }
+
   template <class Key>
   void SortKeys(std::vector<Key>& keys, const std::string& path) {
     const auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
@@ -381,8 +398,14 @@ class SkeletonParser {
       return;
     }
     for (size_t i = 0; i < keys.size(); ++i) {
-      const std::string at = path + "/" + std::to_string(i);
       BoneKey k;
+      if (WellFormedKey(keys[i], values, k)) {
+        latest = std::max(latest, k.time);
+        timeline.keys.push_back(k);
+        continue;
+      }
+      // A faulty key is read again the long way, which names each fault.
+      const std::string at = path + "/" + std::to_string(i);
       if (!ParseKeyHead(keys[i], at, values, k.time, k.stepped)) continue;
       bool ok = true;
       for (size_t v = 0; v < values && ok; ++v)

@@ -17,6 +17,8 @@ void SkeletonGraphic::OnDestroy() {
 }
 
 void SkeletonGraphic::Step() {
+  // A figure that nobody will see feeds nothing else: a run that draws nothing leaves it unbuilt.
+  if (engine().config().drawsNothing) return;
   if (gameObject().IsDestroyed() || !IsActiveAndEnabled() || !EnsureBuilt()) return;
   const Clock& clock = engine().clock;
   instance_.state().Update((unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * timeScale, {});
@@ -24,11 +26,12 @@ void SkeletonGraphic::Step() {
 }
 
 bool SkeletonGraphic::EnsureBuilt() {
-  if (!instance_.IsCurrent(data)) Build();
+  if (rebuildDue_ || !instance_.IsCurrent(data)) Build();
   return instance_.built();
 }
 
 void SkeletonGraphic::Build() {
+  rebuildDue_ = false;
   bounds_ = {};
   const bool newData = instance_.Build(data, initialSkin, *this);
   if (!instance_.built()) return;
@@ -39,10 +42,8 @@ void SkeletonGraphic::Build() {
 }
 
 void SkeletonGraphic::Initialize(bool overwrite) {
-  if (overwrite)
-    Build();
-  else
-    EnsureBuilt();
+  // Built when next stepped, drawn or read: most cards of the collection are never shown.
+  if (overwrite) rebuildDue_ = true;
 }
 
 bool SkeletonGraphic::SetSkin(const std::string& name) {

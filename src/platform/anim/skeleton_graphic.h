@@ -34,11 +34,15 @@ class SkeletonGraphic : public Graphic {
   // False (reported) for a skin the data lacks; the current skin stays. Shows at once.
   bool SetSkin(const std::string& name);
   // Builds again from `data` and the skin (`overwrite` false keeps one already built from the
-  // same data); the animation restarts only when the data changed.
+  // same data); the animation restarts only when the data changed. The build waits until the
+  // figure is next stepped, drawn or read.
   void Initialize(bool overwrite);
 
   Skeleton* skeleton();
-  AnimationState& state() { return instance_.state(); }
+  AnimationState& state() {
+    EnsureBuilt();
+    return instance_.state();
+  }
 
  private:
   void Step();
@@ -48,8 +52,9 @@ class SkeletonGraphic : public Graphic {
   void FitBounds();
 
   SkeletonInstance instance_;
-  Rect bounds_;             // setup pose with the skin, skeleton space; empty when nothing shows
-  bool boundsDue_ = false;  // built or given a skin since the bounds were last worked out
+  Rect bounds_;              // setup pose with the skin, skeleton space; empty when nothing shows
+  bool boundsDue_ = false;   // built or given a skin since the bounds were last worked out
+  bool rebuildDue_ = false;  // Initialize asked for a build that has not happened yet
 };
 
 }  // namespace engine

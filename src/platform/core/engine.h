@@ -34,6 +34,9 @@ struct EngineConfig {
   std::string dataFolder;     // the private save folder
   std::string contentFolder;  // authored data shipped with the game
   bool logToStderr = true;
+  // No frame of the run is ever drawn (headless, no screenshot): work that only feeds the picture
+  // may be left out, never anything the game reads.
+  bool drawsNothing = false;
   LocalServiceSettings services;  // the local stand-ins for ads, analytics and remote configuration
 };
 

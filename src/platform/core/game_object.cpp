@@ -5,6 +5,11 @@
 #include "platform/core/engine.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kUsualComponents = 3;
+
+}  // namespace
 
 GameObject::GameObject(Engine& engine, std::string objectName)
     : engine_(engine), name(std::move(objectName)) {}
@@ -127,6 +132,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, bool hasUpda
     ++updaters_;
     CountUpdatersUp(1);
   }
+  // Most objects get two or three (a rect, a graphic, a button): one allocation instead of a growth
+  // step for each.
+  if (components_.empty()) components_.reserve(kUsualComponents);
   components_.push_back(std::move(component));
   for (Lookup& lookup : lookups_) lookup = {};
   if (!parent_) ++engine_.rootsVersion_;

@@ -58,6 +58,7 @@ TweenManager::TweenManager(const Clock& clock) : clock_(clock) {
   tweens_.reserve(kPrepared);
   pool_.reserve(kPrepared);
   for (size_t i = 0; i < kPrepared; ++i) pool_.push_back(std::make_unique<Tween>());
+  made_ = kPrepared;
 }
 
 bool Tween::HasApply() const {
@@ -102,6 +103,12 @@ Tween& TweenManager::Make(GameObject* owner, const void* key, float duration) {
   std::unique_ptr<Tween> tween;
   if (pool_.empty()) {
     tween = std::make_unique<Tween>();
+    // Room for every tween there is, running and pooled: when they all finish in a later frame,
+    // putting them back allocates nothing.
+    if (++made_ > pool_.capacity()) {
+      pool_.reserve(2 * made_);
+      tweens_.reserve(2 * made_);
+    }
   } else {
     tween = std::move(pool_.back());
     pool_.pop_back();

@@ -106,6 +106,7 @@ class TweenManager {
   const Clock& clock_;
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> pool_;  // finished tweens, cleared, for reuse
+  size_t made_ = 0;                           // tweens allocated so far, running or pooled
   TweenId nextId_ = 1;
 };
 
