@@ -46,17 +46,13 @@ void SkinItem::OnUnlockAnim() {
 }
 
 void SkinItem::OnUnlock() {
-  OnUnlockAnim();
-  isUnlock = true;
-  if (SkinManager* collection = Collection()) collection->AddCountSkin();
-  DatabaseControler::Hub().Database.SkinSlotData.UnlockSkin(skinInfo.id);
+  ShowMarks(true, false, false);
+  CountAndSaveUnlock(skinInfo.id);
 }
 
 void SkinItem::OnEquip() {
-  DatabaseControler::Hub().Database.SkinSlotData.SetCurrentSkin(skinInfo.id);
-  isEquiped = true;
-  if (equipedIcon) equipedIcon->SetActive(true);
-  if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(skinInfo);
+  ShowMarks(false, true, false);
+  SaveAndWear(skinInfo);
 }
 
 void SkinItem::UnEquip() {
@@ -65,9 +61,22 @@ void SkinItem::UnEquip() {
 }
 
 void SkinItem::OnVictory() {
-  DatabaseControler::Hub().Database.SkinSlotData.SetVictorySkin(skinInfo.id);
-  isVictory = true;
-  if (skeletonGraphic) skeletonGraphic->color = engine::Color::White();
+  ShowMarks(false, false, true);
+  SaveVictory(skinInfo.id);
+}
+
+void SkinItem::CountAndSaveUnlock(int id) {
+  if (SkinManager* collection = Collection()) collection->AddCountSkin();
+  DatabaseControler::Hub().Database.SkinSlotData.UnlockSkin(id);
+}
+
+void SkinItem::SaveAndWear(const SkinInfo& info) {
+  DatabaseControler::Hub().Database.SkinSlotData.SetCurrentSkin(info.id);
+  if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(info);
+}
+
+void SkinItem::SaveVictory(int id) {
+  DatabaseControler::Hub().Database.SkinSlotData.SetVictorySkin(id);
 }
 
 void SkinItem::ShowMarks(bool unlocked, bool equipped, bool victory) {

@@ -47,6 +47,11 @@ class SkinItem : public engine::Component {
   void OnVictory();
   // Shows, on a card built late, what the collection's operations did to its skin before.
   void ShowMarks(bool unlocked, bool equipped, bool victory);
+  // What unlocking, equipping and beating a skin do besides the card's marks: the collection does
+  // the same for a card it has not built yet.
+  static void CountAndSaveUnlock(int id);
+  static void SaveAndWear(const SkinInfo& info);
+  static void SaveVictory(int id);
   void OnHitItemButton();
   void OnShowEquipPopup();
   void OnShowUnlockPopup();

@@ -85,8 +85,8 @@ const SkinInfo& SkinManager::GetSkinInfo(int id) const {
   return id >= 0 && static_cast<size_t>(id) < skins.size() ? skins[static_cast<size_t>(id)] : kNone;
 }
 
-// Without cards, each operation marks what the card will show and does the rest of what the card's
-// own would do, in the same order.
+// Without cards, each operation marks what the card will show and does what the card's own does
+// besides its marks.
 void SkinManager::OnUnlockSkin(int idSKin) {
   if (cardsBuilt()) {
     if (idSKin >= 0 && static_cast<size_t>(idSKin) < skinItem.size())
@@ -96,9 +96,7 @@ void SkinManager::OnUnlockSkin(int idSKin) {
   Marks* marks = MarksOf(idSKin);
   if (!marks) return;
   marks->unlocked = true;
-  if (GamePlay_PanelContainer* panels = BattlePanels(); panels && panels->skinManager)
-    panels->skinManager->AddCountSkin();
-  DatabaseControler::Hub().Database.SkinSlotData.UnlockSkin(idSKin);
+  SkinItem::CountAndSaveUnlock(idSKin);
 }
 
 void SkinManager::OnEquipSkin(int idSkin) {
@@ -114,10 +112,8 @@ void SkinManager::OnEquipSkin(int idSkin) {
   if (Marks* worn = MarksOf(current)) worn->equipped = false;
   Marks* marks = MarksOf(idSkin);
   if (!marks) return;
-  const SkinInfo& info = skins[static_cast<size_t>(idSkin)];
-  saved.SetCurrentSkin(info.id);
   marks->equipped = true;
-  if (GameManager* game = GameManager::instance; game && game->mainPlayer) game->mainPlayer->Init(info);
+  SkinItem::SaveAndWear(skins[static_cast<size_t>(idSkin)]);
 }
 
 void SkinManager::OnVictorySkin(int idSKin) {
@@ -128,8 +124,8 @@ void SkinManager::OnVictorySkin(int idSKin) {
   }
   Marks* marks = MarksOf(idSKin);
   if (!marks) return;
-  DatabaseControler::Hub().Database.SkinSlotData.SetVictorySkin(idSKin);
   marks->victory = true;
+  SkinItem::SaveVictory(idSKin);
 }
 
 void SkinManager::AddCountSkin() {
