@@ -227,6 +227,82 @@ TEST_F(SdlPainterTest, APictureFarLargerThanTheScreenIsRasterisedSmallerAndScale
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
+// Whatever goes through the renderer after a shape lies over it, on every way shapes are drawn
+// (the batch straight into the screen, the layer, triangles): a shape waiting to be drawn must not
+// end up over a later sprite, fill or clear, nor be cut by a later clip.
+TEST(SdlPainterOrderTest, NothingTheRendererDrawsOvertakesAWaitingShape) {
+  enum class Way { Batch, Layer, Triangles };
+  constexpr int kSize = 200, kX = 100, kY = 100;
+  const std::string background = "art/battle/stage_background.svg";  // opaque all over
+  struct Call {
+    const char* name;
+    std::function<void(Painter&)> draw;
+  };
+  const std::vector<Call> calls = {
+      {"clear",
+       [](Painter& p) {
+         p.Clear({0, 0.5f, 1, 1});
+       }},
+      {"sprite",
+       [&background](Painter& p) {
+         SpriteDraw sprite;
+         sprite.path = &background;
+         sprite.rect = {0, 0, kSize, kSize};
+         p.DrawSprite(sprite);
+       }},
+      {"rounded rectangle",
+       [](Painter& p) {
+         p.FillRoundedRect({20, 20, 160, 160}, 12, {0, 0, 1, 1});
+       }},
+      {"clip", [](Painter& p) {
+         const PixelRect corner{0, 0, 10, 10};  // the shape lies outside it, and must show whole
+         p.SetClip(&corner);
+       }}};
+  Log log;
+  log.SetEcho(false);
+  for (const Way way : {Way::Batch, Way::Layer, Way::Triangles}) {
+    for (const Call& call : calls) {
+      SCOPED_TRACE(::testing::Message() << "way " << static_cast<int>(way) << ", then a " << call.name);
+      // The call alone, and after a red shape over the point looked at.
+      SDL_Color alone{}, after{};
+      for (const bool shapeFirst : {false, true}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+            0, kSize, kSize, 32, way == Way::Batch ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        {
+          SdlPainter painter(renderer, MD_SOURCE_CONTENT_DIR, log);
+          if (way == Way::Batch) painter.SetDirectTarget(surface, {0, 0, kSize, kSize});
+          painter.SetShapeGeometry(way == Way::Triangles);
+          painter.BeginFrame({kSize, kSize});
+          painter.Clear({0, 0, 0, 1});
+          if (shapeFirst) {
+            const Vector2 square[] = {{60, 60}, {140, 60}, {140, 140}, {60, 140}};
+            painter.FillPolygon(square, {1, 0, 0, 1});
+          }
+          call.draw(painter);
+          painter.EndFrame();
+          SDL_RenderFlush(renderer);
+          const auto* row = static_cast<const uint8_t*>(surface->pixels) + kY * surface->pitch;
+          SDL_Color& c = shapeFirst ? after : alone;
+          SDL_GetRGBA(reinterpret_cast<const uint32_t*>(row)[kX], surface->format, &c.r, &c.g, &c.b, &c.a);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+      }
+      if (std::string_view(call.name) == "clip") {
+        EXPECT_EQ(after.r, 255) << "the shape, drawn whole";
+        continue;
+      }
+      EXPECT_EQ(after.r, alone.r);
+      EXPECT_EQ(after.g, alone.g);
+      EXPECT_EQ(after.b, alone.b);
+    }
+  }
+  EXPECT_FALSE(log.Contains("cannot"));
+}
+
 TEST(PictureSizesTest, APathKeepsItsEntrySoTexturesMayNameIt) {
   PictureSizes sizes;
   std::string path = "art/ui/slot.svg";

@@ -7,6 +7,8 @@
 #include <pthread.h>
 #endif
 
+#include "platform/render/draw_command.h"
+
 namespace engine {
 namespace {
 
@@ -69,7 +71,7 @@ void PixelBatch::Keep(const Op& op) {
 
 void PixelBatch::Convex(std::span<const Vector2> points, Color color, PixelBox clip, float grow) {
   if (points.size() < 3 || color.a <= 0) return;
-  Op op = Start(Kind::Convex, clip, ReachOf(points, grow + 2));
+  Op op = Start(Kind::Convex, clip, ConvexReach(points, grow));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(points_.size());
   op.count = static_cast<uint32_t>(points.size());
@@ -82,7 +84,7 @@ void PixelBatch::Convex(std::span<const Vector2> points, Color color, PixelBox c
 void PixelBatch::Stroke(std::span<const Vector2> points, float startWidth, float endWidth, Color color,
                         PixelBox clip) {
   if (points.size() < 2 || color.a <= 0) return;
-  Op op = Start(Kind::Stroke, clip, ReachOf(points, std::max({startWidth, endWidth, 0.0f}) / 2 + 2));
+  Op op = Start(Kind::Stroke, clip, StrokeReach(points, startWidth, endWidth));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(points_.size());
   op.count = static_cast<uint32_t>(points.size());
@@ -97,8 +99,7 @@ void PixelBatch::Round(Vector2 centre, Vector2 axisX, Vector2 axisY, const pixel
                        uint8_t r, uint8_t g, uint8_t b, PixelBox clip) {
   const float reach = pixel_fills::RoundReach(axisX, axisY, profile.alpha.size(), profile.step);
   if (reach <= 0) return;
-  Op op = Start(Kind::Round, clip,
-                Reach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach, 2));
+  Op op = Start(Kind::Round, clip, RoundReachBox(centre, reach));
   if (op.reach.Empty()) return;
   op.first = static_cast<uint32_t>(alphas_.size());
   op.count = static_cast<uint32_t>(profile.alpha.size());

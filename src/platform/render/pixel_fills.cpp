@@ -78,6 +78,11 @@ float RoundReach(Vector2 axisX, Vector2 axisY, size_t alphaCount, float step) {
   return std::sqrt(static_cast<float>(alphaCount - 1) * step);
 }
 
+float RoundReach(Vector2 axisX, Vector2 axisY) {
+  const float reach = RoundFillReach(axisX, axisY);
+  return RoundReach(axisX, axisY, RoundProfile::SizeFor(reach), RoundProfile::StepFor(reach));
+}
+
 void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 centre, Vector2 axisX, Vector2 axisY,
                 std::span<const uint8_t> alpha, float step, uint8_t r, uint8_t g, uint8_t b) {
   const float rx = axisX.Length(), ry = axisY.Length();

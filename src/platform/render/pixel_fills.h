@@ -40,8 +40,8 @@ struct RoundProfile {
   // smooth (an eighth of a pixel at `reach`).
   template <class Opacity>
   void Make(float reach, Opacity opacity) {
-    step = std::max(reach / 8, 1e-3f);
-    const size_t size = static_cast<size_t>(reach * reach / step) + 2;
+    step = StepFor(reach);
+    const size_t size = SizeFor(reach);
     // Room for rounds as large as a tall screen at once, so that a larger glow allocates nothing.
     if (size > alpha.capacity()) alpha.reserve(std::max<size_t>(size, kRoomForReach * 8));
     alpha.resize(size);
@@ -50,7 +50,16 @@ struct RoundProfile {
       alpha[i] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
     }
   }
+  // The table's step and length for a profile made out to `reach`.
+  static float StepFor(float reach) { return std::max(reach / 8, 1e-3f); }
+  static size_t SizeFor(float reach) { return static_cast<size_t>(reach * reach / StepFor(reach)) + 2; }
 };
+
+// A round of these half axes is filled from a profile made out to here: its soft edge, a pixel past
+// the longer axis.
+inline float RoundFillReach(Vector2 axisX, Vector2 axisY) {
+  return std::max(axisX.Length(), axisY.Length()) + 1;
+}
 
 // A round shape whose axes are square to each other, of a profile's opacity table (`alpha` at
 // `step`).
@@ -62,6 +71,8 @@ inline void BlendRound(uint32_t* pixels, int pitch, PixelBox bounds, Vector2 cen
 }
 // How far from its centre a round shape of this profile reaches, in pixels.
 float RoundReach(Vector2 axisX, Vector2 axisY, size_t alphaCount, float step);
+// The same for a round filled out to RoundFillReach (what the painter draws).
+float RoundReach(Vector2 axisX, Vector2 axisY);
 
 }  // namespace pixel_fills
 }  // namespace engine

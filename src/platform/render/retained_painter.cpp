@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-
-#include "platform/core/bit_cast.h"
 
 namespace engine {
 namespace {
@@ -15,50 +12,10 @@ constexpr double kWholeFrameShare = 0.7;
 // share of their area: each rectangle plays every draw that touches it again.
 constexpr int kJoinGap = 24;
 constexpr double kJoinGrowth = 1.3;
-// A draw may touch this far outside its outline (soft edges, rounding to whole pixels).
-constexpr float kMargin = 2;
 // An opaque box over at least this share of the screen hides the draws under it (a full-screen
 // advertisement over the game): they are neither compared nor played. Smaller boxes are not worth
 // the search.
 constexpr double kHidingShare = 0.25;
-
-struct Hasher {
-  uint64_t value = 1469598103934665603ull;
-
-  void Bits(uint64_t bits) {
-    value ^= bits + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2);
-    value *= 1099511628211ull;
-  }
-  void Add(float v) { Bits(BitCast<uint32_t>(v)); }
-  void Add(int v) { Bits(static_cast<uint32_t>(v)); }
-  void Add(bool v) { Bits(v ? 1 : 2); }
-  void Add(Vector2 v) {
-    Add(v.x);
-    Add(v.y);
-  }
-  void Add(Color c) {
-    Add(c.r);
-    Add(c.g);
-    Add(c.b);
-    Add(c.a);
-  }
-  void Add(const PixelRect& r) {
-    Add(r.x);
-    Add(r.y);
-    Add(r.width);
-    Add(r.height);
-  }
-  void Add(const PixelBox& b) {
-    Add(b.x);
-    Add(b.y);
-    Add(b.width);
-    Add(b.height);
-  }
-  void Add(const std::string* text) {
-    if (!text) return Bits(0);
-    Bits(std::hash<std::string_view>{}(*text));
-  }
-};
 
 bool Near(PixelBox a, PixelBox b) {
   return a.x - kJoinGap < b.right() && b.x - kJoinGap < a.right() && a.y - kJoinGap < b.bottom() &&
@@ -88,90 +45,34 @@ void RetainedPainter::SetClip(const PixelRect* rect) {
   if (rect) clip_ = ClipBox(*rect);
 }
 
-void RetainedPainter::Add(Command& command, PixelBox reach) {
+void RetainedPainter::Add(const DrawCommand& draw) {
+  Command command;
+  command.draw = draw;
   command.clipped = clipped_;
   command.clip = clip_;
-  command.bounds = Intersection(reach, clipped_ ? Intersection(screen_, clip_) : screen_);
+  command.bounds = Intersection(draw.Reach(screen_), clipped_ ? Intersection(screen_, clip_) : screen_);
   if (command.bounds.Empty()) return;  // nothing of it shows
-  Hasher h;
-  h.Bits(static_cast<uint64_t>(command.kind));
+  DrawHasher h;
+  h.Bits(draw.Hash());
   h.Add(command.bounds);
   h.Add(command.clipped);
   if (command.clipped) h.Add(command.clip);
-  h.Add(command.color);
-  switch (command.kind) {
-    case Kind::Clear:
-      break;
-    case Kind::RoundedRect:
-      h.Add(command.rect);
-      h.Add(command.radius);
-      break;
-    case Kind::Circle:
-      h.Add(command.centre);
-      h.Add(command.radius);
-      break;
-    case Kind::Polygon:
-    case Kind::Stroke:
-      h.Add(command.startWidth);
-      h.Add(command.endWidth);
-      for (uint32_t i = 0; i < command.count; ++i) h.Add(points_[command.first + i]);
-      break;
-    case Kind::Sprite: {
-      const SpriteDraw& s = command.sprite;
-      // Every field joins the hash: a new one breaks this line until it is added below too.
-      [[maybe_unused]] const auto& [path, rect, angle, flip, tint, method, amount] = s;
-      h.Add(s.path);
-      h.Add(s.rect);
-      h.Add(s.angleDegrees);
-      h.Add(s.flipX);
-      h.Add(s.tint);
-      h.Add(static_cast<int>(s.fillMethod));
-      h.Add(s.fillAmount);
-      break;
-    }
-    case Kind::Text: {
-      const TextDraw& t = command.text;
-      // Every field joins the hash: a new one breaks this line until it is added below too.
-      [[maybe_unused]] const auto& [text, rect, size, minSize, alignment, color, outline, outlineColor] = t;
-      h.Add(t.text);
-      h.Add(t.rect);
-      h.Add(t.pixelSize);
-      h.Add(t.minPixelSize);
-      h.Add(static_cast<int>(t.alignment));
-      h.Add(t.color);
-      h.Add(t.outline);
-      h.Add(t.outlineColor);
-      break;
-    }
-    case Kind::Round:
-      h.Add(command.centre);
-      h.Add(command.axisX);
-      h.Add(command.axisY);
-      h.Add(static_cast<int>(command.fill));
-      break;
-  }
   command.hash = h.value;
+  command.first = static_cast<uint32_t>(points_.size());
+  command.count = static_cast<uint32_t>(draw.points.size());
+  points_.insert(points_.end(), draw.points.begin(), draw.points.end());
+  command.draw.points = {};  // the caller's go; the kept copy is played from points_
   commands_.push_back(command);
 }
 
 void RetainedPainter::Clear(Color color) {
-  Command c;
-  c.kind = Kind::Clear;
-  c.color = color;
-  Add(c, screen_);
+  Add(DrawCommand::Clear(color));
 }
 
 void RetainedPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
-  // Kept as it is drawn, on whole pixels (snapping again changes nothing): a drift by a fraction
-  // is no change.
-  SnapRoundedRect(rect, radius);
-  if (radius == 0 && color.a >= 1) HideUnder(rect);
-  Command c;
-  c.kind = Kind::RoundedRect;
-  c.rect = rect;
-  c.radius = radius;
-  c.color = color;
-  Add(c, Reach(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMargin));
+  const DrawCommand draw = DrawCommand::RoundedRect(rect, radius, color);
+  if (draw.radius == 0 && color.a >= 1) HideUnder(draw.rect);
+  Add(draw);
 }
 
 void RetainedPainter::HideUnder(const PixelRect& box) {
@@ -184,12 +85,7 @@ void RetainedPainter::HideUnder(const PixelRect& box) {
 }
 
 void RetainedPainter::FillCircle(Vector2 center, float radius, Color color) {
-  Command c;
-  c.kind = Kind::Circle;
-  c.centre = center;
-  c.radius = radius;
-  c.color = color;
-  Add(c, Reach(center.x - radius, center.y - radius, center.x + radius, center.y + radius, kMargin));
+  Add(DrawCommand::Circle(center, radius, color));
 }
 
 RetainedPainter::RetainedPainter(Painter& target) : target_(target) {
@@ -204,83 +100,25 @@ RetainedPainter::RetainedPainter(Painter& target) : target_(target) {
   standIns_.reserve(kDraws);
 }
 
-void RetainedPainter::KeepPoints(Command& command, std::span<const Vector2> points) {
-  command.first = static_cast<uint32_t>(points_.size());
-  command.count = static_cast<uint32_t>(points.size());
-  points_.insert(points_.end(), points.begin(), points.end());
-}
-
 void RetainedPainter::FillPolygon(std::span<const Vector2> points, Color color) {
-  Command c;
-  c.kind = Kind::Polygon;
-  c.color = color;
-  KeepPoints(c, points);
-  Add(c, ReachOf(points, kMargin));
+  Add(DrawCommand::Polygon(points, color));
 }
 
 void RetainedPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                      Color color) {
-  Command c;
-  c.kind = Kind::Stroke;
-  c.color = color;
-  c.startWidth = startWidth;
-  c.endWidth = endWidth;
-  KeepPoints(c, points);
-  Add(c, ReachOf(points, std::max(startWidth, endWidth) / 2 + kMargin));
+  Add(DrawCommand::Stroke(points, startWidth, endWidth, color));
 }
 
 void RetainedPainter::DrawSprite(const SpriteDraw& sprite) {
-  Command c;
-  c.kind = Kind::Sprite;
-  c.sprite = sprite;
-  c.sprite.rect = WholePixels(sprite.rect);  // as it is drawn
-  const PixelRect& r = c.sprite.rect;
-  if (sprite.angleDegrees == 0) {
-    Add(c, Reach(r.x, r.y, r.x + r.width, r.y + r.height, kMargin));
-    return;
-  }
-  // Turned about its centre: the box of the turned rectangle.
-  const float turn = sprite.angleDegrees * kPi / 180;
-  const float cs = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
-  const float halfW = (r.width * cs + r.height * sn) / 2, halfH = (r.width * sn + r.height * cs) / 2;
-  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-  Add(c, Reach(cx - halfW, cy - halfH, cx + halfW, cy + halfH, kMargin));
+  Add(DrawCommand::Sprite(sprite));
 }
 
 void RetainedPainter::DrawText(const TextDraw& text) {
-  Command c;
-  c.kind = Kind::Text;
-  c.text = text;
-  if (!text.text || text.text->empty()) return;
-  c.text.rect = WholePixels(text.rect);  // as it is drawn
-  // The label may be wider or taller than its box: generous room around it.
-  const PixelRect& r = c.text.rect;
-  const float lines = 1 + static_cast<float>(std::count(text.text->begin(), text.text->end(), '\n'));
-  // The outline as drawn, and a pixel more: the size drawn may be a step above the one asked for.
-  const float outline =
-      text.outline ? static_cast<float>(TextOutlineWidth(static_cast<int>(std::ceil(text.pixelSize))) + 1)
-                   : 0;
-  const float halfH = std::max(r.height / 2, lines * text.pixelSize * 0.8f) + outline;
-  const float cy = r.y + r.height / 2;
-  float left = r.x - r.width * 0.05f - outline, right = r.x + r.width * 1.05f + outline;
-  if (r.width <= 0) {  // no box to fit in: as wide as it wants
-    left = static_cast<float>(screen_.x);
-    right = static_cast<float>(screen_.right());
-  }
-  Add(c, Reach(left, cy - halfH, right, cy + halfH, kMargin + 2));
+  Add(DrawCommand::Text(text));
 }
 
 void RetainedPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) {
-  Command c;
-  c.kind = Kind::Round;
-  c.centre = centre;
-  c.axisX = axisX;
-  c.axisY = axisY;
-  c.fill = fill;
-  c.color = color;
-  // The picture holds a little room around its circle; a circle of the longer axis holds any turn.
-  const float reach = std::max(axisX.Length(), axisY.Length()) * 1.1f + 2;
-  Add(c, Reach(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach, kMargin));
+  Add(DrawCommand::Round(centre, axisX, axisY, fill, color));
 }
 
 void RetainedPainter::FindChanges() {
@@ -371,33 +209,9 @@ void RetainedPainter::Play(Command& command, PixelBox rect) {
   if (clip.Empty()) return;
   const bool whole = clip == screen_ && !command.clipped;
   SetTargetClip(whole ? nullptr : &clip);
-  const std::span<const Vector2> points(points_.data() + command.first, command.count);
-  switch (command.kind) {
-    case Kind::Clear:
-      target_.Clear(command.color);
-      break;
-    case Kind::RoundedRect:
-      target_.FillRoundedRect(command.rect, command.radius, command.color);
-      break;
-    case Kind::Circle:
-      target_.FillCircle(command.centre, command.radius, command.color);
-      break;
-    case Kind::Polygon:
-      target_.FillPolygon(points, command.color);
-      break;
-    case Kind::Stroke:
-      target_.StrokePolyline(points, command.startWidth, command.endWidth, command.color);
-      break;
-    case Kind::Sprite:
-      target_.DrawSprite(command.sprite);
-      break;
-    case Kind::Text:
-      target_.DrawText(command.text);
-      break;
-    case Kind::Round:
-      target_.FillRound(command.centre, command.axisX, command.axisY, command.fill, command.color);
-      break;
-  }
+  DrawCommand draw = command.draw;
+  draw.points = std::span<const Vector2>(points_.data() + command.first, command.count);
+  draw.PlayOn(target_);
   const DrawNotes notes = target_.TakeDrawNotes();
   if (!command.played) command.notes = {};
   command.played = true;

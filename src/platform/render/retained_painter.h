@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/draw_command.h"
 #include "platform/render/painter.h"
 #include "platform/render/pixel_box.h"
 
@@ -47,21 +48,12 @@ class RetainedPainter final : public Painter {
   void FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFill fill, Color color) override;
 
  private:
-  enum class Kind : uint8_t { Clear, RoundedRect, Circle, Polygon, Stroke, Sprite, Text, Round };
-
   struct Command {
-    Kind kind = Kind::Clear;
-    PixelBox bounds;  // where it may touch, inside its clip and the screen
+    DrawCommand draw;  // its points, while kept, are first and count in points_
+    PixelBox bounds;   // where it may touch, inside its clip and the screen
     bool clipped = false;
     PixelBox clip;
-    Color color;
-    PixelRect rect;
-    float radius = 0, startWidth = 0, endWidth = 0;
-    Vector2 centre, axisX, axisY;
-    RoundFill fill = RoundFill::Solid;
-    uint32_t first = 0, count = 0;  // points
-    SpriteDraw sprite;
-    TextDraw text;
+    uint32_t first = 0, count = 0;
     uint64_t hash = 0;
     bool played = false;
     DrawNotes notes;  // from the last time it was played
@@ -73,8 +65,7 @@ class RetainedPainter final : public Painter {
     DrawNotes notes;
   };
 
-  void Add(Command& command, PixelBox reach);
-  void KeepPoints(Command& command, std::span<const Vector2> points);
+  void Add(const DrawCommand& draw);
   // Drops the draws that an opaque box (snapped to whole pixels) paints over entirely.
   void HideUnder(const PixelRect& box);
   // Draws of this frame matched to the last frame's, in order; the rest mark rectangles.

@@ -8,9 +8,10 @@
 
 namespace engine {
 
-// Shapes as triangles for a GPU: the same convex shapes and strokes the ShapeLayer rasterises,
-// their one-pixel soft edge a thin ring of vertices fading to transparent. Vertices and indices
-// keep their room from frame to frame, so a steady frame allocates nothing.
+// Shapes as triangles for a GPU (and where there is no layer, or into a picture): the same convex
+// shapes and strokes the ShapeLayer rasterises, their one-pixel soft edge a thin ring of vertices
+// fading to transparent. Vertices and indices keep their room from frame to frame, so a steady
+// frame allocates nothing.
 class ShapeMesh {
  public:
   struct Rgba {

@@ -15,16 +15,14 @@ namespace {
 using sprite_keys::IsSvg;
 using sprite_keys::SpriteKey;
 
-using sdl_draw::kFeather;
 using sdl_draw::kSolidVertexBytes;
-using sdl_draw::Normalized;
 using sdl_draw::ToSdl;
 using sdl_draw::Vertex;
 
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& log)
-    : renderer_(renderer),
+    : gate_(renderer),
       contentFolder_(std::move(contentFolder)),
       log_(&log),
       textures_(
@@ -54,7 +52,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string contentFolder, Log& l
   indices_.reserve(192);
   // A GPU draws triangles for next to nothing; a software renderer pays for each one's box.
   SDL_RendererInfo info{};
-  geometry_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  geometry_ = SDL_GetRendererInfo(Makes(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -96,7 +94,7 @@ void SdlPainter::BeginFrame(Vector2 viewportSize) {
     EnsureLayer();
   }
   text_.BeginFrame(frame_ + 1, exactSizes_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_BLEND);
 }
 
 bool SdlPainter::EnsureLayer() {
@@ -105,7 +103,7 @@ bool SdlPainter::EnsureLayer() {
   if (layerTexture_ && w == layerWidth_ && h == layerHeight_) return true;
   FlushShapes();
   ReleaseLayer();
-  layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  layerTexture_ = SDL_CreateTexture(Makes(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!layerTexture_) return false;
   SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
   layerWidth_ = w;
@@ -113,7 +111,7 @@ bool SdlPainter::EnsureLayer() {
   // A software renderer's texture is plain memory that keeps what is written into it: the layer
   // draws straight into it. Other renderers get a copy of the dirty part.
   SDL_RendererInfo info;
-  layerInTexture_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  layerInTexture_ = SDL_GetRendererInfo(Makes(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   void* pixels = nullptr;
   int pitch = 0;
   if (layerInTexture_ && SDL_LockTexture(layerTexture_, nullptr, &pixels, &pitch) == 0) {
@@ -166,19 +164,34 @@ void SdlPainter::FlushMesh() {
   const std::vector<ShapeMesh::Vertex>& v = mesh_.vertices();
   const std::vector<int>& i = mesh_.indices();
   constexpr int kStride = sizeof(ShapeMesh::Vertex);
-  SDL_RenderGeometryRaw(renderer_, nullptr, &v.front().x, kStride,
+  SDL_RenderGeometryRaw(gate_, nullptr, &v.front().x, kStride,
                         reinterpret_cast<const SDL_Color*>(&v.front().color), kStride, nullptr, 0,
                         static_cast<int>(v.size()), i.data(), static_cast<int>(i.size()), sizeof(int));
   uploadedVertices_ += i.size() * kSolidVertexBytes;
   mesh_.Clear();
 }
 
+SDL_Renderer* SdlPainter::Draws() {
+  FlushShapes();
+  return gate_;
+}
+
+SDL_Renderer* SdlPainter::Sets() {
+  FlushMesh();
+  FlushLayer();
+  return gate_;
+}
+
 void SdlPainter::FlushShapes() {
   FlushMesh();
   if (!batch_.empty()) {
-    SDL_RenderFlush(renderer_);  // what the renderer was given before lies below
+    SDL_RenderFlush(gate_);  // what the renderer was given before lies below
     batch_.Run();
   }
+  FlushLayer();
+}
+
+void SdlPainter::FlushLayer() {
   if (!layer_.attached()) return;
   if (layer_.dirty().Empty()) {
     if (layerLocked_) SDL_UnlockTexture(layerTexture_);
@@ -202,7 +215,7 @@ void SdlPainter::FlushShapes() {
     layer_.ClearBox(box);
     layer_.Detach();
   }
-  SDL_RenderCopy(renderer_, layerTexture_, &rect, &rect);
+  SDL_RenderCopy(gate_, layerTexture_, &rect, &rect);
 }
 
 void SdlPainter::EndFrame() {
@@ -218,26 +231,24 @@ void SdlPainter::EndFrame() {
 }
 
 void SdlPainter::Clear(Color color) {
-  FlushShapes();
   const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(Sets(), c.r, c.g, c.b, 255);
   const SDL_FRect all{0, 0, viewport_.x, viewport_.y};
-  SDL_RenderFillRectF(renderer_, &all);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderFillRectF(Draws(), &all);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::SetClip(const PixelRect* rect) {
-  if (!direct_ || geometry_) FlushShapes();  // the batch keeps each draw's clip
   clipped_ = rect != nullptr;
   if (!rect) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(Sets(), nullptr);
     return;
   }
   const SDL_Rect clip{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
                       static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
   clip_ = {clip.x, clip.y, clip.w, clip.h};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_RenderSetClipRect(Sets(), &clip);
 }
 
 Painter::DrawNotes SdlPainter::TakeDrawNotes() {
@@ -247,45 +258,10 @@ Painter::DrawNotes SdlPainter::TakeDrawNotes() {
 void SdlPainter::Flush(SDL_Texture* texture) {
   if (indices_.empty()) return;
   uploadedVertices_ += indices_.size() * (texture ? sizeof(SDL_Vertex) : kSolidVertexBytes);
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(Draws(), texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
   vertices_.clear();
   indices_.clear();
-}
-
-// A fan over the inside and a ring that fades to transparent just outside the edge.
-void SdlPainter::FillConvex(const std::vector<Vector2>& outline, Color color) {
-  const size_t n = outline.size();
-  if (n < 3) return;
-  float area = 0;
-  Vector2 centre;
-  for (size_t i = 0; i < n; ++i) {
-    const Vector2 a = outline[i], b = outline[(i + 1) % n];
-    area += a.x * b.y - b.x * a.y;
-    centre = centre + a;
-  }
-  centre = centre / static_cast<float>(n);
-  const float outward = area > 0 ? 1.0f : -1.0f;  // screen y points down
-  const SDL_Color solid = ToSdl(color);
-  SDL_Color clear = solid;
-  clear.a = 0;
-  const int base = static_cast<int>(vertices_.size());
-  vertices_.push_back(Vertex(centre, solid));
-  for (size_t i = 0; i < n; ++i) {
-    const Vector2 prev = outline[(i + n - 1) % n], p = outline[i], next = outline[(i + 1) % n];
-    const Vector2 e1 = Normalized(p - prev), e2 = Normalized(next - p);
-    const Vector2 n1{e1.y * outward, -e1.x * outward}, n2{e2.y * outward, -e2.x * outward};
-    const Vector2 normal = Normalized(n1 + n2);
-    vertices_.push_back(Vertex(p, solid));
-    vertices_.push_back(Vertex(p + normal * kFeather, clear));
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const int inner = base + 1 + static_cast<int>(i) * 2, outer = inner + 1;
-    const int nextInner = base + 1 + static_cast<int>((i + 1) % n) * 2, nextOuter = nextInner + 1;
-    indices_.insert(indices_.end(),
-                    {base, inner, nextInner, inner, outer, nextOuter, inner, nextOuter, nextInner});
-  }
-  Flush(nullptr);
 }
 
 void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
@@ -296,76 +272,33 @@ void SdlPainter::FillCircle(Vector2 center, float radius, Color color) {
     const float a = static_cast<float>(s) / static_cast<float>(steps) * 2 * kPi;
     outline_.push_back(center + Vector2{std::cos(a), std::sin(a)} * radius);
   }
-  if (Direct())
-    batch_.Convex(outline_, color, DirectClip());
-  else if (Meshed())
-    mesh_.Convex(outline_, color);
-  else if (LayerReady())
-    layer_.FillConvex(outline_, color);
-  else
-    FillConvex(outline_, color);
+  FillPolygon(outline_, color);
 }
 
+// Onto the software screen into the batch; else into the layer when shapes are rasterised and it can
+// be had; else as triangles (the GPU's way, and the fallback into a picture or without a layer).
 void SdlPainter::FillPolygon(std::span<const Vector2> points, Color color) {
-  if (Direct()) {
+  if (Direct())
     batch_.Convex(points, color, DirectClip());
-    return;
-  }
-  if (Meshed()) {
-    mesh_.Convex(points, color);
-    return;
-  }
-  if (LayerReady()) {
+  else if (!Meshed() && LayerReady())
     layer_.FillConvex(points, color);
-    return;
-  }
-  outline_.assign(points.begin(), points.end());
-  FillConvex(outline_, color);
+  else
+    mesh_.Convex(points, color);
 }
 
 void SdlPainter::StrokePolyline(std::span<const Vector2> points, float startWidth, float endWidth,
                                 Color color) {
   if (points.size() < 2) return;
-  if (Direct()) {
+  if (Direct())
     batch_.Stroke(points, startWidth, endWidth, color, DirectClip());
-    return;
-  }
-  if (Meshed()) {
-    mesh_.Stroke(points, startWidth, endWidth, color);
-    return;
-  }
-  if (LayerReady()) {
+  else if (!Meshed() && LayerReady())
     layer_.StrokePolyline(points, startWidth, endWidth, color);
-    return;
-  }
-  float total = 0;
-  for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).Length();
-  const SDL_Color solid = ToSdl(color);
-  SDL_Color clear = solid;
-  clear.a = 0;
-  float along = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) along += (points[i] - points[i - 1]).Length();
-    const Vector2 dir =
-        Normalized(i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1]);
-    const Vector2 side{-dir.y, dir.x};
-    const float t = total > 0 ? along / total : 0;
-    const float half = std::max(0.0f, Lerp(startWidth, endWidth, t) / 2);
-    const Vector2 p = points[i];
-    vertices_.push_back(Vertex(p + side * (half + kFeather), clear));
-    vertices_.push_back(Vertex(p + side * half, solid));
-    vertices_.push_back(Vertex(p - side * half, solid));
-    vertices_.push_back(Vertex(p - side * (half + kFeather), clear));
-    if (i == 0) continue;
-    const int b = static_cast<int>(vertices_.size()) - 8;
-    for (int k = 0; k < 3; ++k)
-      indices_.insert(indices_.end(), {b + k, b + k + 1, b + k + 4, b + k + 1, b + k + 5, b + k + 4});
-  }
-  Flush(nullptr);
+  else
+    mesh_.Stroke(points, startWidth, endWidth, color);
 }
 
 void SdlPainter::DrawText(const TextDraw& text) {
-  FlushShapes();
+  Draws();  // the text renderer copies the label through its own handle of the renderer
   TextDraw placed = text;
   placed.rect = WholePixels(text.rect);
   const DrawNotes notes = text_.Draw(placed);
@@ -396,7 +329,6 @@ bool SdlPainter::BlendDirect(const CachedTexture& cached, SDL_Color tint, const 
 }
 
 void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
-  FlushShapes();
   // Whole pixels, so that a place drifting by a fraction draws the same pixels.
   const PixelRect r = WholePixels(sprite.rect);
   if (!sprite.path || r.width < 1 || r.height < 1) return;
@@ -432,12 +364,12 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
         // rasterises to fit inside the rectangle, and is stretched.)
         const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), tw, th};
         if (BlendDirect(*cached, tint, dst)) return;
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        SDL_RenderCopy(Draws(), texture, nullptr, &dst);
         return;
       }
       notes_.scaled = true;
       const SDL_FRect dst{r.x, r.y, r.width, r.height};
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, static_cast<double>(sprite.angleDegrees), nullptr,
+      SDL_RenderCopyExF(Draws(), texture, nullptr, &dst, static_cast<double>(sprite.angleDegrees), nullptr,
                         flip);
       return;
     }
@@ -447,12 +379,12 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       const SDL_Rect src{0, 0, std::max(1, static_cast<int>(static_cast<float>(tw) * fill)), th};
       if (flip == SDL_FLIP_NONE) {
         const SDL_FRect dst{r.x, r.y, r.width * fill, r.height};
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopyF(Draws(), texture, &src, &dst);
         return;
       }
       // Mirrored, the filled part hangs from the right end.
       const SDL_FRect dst{r.x + r.width * (1 - fill), r.y, r.width * fill, r.height};
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, flip);
+      SDL_RenderCopyExF(Draws(), texture, &src, &dst, 0, nullptr, flip);
       return;
     }
     case FillMethod::Vertical: {
@@ -461,7 +393,7 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
       const int shown = std::max(1, static_cast<int>(static_cast<float>(th) * fill));
       const SDL_Rect src{0, th - shown, tw, shown};
       const SDL_FRect dst{r.x, r.y + r.height * (1 - fill), r.width, r.height * fill};
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      SDL_RenderCopyF(Draws(), texture, &src, &dst);
       return;
     }
     case FillMethod::Radial360: {
@@ -486,7 +418,7 @@ void SdlPainter::DrawSprite(const SpriteDraw& sprite) {
         const int sx = at(dst.x, r.x, r.width, tw), sy = at(dst.y, r.y, r.height, th);
         const SDL_Rect src{sx, sy, at(dst.x + dst.w, r.x, r.width, tw) - sx,
                            at(dst.y + dst.h, r.y, r.height, th) - sy};
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopyF(Draws(), texture, &src, &dst);
       }
       const float from = static_cast<float>(whole) * kPi / 2, to = fill * 2 * kPi;
       if (whole == 4 || to - from < 1e-5f) return;

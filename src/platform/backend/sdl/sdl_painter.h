@@ -135,15 +135,25 @@ class SdlPainter : public Painter {
   // kept to be tinted later.
   SDL_Texture* BeginPicture(int width, int height);
   void EndPicture();
-  void FillConvex(const std::vector<Vector2>& outline, Color color);
   // The layer at the viewport's size; false when it cannot be had (shapes then go as triangles).
   bool EnsureLayer();
   void ReleaseLayer();
   // Attaches the layer for a run of shapes; false when shapes go as triangles instead.
   bool LayerReady();
-  // Draws what the mesh, the layer or (on the software screen) the batch holds, below whatever comes
-  // next.
+  // Every call into the renderer takes it from one of these three, so that nothing the renderer
+  // draws overtakes the shapes still waiting in the batch, the mesh or the layer.
+  // A call that draws (or switches the target): the waiting shapes are drawn first.
+  SDL_Renderer* Draws();
+  // A call that changes how the renderer draws (clip, blend mode, colour): what the renderer itself
+  // will draw of the waiting shapes (the mesh, the layer's copy) is drawn first, as it was meant; the
+  // batch keeps each draw's own clip and blends by itself.
+  SDL_Renderer* Sets();
+  // A call that makes textures or asks about the renderer: it draws nothing.
+  SDL_Renderer* Makes() const { return gate_; }
+  // Draws what the mesh, the layer or (on the software screen) the batch holds: at the frame's end
+  // and before they change hands (a new target, a new way of drawing shapes, a new layer).
   void FlushShapes();
+  void FlushLayer();
   // Shapes and fills go straight into the software renderer's screen.
   bool Direct() const { return direct_ && !picture_ && !geometry_; }
   // Shapes into the mesh, drawn at the next flush.
@@ -157,7 +167,7 @@ class SdlPainter : public Painter {
   void RoundedRectDirect(PixelRect rect, float radius, Color color);
   void Flush(SDL_Texture* texture);
 
-  SDL_Renderer* renderer_;
+  SDL_Renderer* gate_;  // only through Draws, Sets and Makes (and the flushes themselves)
   std::string contentFolder_;
   std::string prerenderedFolder_;  // the build's rasters of the first screen's pictures
   Log* log_;

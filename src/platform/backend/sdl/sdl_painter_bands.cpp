@@ -17,7 +17,7 @@ bool SdlPainter::MakeBands(SDL_Surface* surface, int rows, int from, int to, Cac
   for (int band = from; band < to; ++band) {
     const int y = band * rows, height = std::min(rows, surface->h - y);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, height);
+        SDL_CreateTexture(Makes(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, surface->w, height);
     if (texture &&
         SDL_UpdateTexture(texture, nullptr, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
                           surface->pitch) != 0) {
@@ -140,7 +140,7 @@ void SdlPainter::DrawBands(const CachedTexture& cached, const SpriteDraw& sprite
     if (unscaled) {
       const SDL_Rect src{0, from - start, tw, to - from};
       const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y) + from, tw, to - from};
-      SDL_RenderCopy(renderer_, texture, &src, &dst);
+      SDL_RenderCopy(Draws(), texture, &src, &dst);
       continue;
     }
     float a = top + height * static_cast<float>(from - first) / shown;
@@ -152,7 +152,7 @@ void SdlPainter::DrawBands(const CachedTexture& cached, const SpriteDraw& sprite
     const SDL_Rect src{0, from - start, srcWidth, to - from};
     const SDL_FRect dst{left, a, width, z - a};
     const SDL_FPoint centre{r.x + r.width / 2 - left, r.y + r.height / 2 - a};  // the whole's
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, &centre, flip);
+    SDL_RenderCopyExF(Draws(), texture, &src, &dst, angle, &centre, flip);
   }
 }
 

@@ -368,7 +368,7 @@ const CachedTexture* SdlPainter::MakeTexture(const std::string& key, const std::
     made = {};
     made.width = surface->w;
     made.height = surface->h;
-    made.texture = TextureOf(renderer_, surface, opaque);
+    made.texture = TextureOf(Makes(), surface, opaque);
   }
   const bool large = IsLarge(surface);
   FreeSurface(surface);

@@ -78,27 +78,26 @@ void RoundedOutline(PixelRect rect, float r, int steps, std::vector<Vector2>& po
 }  // namespace
 
 SDL_Texture* SdlPainter::BeginPicture(int width, int height) {
-  FlushShapes();
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      SDL_CreateTexture(Makes(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) return nullptr;
-  if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+  if (SDL_SetRenderTarget(Draws(), texture) != 0) {
     SDL_DestroyTexture(texture);
     return nullptr;
   }
   picture_ = true;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(Sets(), 255, 255, 255, 0);
+  SDL_RenderClear(Draws());
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
 }
 
 void SdlPainter::EndPicture() {
-  SDL_SetRenderTarget(renderer_, nullptr);  // brings back the screen's viewport and clip
+  SDL_SetRenderTarget(Draws(), nullptr);  // brings back the screen's viewport and clip
   picture_ = false;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_BLEND);
 }
 
 const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int level) {
@@ -113,7 +112,7 @@ const CachedTexture* SdlPainter::RoundTexture(RoundFill fill, int radius, int le
   const float layer = GlowLayer(level);
   SDL_Surface* surface = fill == RoundFill::Glow ? MakeGlowPicture(radius, layer) : MakeDiscPicture(radius);
   if (!surface) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(Makes(), surface);
   const int size = surface->w;
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
@@ -143,14 +142,15 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
     // Straight into the screen, each pixel's opacity from its distance: no scaled copy.
     const float longer = std::max(rx, ry), layer = GlowLayer(level);
     if (fill == RoundFill::Glow)
-      profile_.Make(longer + 1, [&](float d) { return GlowOpacity(d, longer, layer) * alpha; });
+      profile_.Make(pixel_fills::RoundFillReach(axisX, axisY),
+                    [&](float d) { return GlowOpacity(d, longer, layer) * alpha; });
     else
-      profile_.Make(longer + 1, [&](float d) { return DiscOpacity(d, longer) * alpha; });
+      profile_.Make(pixel_fills::RoundFillReach(axisX, axisY),
+                    [&](float d) { return DiscOpacity(d, longer) * alpha; });
     const SDL_Color c = ToSdl(color);
     batch_.Round(centre, axisX, axisY, profile_, c.r, c.g, c.b, DirectClip());
     return;
   }
-  FlushShapes();
   const int radius = RoundStep(std::max(rx, ry));
   const CachedTexture* picture = RoundTexture(fill, radius, level);
   if (!picture) {
@@ -166,10 +166,10 @@ void SdlPainter::FillRound(Vector2 centre, Vector2 axisX, Vector2 axisY, RoundFi
   const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   // A circle looks the same at any angle, and turning is the dear part of a software copy.
   if (std::fabs(rx - ry) < 0.5f) {
-    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &dst);
+    SDL_RenderCopyF(Draws(), picture->texture, nullptr, &dst);
     return;
   }
-  SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &dst,
+  SDL_RenderCopyExF(Draws(), picture->texture, nullptr, &dst,
                     static_cast<double>(Degrees(std::atan2(axisX.y, axisX.x))), nullptr, SDL_FLIP_NONE);
 }
 
@@ -192,7 +192,6 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
     mesh_.Convex(outline_, color, kFeather / 2);
     return;
   }
-  FlushShapes();
   const CachedTexture* corners = RoundedRectTexture(static_cast<int>(radius));
   if (!corners) {
     FillRoundedRectShapes(rect, radius, color);
@@ -201,10 +200,10 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
   const SDL_Color c = ToSdl(color);
   const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
   const SDL_FRect body{x + r, y + r, w - 2 * r, h - 2 * r};
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-  SDL_RenderFillRectF(renderer_, &body);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(Sets(), c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectF(Draws(), &body);
+  SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(corners->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(corners->texture, c.a);
   // The picture: the rounded rectangle (2r + 3) square at (1, 1), its soft edge around it.
@@ -226,7 +225,7 @@ void SdlPainter::FillRoundedRect(PixelRect rect, float radius, Color color) {
       if (sw == 1) dst.x = left, dst.w = right - left;
       if (sh == 1) dst.y = top, dst.h = bottom - top;
     }
-    SDL_RenderCopyF(renderer_, corners->texture, &src, &dst);
+    SDL_RenderCopyF(Draws(), corners->texture, &src, &dst);
   };
   const float left = x - 1, top = y - 1, right = x + w - r, bottom = y + h - r;
   const float across = w + 2 - 2 * fk, down = h + 2 - 2 * fk;
@@ -259,13 +258,13 @@ void SdlPainter::FillRoundedRectShapes(PixelRect rect, float radius, Color color
   // The software renderer pays for each triangle's bounding box, so the body goes in as plain
   // rectangles and only the corners and the soft edge as geometry.
   const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_SetRenderDrawColor(Sets(), c.r, c.g, c.b, c.a);
   const float x = rect.x, y = rect.y, w = rect.width, h = rect.height, r = radius;
   const SDL_FRect body[3] = {
       {x + r, y, w - 2 * r, h}, {x, y + r, r, h - 2 * r}, {x + w - r, y + r, r, h - 2 * r}};
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-  SDL_RenderFillRectsF(renderer_, body, r > 0 ? 3 : 1);
-  if (!picture_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
+  SDL_RenderFillRectsF(Draws(), body, r > 0 ? 3 : 1);
+  if (!picture_) SDL_SetRenderDrawBlendMode(Sets(), SDL_BLENDMODE_BLEND);
 
   SDL_Color clear = c;
   clear.a = 0;
