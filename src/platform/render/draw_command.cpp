@@ -151,8 +151,12 @@ PixelBox DrawCommand::Reach(PixelBox screen) const {
       return SpriteReach(sprite);
     case DrawKind::Text:
       return TextReach(text, screen);
-    case DrawKind::Round:
-      return RoundReachBox(centre, pixel_fills::RoundReach(axisX, axisY));
+    case DrawKind::Round: {
+      // A painter without a surface to fill draws a big round as a round picture scaled up, whose
+      // soft edge grows with the scale: room for that.
+      const float longer = std::max(axisX.Length(), axisY.Length());
+      return RoundReachBox(centre, pixel_fills::RoundReach(axisX, axisY) + longer / 256 + 1);
+    }
   }
   return screen;
 }
