@@ -47,8 +47,12 @@ std::string FigureTable::Format() const {
   std::vector<Row> rows{{{"figure", "median", "worst", "budget", "result", "sample"}}};
   for (const Figure& f : figures_) {
     const std::string unit = f.unit.empty() ? "" : " " + f.unit;
-    rows.push_back({{f.name, Number(f.median) + unit, Number(f.worst) + unit, f.budget,
-                     f.met ? "met" : "MISSED", f.note}});
+    rows.push_back({{f.name, Number(f.median) + unit, Number(f.worst) + unit,
+                     f.budget.empty() ? "none, for comparison" : f.budget,
+                     f.budget.empty() ? "-"
+                     : f.met          ? "met"
+                                      : "MISSED",
+                     f.note}});
   }
   size_t widths[6] = {};
   for (const Row& row : rows)

@@ -11,7 +11,7 @@ struct Figure {
   std::string unit;
   double median = 0;
   double worst = 0;
-  std::string budget;  // as people read it, e.g. "<= 8 median, <= 16 worst"
+  std::string budget;  // as people read it, e.g. "<= 8 median, <= 16 worst"; none: shown for comparison
   bool met = false;
   std::string note;  // what the sample was, e.g. "1234 frames"
 };

@@ -73,13 +73,18 @@ void Fig_GlWindowFightFrames(benchmark::State& state) {
     }
     const std::string way = triangles ? "shapes as triangles" : "shapes rasterised";
     const std::string note = std::to_string(cpu.size()) + " frames, " + renderer;
+    // Rasterised shapes are the way before, kept to compare with: the game draws triangles here.
+    const auto budget = [triangles](const char* text) {
+      return triangles ? std::string(text) : std::string();
+    };
     const double median = bench::Median(cpu);
     state.counters["cpu_median_ms"] = median;
     bench::Figures().Record({"Main-thread CPU per fight frame, GL window 1080x1920, " + way, "ms", median,
-                             bench::Largest(cpu), "<= 2 median", median <= kCpuBudgetMs, note});
+                             bench::Largest(cpu), budget("<= 2 median"), median <= kCpuBudgetMs, note});
     const double uploads = bench::Median(pixels);
     bench::Figures().Record({"Pixels uploaded per fight frame, GL window 1080x1920, " + way, "KiB", uploads,
-                             bench::Largest(pixels), "<= 64 median", uploads <= kUploadBudgetKiB, note});
+                             bench::Largest(pixels), budget("<= 64 median"), uploads <= kUploadBudgetKiB,
+                             note});
   }
 }
 BENCHMARK(Fig_GlWindowFightFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
