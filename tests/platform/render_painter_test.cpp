@@ -209,6 +209,35 @@ TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures)
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
+// The painter keeps a bounded set of fitted labels, the least recently used giving way: a label
+// whose fit was pushed out by many others is fitted again, and drawn as it was.
+TEST_F(SdlPainterTest, ALabelWhoseFitGaveWayIsDrawnAsBefore) {
+  const std::string wrapped = "Watch a video for a reward";
+  TextDraw label;
+  label.text = &wrapped;
+  label.rect = {10, 10, 150, 200};
+  label.pixelSize = 28;
+  label.minPixelSize = 24;
+  painter->SetExactSizes(true);
+  const auto shot = [this](const TextDraw& draw) {
+    Begin();
+    painter->DrawText(draw);
+    End();
+    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+    return std::vector<uint32_t>(pixels, pixels + surface->pitch / 4 * surface->h);
+  };
+  const std::vector<uint32_t> first = shot(label);
+  ASSERT_NE(first, shot({}));
+  std::string other;
+  TextDraw each = label;
+  each.text = &other;
+  for (int i = 0; i < 1200; ++i) {
+    other = std::to_string(i) + " coins to go";
+    shot(each);
+  }
+  EXPECT_EQ(shot(label), first);
+}
+
 TEST_F(SdlPainterTest, APictureFarLargerThanTheScreenIsRasterisedSmallerAndScaledUp) {
   painter->SetExactSizes(true);
   const std::string path = "art/battle/stage_background.svg";  // opaque all over

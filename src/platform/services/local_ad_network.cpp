@@ -53,6 +53,7 @@ LocalAdNetwork::LocalAdNetwork(Engine& engine, const LocalServiceSettings& setti
     if (showing_ && !showing_->finished) Close();
   };
   overlay_.onConsent = [this](bool accepted) { FinishConsent(accepted); };
+  line_.reserve(kLineRoom);
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
@@ -326,9 +327,11 @@ void LocalAdNetwork::LoadBanner(BannerEntry& entry) {
     loaded.shownSeconds = 0;
     if (!outcome.filled) {
       // Banners retry at every refresh; one line says why they stay away.
-      if (!loaded.failureLogged)
-        engine_.log.Info("ads: BANNER load failed: " + Describe(outcome.error) + "; retrying every " +
-                         std::to_string(static_cast<int>(kBannerRefreshSeconds)) + " s");
+      if (!loaded.failureLogged) {
+        const CodeText code(outcome.error.code), every(static_cast<int>(kBannerRefreshSeconds));
+        engine_.log.Info(Line({"ads: BANNER load failed: ", outcome.error.message, " (", code.view(),
+                               "); retrying every ", every.view(), " s"}));
+      }
       loaded.failureLogged = true;
       // The handlers may ask again at once, which draws a new outcome: they hear a copy.
       loaded.failure.code = outcome.error.code;
