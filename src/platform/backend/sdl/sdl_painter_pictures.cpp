@@ -471,7 +471,12 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
       return ContinueUpload(path, width, height);
     }
     DropLargeSizes(path);
-    return MakeTexture(key, path, surface);
+    const bool large = surface && IsLarge(surface);
+    const CachedTexture* made = MakeTexture(key, path, surface);
+    // A large picture's texture is new memory, which costs its frame milliseconds to make: it shows
+    // from the next frame, so that frame's drawing of it does not add to them. Screenshots take it at once.
+    if (large && !exactSizes_) return nullptr;
+    return made;
   }
   const uint64_t run = MarkAsked(key);
   const bool held = run >= 2;
