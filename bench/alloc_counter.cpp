@@ -1,5 +1,9 @@
 #include "alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -7,8 +11,28 @@ namespace {
 
 thread_local uint64_t allocations = 0;
 
+constexpr int kMaxStacks = 64;
+constexpr int kStackDepth = 28;
+struct Stacks {
+  bool recording = false;
+  bool inside = false;
+  int count = 0;
+  int depth[kMaxStacks] = {};
+  void* frames[kMaxStacks][kStackDepth] = {};
+};
+thread_local Stacks stacks;
+
+void NoteStack() {
+  if (!stacks.recording || stacks.inside || stacks.count >= kMaxStacks) return;
+  stacks.inside = true;
+  stacks.depth[stacks.count] = backtrace(stacks.frames[stacks.count], kStackDepth);
+  ++stacks.count;
+  stacks.inside = false;
+}
+
 void* Allocate(std::size_t size) {
   ++allocations;
+  NoteStack();
   if (size == 0) size = 1;
   for (;;) {
     if (void* p = std::malloc(size)) return p;
@@ -20,6 +44,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
   ++allocations;
+  NoteStack();
   const auto alignment = static_cast<std::size_t>(align);
   // aligned_alloc wants a size that is a multiple of the alignment.
   size = (size + alignment - 1) / alignment * alignment;
@@ -38,6 +63,23 @@ namespace bench {
 
 uint64_t ThreadAllocations() {
   return allocations;
+}
+
+void RecordAllocationStacks(bool on) {
+  if (on && !stacks.recording) {
+    void* first[1];
+    backtrace(first, 1);  // loads the unwinder, which allocates, before anything is recorded
+  }
+  stacks.recording = on;
+  stacks.count = 0;
+}
+
+void PrintAllocationStacks(const char* title) {
+  for (int i = 0; i < stacks.count; ++i) {
+    dprintf(STDERR_FILENO, "== allocation %d of %s\n", i, title);
+    backtrace_symbols_fd(stacks.frames[i], stacks.depth[i], STDERR_FILENO);
+  }
+  stacks.count = 0;
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #include "bench_game.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -100,7 +101,8 @@ void PastStartUp(engine::Engine& game) {
 }
 
 PlayedGame::PlayedGame(engine::Backend& backend, const std::string& folder)
-    : engine_(std::make_unique<engine::Engine>(backend, Config(folder))) {
+    : engine_(std::make_unique<engine::Engine>(backend, Config(folder))),
+      printStacks_(std::getenv("MD_BENCH_ALLOCATION_STACKS") != nullptr) {
   player_ = std::make_unique<md::Autoplay>(*engine_, backend, [this](const std::string&) { ++fights_; });
   md::scenes::RegisterScenes(*engine_);
   engine_->Boot(md::scenes::kLobbyScene);
@@ -134,12 +136,15 @@ FrameInfo PlayedGame::Step() {
   player_->BeforeFrame();
   const uint64_t created = game.objectsCreated(), destroyed = game.objectsDestroyed();
   const uint64_t allocations = ThreadAllocations();
+  if (printStacks_) RecordAllocationStacks(fightingBefore);
   const double start = Now();
   game.Frame(kStep);
   FrameInfo info;
   info.seconds = Now() - start;
   info.allocations = ThreadAllocations() - allocations;
   info.spawned = game.objectsCreated() != created || game.objectsDestroyed() != destroyed;
+  if (printStacks_ && fightingBefore && !info.spawned) PrintAllocationStacks("a steady fight frame");
+  if (printStacks_) RecordAllocationStacks(false);
   player_->AfterFrame();
   const bool loaded = game.scenes.loadCount() != lastLoad_;
   lastLoad_ = game.scenes.loadCount();

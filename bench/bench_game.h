@@ -70,6 +70,7 @@ class PlayedGame {
   int fights_ = 0;
   int lastLoad_ = 0;
   long framesSinceLoad_ = 0;
+  bool printStacks_ = false;  // MD_BENCH_ALLOCATION_STACKS set: steady fight frames print what allocated
 };
 
 }  // namespace bench

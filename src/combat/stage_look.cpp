@@ -28,8 +28,13 @@ void FlatBand::Draw(engine::Painter& painter, const engine::WorldView& view) {
   if (color.a <= 0) return;
   const engine::Vector2 a = view.ToPixels(transform().TransformPoint({-size.x / 2, -size.y / 2, 0}));
   const engine::Vector2 b = view.ToPixels(transform().TransformPoint({size.x / 2, size.y / 2, 0}));
-  painter.FillRoundedRect({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
-                          0, color);
+  // Cut just outside the screen: edges out of sight stay put as the camera moves, so the band is
+  // drawn again only when an edge that shows moves (kept pixels would otherwise be redrawn alike).
+  const float left = std::max(std::min(a.x, b.x), -kOutside), top = std::max(std::min(a.y, b.y), -kOutside);
+  const float right = std::min(std::max(a.x, b.x), view.viewport.x + kOutside);
+  const float bottom = std::min(std::max(a.y, b.y), view.viewport.y + kOutside);
+  if (right <= left || bottom <= top) return;
+  painter.FillRoundedRect({left, top, right - left, bottom - top}, 0, color);
 }
 
 }  // namespace md

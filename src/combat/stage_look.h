@@ -40,6 +40,9 @@ class FlatBand : public engine::WorldDrawable {
   engine::Color color = engine::Color::White();
 
   void Draw(engine::Painter& painter, const engine::WorldView& view) override;
+
+ private:
+  static constexpr float kOutside = 4;  // pixels the band may reach past the screen's edges
 };
 
 }  // namespace md

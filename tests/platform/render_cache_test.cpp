@@ -42,6 +42,22 @@ TEST_F(LruCacheTest, KeepsWhatTheFrameUsedEvenPastTheBudget) {
   EXPECT_EQ(cache.bytes(), 100u);
 }
 
+TEST_F(LruCacheTest, LetsGoOfAtMostItsAllowanceAFrameUnlessFarPastTheBudget) {
+  cache.SetReleasePerFrame(40);
+  for (int i = 0; i < 6; ++i) cache.Insert(std::to_string(i), i, 40);
+  cache.EndFrame();
+  cache.Insert("new", 6, 40);
+  cache.EndFrame();
+  EXPECT_EQ(released, (std::vector<std::string>{"0", "1"})) << "from 280 down to twice the budget";
+  EXPECT_EQ(cache.bytes(), 200u);
+  const std::vector<size_t> bytes = {160, 120, 80, 80};  // one allowance a frame, down to the budget
+  for (size_t frame = 0; frame < bytes.size(); ++frame) {
+    cache.EndFrame();
+    EXPECT_EQ(cache.bytes(), bytes[frame]) << frame;
+  }
+  EXPECT_EQ(released, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+}
+
 TEST_F(LruCacheTest, ReplacingOrClearingReleasesEachValueOnce) {
   cache.Insert("a", 1, 10);
   cache.Insert("a", 2, 20);

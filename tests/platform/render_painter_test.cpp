@@ -209,6 +209,35 @@ TEST_F(SdlPainterTest, PicturesThatDifferOnlyInSizeOrColourKeepTheirOwnTextures)
   EXPECT_FALSE(log.Contains("cannot"));
 }
 
+// The painter keeps a bounded set of fitted labels, the least recently used giving way: a label
+// whose fit was pushed out by many others is fitted again, and drawn as it was.
+TEST_F(SdlPainterTest, ALabelWhoseFitGaveWayIsDrawnAsBefore) {
+  const std::string wrapped = "Watch a video for a reward";
+  TextDraw label;
+  label.text = &wrapped;
+  label.rect = {10, 10, 150, 200};
+  label.pixelSize = 28;
+  label.minPixelSize = 24;
+  painter->SetExactSizes(true);
+  const auto shot = [this](const TextDraw& draw) {
+    Begin();
+    painter->DrawText(draw);
+    End();
+    const auto* pixels = static_cast<const uint32_t*>(surface->pixels);
+    return std::vector<uint32_t>(pixels, pixels + surface->pitch / 4 * surface->h);
+  };
+  const std::vector<uint32_t> first = shot(label);
+  ASSERT_NE(first, shot({}));
+  std::string other;
+  TextDraw each = label;
+  each.text = &other;
+  for (int i = 0; i < 1200; ++i) {
+    other = std::to_string(i) + " coins to go";
+    shot(each);
+  }
+  EXPECT_EQ(shot(label), first);
+}
+
 TEST_F(SdlPainterTest, APictureFarLargerThanTheScreenIsRasterisedSmallerAndScaledUp) {
   painter->SetExactSizes(true);
   const std::string path = "art/battle/stage_background.svg";  // opaque all over
@@ -379,6 +408,54 @@ TEST_F(SdlPainterTest, APartOfAPictureLooksLikeThatPartOfTheWhole) {
   EXPECT_LE(differing, 54 * 96 / 100);
   EXPECT_EQ(At(60, 50).r, 0) << "only the part is drawn, at its own size";
   EXPECT_FALSE(log.Contains("cannot"));
+}
+
+// A large translucent picture (the advertisement's full-screen glow) made in the background costs the
+// frame that makes its texture milliseconds: that frame shows a stand-in (nothing), the next the picture.
+TEST(SdlPainterLargePictureTest, ALargeTranslucentPictureShowsTheFrameAfterItsTextureIsMade) {
+  constexpr int kWidth = 1080, kHeight = 1920;
+  const std::string path = "art/ads/backdrop_glow.svg";
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(screen, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+  Log log;
+  log.SetEcho(false);
+  {
+    SdlPainter painter(renderer, MD_SOURCE_CONTENT_DIR, log);
+    painter.SetAsyncLoads(true);
+    SpriteDraw sprite;
+    sprite.path = &path;
+    sprite.rect = {0, 0, kWidth, kHeight};
+    // Whether anything of the picture reached the cleared screen, and whether a stand-in showed.
+    const auto frame = [&](bool& standIn) {
+      painter.BeginFrame({kWidth, kHeight});
+      painter.Clear({0, 0, 0, 1});
+      painter.DrawSprite(sprite);
+      standIn = painter.TakeDrawNotes().standIn;
+      painter.EndFrame();
+      SDL_RenderFlush(renderer);
+      for (int y = 0; y < kHeight; y += 8) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(screen->pixels) +
+                                                            y * screen->pitch);
+        for (int x = 0; x < kWidth; x += 8)
+          if ((row[x] & 0xffffffu) != 0) return true;
+      }
+      return false;
+    };
+    bool standIn = false;
+    for (size_t frames = 0, made = 0; made == 0; ++frames) {
+      ASSERT_LT(frames, 1000000u) << "never arrived";
+      EXPECT_FALSE(frame(standIn)) << "the frame that made it too";
+      EXPECT_TRUE(standIn);
+      made = painter.textures().texturesMade();
+      if (made == 0) std::this_thread::yield();
+    }
+    EXPECT_TRUE(frame(standIn)) << "the frame after";
+    EXPECT_FALSE(standIn);
+  }
+  EXPECT_FALSE(log.Contains("cannot"));
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(screen);
 }
 
 // A background larger than a few megabytes reaches the screen in bands of rows (a texture each,

@@ -8,6 +8,7 @@
 #include "combat/bone_collection.h"
 #include "combat/character.h"
 #include "combat/prefabs_manager.h"
+#include "combat/stage_look.h"
 #include "harness/game_harness.h"
 #include "hub/hub_services.h"
 #include "platform/render/camera.h"
@@ -28,10 +29,18 @@ class CountingPainter : public engine::Painter {
  public:
   int shapes = 0, glows = 0, sprites = 0;
   std::vector<std::string> paths;
+  struct Box {
+    engine::PixelRect rect;
+    engine::Color color;
+  };
+  std::vector<Box> boxes;  // rectangles with square corners
 
   void Clear(engine::Color) override {}
   void SetClip(const engine::PixelRect*) override {}
-  void FillRoundedRect(engine::PixelRect, float, engine::Color) override { ++shapes; }
+  void FillRoundedRect(engine::PixelRect rect, float radius, engine::Color color) override {
+    ++shapes;
+    if (radius == 0) boxes.push_back({rect, color});
+  }
   void FillCircle(Vector2, float, engine::Color) override { ++shapes; }
   void FillPolygon(std::span<const Vector2>, engine::Color) override { ++shapes; }
   void StrokePolyline(std::span<const Vector2>, float, float, engine::Color) override { ++shapes; }
@@ -93,6 +102,37 @@ TEST_F(LowGraphicsTest, TheSameFrameDrawsNoGlowsFewerShapesAndThePlainStage) {
   Switch(false);
   game.StepFrames(1);
   EXPECT_TRUE(Shows(Draw(), "stage_background.svg")) << "and back";
+}
+
+// The plain stage's ground reaches past the screen's sides: sliding along it (the stage's parallax
+// as the camera follows the fighters) changes none of its pixels, and so must not change its draw,
+// which kept pixels would redraw over half the screen for.
+TEST_F(LowGraphicsTest, ThePlainGroundIsTheSameDrawWhileTheStageSlidesAlongIt) {
+  Switch(true);
+  game.StepFrames(1);
+  engine::GameObject& stage = GameManager::instance->backgoundControler->gameObject();
+  const FlatBand* ground = stage.GetComponentInChildren<FlatBand>();
+  ASSERT_NE(ground, nullptr);
+  const auto drawn = [&] {
+    const CountingPainter painter = Draw();
+    for (const CountingPainter::Box& box : painter.boxes)
+      if (box.color.r == ground->color.r && box.color.g == ground->color.g && box.color.b == ground->color.b)
+        return box.rect;
+    return engine::PixelRect{};
+  };
+  const engine::PixelRect before = drawn();
+  ASSERT_GT(before.height, 0);
+  ASSERT_LT(before.x, 0);
+  ASSERT_GT(before.x + before.width, 1080);
+  const engine::Vector3 at = stage.transform.LocalPosition();
+  for (const float slide : {-0.3f, 0.2f, 0.45f}) {
+    stage.transform.SetLocalPosition({at.x + slide, at.y, at.z});
+    const engine::PixelRect after = drawn();
+    EXPECT_EQ(after.x, before.x) << slide;
+    EXPECT_EQ(after.y, before.y) << slide;
+    EXPECT_EQ(after.width, before.width) << slide;
+    EXPECT_EQ(after.height, before.height) << slide;
+  }
 }
 
 TEST_F(LowGraphicsTest, ABallInFlightLeavesNoTrail) {

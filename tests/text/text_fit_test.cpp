@@ -43,6 +43,11 @@ TEST(TextFit, ShrinksThenWrapsAndSaysWhenNothingFits) {
       {"keeps its own breaks", "ab\ncd", {100, 100}, 40, 20, "ab\ncd", 40, true},
       {"too long for the box", "Watch a video", {100, 20}, 40, 30, "Watch\na\nvideo", 6, false},
   };
+  // One result filled again case after case, as the painter keeps them: the same answers, in the
+  // text's own room (a fight's new labels must not allocate).
+  FittedText kept;
+  kept.text.reserve(64);
+  const char* room = kept.text.data();
   for (const auto& c : cases) {
     const FittedText fitted = FitText(c.text, c.box, c.size, c.minSize, false, measure);
     EXPECT_EQ(fitted.text, c.lines) << c.what;
@@ -50,6 +55,13 @@ TEST(TextFit, ShrinksThenWrapsAndSaysWhenNothingFits) {
     EXPECT_EQ(fitted.fits, c.fits) << c.what;
     EXPECT_LE(fitted.size.x, c.box.x + 1) << c.what;
     EXPECT_LE(fitted.size.y, c.box.y + 1) << c.what;
+    FitTextInto(kept, c.text, c.box, c.size, c.minSize, false, measure);
+    EXPECT_EQ(kept.text, c.lines) << c.what;
+    EXPECT_EQ(kept.pixelSize, c.fittedSize) << c.what;
+    EXPECT_EQ(kept.fits, c.fits) << c.what;
+    EXPECT_EQ(kept.size.x, fitted.size.x) << c.what;
+    EXPECT_EQ(kept.size.y, fitted.size.y) << c.what;
+    EXPECT_EQ(kept.text.data(), room) << c.what;
   }
 }
 

@@ -141,10 +141,14 @@ class LruCache {
     index_.Erase(key);
     Drop(node);
   }
-  // Ends a frame: trims to the budget.
+  // Ends a frame: trims towards the budget, releasing at most releasePerFrame() bytes (at least one
+  // value) unless the cache holds more than twice its budget: letting go of large values costs time.
   void EndFrame() {
-    while (bytes_ > budget_ && !order_.empty() && order_.back().frame != frame_) {
+    size_t released = 0;
+    while (bytes_ > budget_ && !order_.empty() && order_.back().frame != frame_ &&
+           (released < releasePerFrame_ || bytes_ > 2 * budget_)) {
       const auto node = std::prev(order_.end());
+      released += node->bytes;
       index_.Erase(node->key);
       Drop(node);
     }
@@ -168,6 +172,8 @@ class LruCache {
   size_t count() const { return index_.size(); }
   size_t budget() const { return budget_; }
   void SetBudget(size_t bytes) { budget_ = bytes; }
+  size_t releasePerFrame() const { return releasePerFrame_; }
+  void SetReleasePerFrame(size_t bytes) { releasePerFrame_ = bytes; }
   // Nodes kept for the next values.
   size_t spareNodes() const { return free_.size(); }
 
@@ -188,6 +194,7 @@ class LruCache {
   }
 
   size_t budget_;
+  size_t releasePerFrame_ = SIZE_MAX;
   Release release_;
   std::list<Node> order_;  // most recently used first
   std::list<Node> free_;   // nodes of values gone, for the next ones

@@ -47,26 +47,22 @@ void BlendBox(uint32_t* pixels, int pitch, PixelBox box, uint8_t r, uint8_t g, u
 void BlendPicture(uint32_t* pixels, int pitch, PixelBox box, Picture picture, uint8_t r, uint8_t g, uint8_t b,
                   uint8_t alpha) {
   const uint32_t red = picture.bgr ? 0 : 16, blue = picture.bgr ? 16 : 0;
+  // x / 255 for every product of two bytes, without a division: the loop runs in the compiler's vectors.
+  const auto by255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
   for (int y = 0; y < box.height; ++y) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(box.y + y) * pitch + box.x;
     const uint32_t* from = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+    // Without a branch: a clear pixel comes out as it was (alpha byte dropped, as the screen's format
+    // has none), an opaque one as its tinted colour, both to the bit.
     for (int x = 0; x < box.width; ++x) {
       const uint32_t s = from[x];
-      const uint32_t a = (s >> 24) * alpha / 255;
-      if (a == 0) {  // the pixel as it was, to the bit
-        row[x] &= 0xffffffu;
-        continue;
-      }
-      uint32_t sr = ((s >> red) & 255) * r / 255, sg = ((s >> 8) & 255) * g / 255,
-               sb = ((s >> blue) & 255) * b / 255;
-      if (a < 255) {
-        sr = sr * a / 255;
-        sg = sg * a / 255;
-        sb = sb * a / 255;
-      }
-      const uint32_t d = row[x], left = 255 - a;
-      row[x] = (sr + left * ((d >> 16) & 255) / 255) << 16 | (sg + left * ((d >> 8) & 255) / 255) << 8 |
-               (sb + left * (d & 255) / 255);
+      const uint32_t a = by255((s >> 24) * alpha), left = 255 - a;
+      const uint32_t sr = by255(by255(((s >> red) & 255) * r) * a);
+      const uint32_t sg = by255(by255(((s >> 8) & 255) * g) * a);
+      const uint32_t sb = by255(by255(((s >> blue) & 255) * b) * a);
+      const uint32_t d = row[x];
+      row[x] = (sr + by255(left * ((d >> 16) & 255))) << 16 | (sg + by255(left * ((d >> 8) & 255))) << 8 |
+               (sb + by255(left * (d & 255)));
     }
   }
 }

@@ -15,6 +15,7 @@ class Engine;
 // `viewport` is the painter's size in pixels.
 class SceneRenderer {
  public:
+  SceneRenderer() { world_.reserve(kWorldRoom); }
   void Render(Engine& engine, Painter& painter, Vector2 viewport);
 
   // The axis-aligned pixel rectangle (top-left origin) that a UI element covers.
@@ -28,6 +29,8 @@ class SceneRenderer {
     WorldDrawable* drawable;
     size_t place;  // hierarchy order, which breaks ties of sorting order
   };
+  // Drawables a frame holds at most, with room to spare: a busy fight's effects never grow the list.
+  static constexpr size_t kWorldRoom = 1024;
   std::vector<WorldItem> world_;
 };
 

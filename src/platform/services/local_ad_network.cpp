@@ -53,6 +53,7 @@ LocalAdNetwork::LocalAdNetwork(Engine& engine, const LocalServiceSettings& setti
     if (showing_ && !showing_->finished) Close();
   };
   overlay_.onConsent = [this](bool accepted) { FinishConsent(accepted); };
+  line_.reserve(kLineRoom);
 }
 
 LocalAdNetwork::~LocalAdNetwork() {

@@ -139,6 +139,7 @@ class LocalAdNetwork : public AdNetwork {
   bool consentShowing_ = false;
   std::function<void(const std::optional<ConsentError>&)> consentDone_;
   double consentSeconds_ = 0;
+  static constexpr size_t kLineRoom = 256;  // a log line's bytes: lines of a fight frame are built in place
   std::string line_;
   AdOverlay overlay_;  // last: its objects go before the state they call into
 };

@@ -2,33 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr float kSlack = 1;  // pixels a line may pass its box by (rounding)
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls `visit` with each line of the text, without its break.
+template <class Visit>
+void ForEachLine(std::string_view text, Visit visit) {
   size_t at = 0;
   for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', at)) {
-    lines.push_back(text.substr(at, end - at));
+    visit(text.substr(at, end - at));
     at = end + 1;
   }
-  lines.push_back(text.substr(at));
-  return lines;
+  visit(text.substr(at));
 }
 
 Vector2 BlockSize(std::string_view text, int pixelSize, bool outline, TextMeasure& measure) {
-  const std::vector<std::string_view> lines = Lines(text);
   float width = 0, height = 0;
-  for (std::string_view line : lines) {
+  size_t lines = 0;
+  ForEachLine(text, [&](std::string_view line) {
     const Vector2 size = measure.LineSize(line, pixelSize, outline);
     width = std::max(width, size.x);
     height = std::max(height, size.y);
-  }
-  height += static_cast<float>(lines.size() - 1) * measure.LineSkip(pixelSize);
+    ++lines;
+  });
+  height += static_cast<float>(lines - 1) * measure.LineSkip(pixelSize);
   return {width, height};
 }
 
@@ -58,10 +58,11 @@ bool Closing(char32_t c) {
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
-// The pieces a line may break between: words with the spaces after them, and single wide characters
-// (with the punctuation that closes them).
-std::vector<std::string_view> Pieces(std::string_view line) {
-  std::vector<std::string_view> pieces;
+// Calls `visit` with the pieces a line may break between, in order and together the whole line:
+// words with the spaces after them, and single wide characters (with the punctuation that closes
+// them).
+template <class Visit>
+void ForEachPiece(std::string_view line, Visit visit) {
   size_t start = 0, at = 0;
   char32_t previous = 0;
   while (at < line.size()) {
@@ -70,14 +71,13 @@ std::vector<std::string_view> Pieces(std::string_view line) {
     const bool breakBefore = at > start && !Closing(c) &&
                              ((previous == U' ' && c != U' ') || Wide(c) || (Wide(previous) && c != U' '));
     if (breakBefore) {
-      pieces.push_back(line.substr(start, at - start));
+      visit(line.substr(start, at - start));
       start = at;
     }
     previous = c;
     at += length;
   }
-  if (start < line.size()) pieces.push_back(line.substr(start));
-  return pieces;
+  if (start < line.size()) visit(line.substr(start));
 }
 
 std::string_view TrimEnd(std::string_view s) {
@@ -87,34 +87,48 @@ std::string_view TrimEnd(std::string_view s) {
 
 }  // namespace
 
+void WrapTextInto(std::string& out, std::string_view text, float width, int pixelSize, bool outline,
+                  TextMeasure& measure) {
+  out.clear();
+  bool firstLine = true;
+  ForEachLine(text, [&](std::string_view line) {
+    if (!firstLine) out += '\n';
+    firstLine = false;
+    // The line's pieces since the last break: a stretch of the line, so nothing is copied to try one more.
+    size_t current = 0;
+    ForEachPiece(line, [&](std::string_view piece) {
+      const size_t from = static_cast<size_t>(piece.data() - line.data());
+      const std::string_view candidate = line.substr(current, from + piece.size() - current);
+      if (from > current && measure.LineSize(TrimEnd(candidate), pixelSize, outline).x > width + kSlack) {
+        out += TrimEnd(line.substr(current, from - current));
+        out += '\n';
+        current = from;
+      }
+    });
+    out += TrimEnd(line.substr(current));
+  });
+}
+
 std::string WrapText(const std::string& text, float width, int pixelSize, bool outline,
                      TextMeasure& measure) {
   std::string out;
-  bool firstLine = true;
-  for (std::string_view line : Lines(text)) {
-    if (!firstLine) out += '\n';
-    firstLine = false;
-    std::string current;
-    for (std::string_view piece : Pieces(line)) {
-      std::string candidate = current + std::string(piece);
-      if (!current.empty() && measure.LineSize(TrimEnd(candidate), pixelSize, outline).x > width + kSlack) {
-        out += TrimEnd(current);
-        out += '\n';
-        current = std::string(piece);
-      } else {
-        current = std::move(candidate);
-      }
-    }
-    out += TrimEnd(current);
-  }
+  WrapTextInto(out, text, width, pixelSize, outline, measure);
   return out;
 }
 
-FittedText FitText(const std::string& text, Vector2 box, int pixelSize, int minPixelSize, bool outline,
-                   TextMeasure& measure) {
-  FittedText fitted{text, pixelSize, BlockSize(text, pixelSize, outline, measure), true};
-  if (box.x <= 0 || Within(fitted.size, box)) return fitted;
+void FitTextInto(FittedText& fitted, std::string_view text, Vector2 box, int pixelSize, int minPixelSize,
+                 bool outline, TextMeasure& measure) {
+  fitted.text.assign(text);
+  fitted.pixelSize = pixelSize;
+  fitted.size = BlockSize(text, pixelSize, outline, measure);
+  fitted.fits = true;
+  if (box.x <= 0 || Within(fitted.size, box)) return;
   minPixelSize = std::clamp(minPixelSize, 1, pixelSize);
+  const auto take = [&fitted](int size, Vector2 drawn, bool fits) {
+    fitted.pixelSize = size;
+    fitted.size = drawn;
+    fitted.fits = fits;
+  };
   // As it is, smaller: sizes scale the text about evenly, so start from that guess.
   const auto firstGuess = [&](Vector2 size, int from) {
     float scale = box.x / std::max(size.x, 1.0f);
@@ -123,21 +137,28 @@ FittedText FitText(const std::string& text, Vector2 box, int pixelSize, int minP
   };
   for (int size = std::max(minPixelSize, firstGuess(fitted.size, pixelSize)); size >= minPixelSize; --size) {
     const Vector2 drawn = BlockSize(text, size, outline, measure);
-    if (Within(drawn, box)) return {text, size, drawn, true};
+    if (Within(drawn, box)) return take(size, drawn, true);
   }
   // Wrapped, from the largest size down.
   for (int size = pixelSize; size >= minPixelSize; --size) {
-    std::string wrapped = WrapText(text, box.x, size, outline, measure);
-    const Vector2 drawn = BlockSize(wrapped, size, outline, measure);
-    if (Within(drawn, box)) return {std::move(wrapped), size, drawn, true};
+    WrapTextInto(fitted.text, text, box.x, size, outline, measure);
+    const Vector2 drawn = BlockSize(fitted.text, size, outline, measure);
+    if (Within(drawn, box)) return take(size, drawn, true);
   }
   // Too much for the box: smaller than the minimum rather than cut.
-  std::string wrapped = WrapText(text, box.x, minPixelSize, outline, measure);
-  Vector2 drawn = BlockSize(wrapped, minPixelSize, outline, measure);
+  WrapTextInto(fitted.text, text, box.x, minPixelSize, outline, measure);
+  Vector2 drawn = BlockSize(fitted.text, minPixelSize, outline, measure);
   int size = firstGuess(drawn, minPixelSize);
-  drawn = BlockSize(wrapped, size, outline, measure);
-  while (size > 1 && !Within(drawn, box)) drawn = BlockSize(wrapped, --size, outline, measure);
-  return {std::move(wrapped), size, drawn, false};
+  drawn = BlockSize(fitted.text, size, outline, measure);
+  while (size > 1 && !Within(drawn, box)) drawn = BlockSize(fitted.text, --size, outline, measure);
+  take(size, drawn, false);
+}
+
+FittedText FitText(const std::string& text, Vector2 box, int pixelSize, int minPixelSize, bool outline,
+                   TextMeasure& measure) {
+  FittedText fitted;
+  FitTextInto(fitted, text, box, pixelSize, minPixelSize, outline, measure);
+  return fitted;
 }
 
 }  // namespace engine

@@ -31,7 +31,15 @@ struct FittedText {
 FittedText FitText(const std::string& text, Vector2 box, int pixelSize, int minPixelSize, bool outline,
                    TextMeasure& measure);
 
+// FitText into `fitted`, whose text keeps its room: once that is big enough, fitting allocates nothing.
+// `text` must not be `fitted.text`.
+void FitTextInto(FittedText& fitted, std::string_view text, Vector2 box, int pixelSize, int minPixelSize,
+                 bool outline, TextMeasure& measure);
+
 // The text with breaks so that no line is wider than `width` at `pixelSize`, where it can break.
 std::string WrapText(const std::string& text, float width, int pixelSize, bool outline, TextMeasure& measure);
+// The same into `out` (emptied first; not `text` itself).
+void WrapTextInto(std::string& out, std::string_view text, float width, int pixelSize, bool outline,
+                  TextMeasure& measure);
 
 }  // namespace engine

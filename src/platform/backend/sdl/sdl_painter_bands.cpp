@@ -1,6 +1,7 @@
 // Large opaque pictures (backgrounds) in bands of rows, a texture each. Making a texture of a
 // picture the size of two screens costs a frame some ten milliseconds (most of it the fresh memory's
 // first touch); a band a frame costs a few, while the size being replaced keeps showing.
+// A large translucent picture kept readable comes the same way, in two steps.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,34 @@ bool SdlPainter::MakeBands(SDL_Surface* surface, int rows, int from, int to, Cac
   return true;
 }
 
+namespace {
+
+// A large translucent picture kept readable (rows 0: see TextureOf) goes in two frames: its
+// texture's fresh memory (most of the cost), then its pixels; it shows from the frame after.
+constexpr int kReadableSteps = 2;
+
+// Steps `from` to `to` (not included) of such a picture: false, and nothing made, if one fails.
+bool ReadableSteps(SDL_Renderer* renderer, SDL_Surface* surface, int from, int to, CachedTexture& made) {
+  for (int step = from; step < to; ++step) {
+    if (step == 0) {
+      made.texture = SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                       surface->w, surface->h);
+      if (!made.texture) return false;
+      continue;
+    }
+    if (SDL_UpdateTexture(made.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(made.texture);
+      made.texture = nullptr;
+      return false;
+    }
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+  }
+  return true;
+}
+
+}  // namespace
+
 void SdlPainter::StartUpload(const std::string& key, const std::string& path, SDL_Surface* surface,
                              int rows) {
   upload_.key.assign(key);
@@ -48,15 +77,19 @@ void SdlPainter::StartUpload(const std::string& key, const std::string& path, SD
   upload_.surface = surface;
   upload_.made = {};
   upload_.rows = rows;
-  upload_.count = (surface->h + rows - 1) / rows;
+  upload_.count = rows > 0 ? (surface->h + rows - 1) / rows : kReadableSteps;
   upload_.done = 0;
 }
 
 const CachedTexture* SdlPainter::ContinueUpload(const std::string& path, int width, int height) {
   MarkAsked(upload_.key);  // still wanted
   if (upload_.done == 0 || upload_.frame != frame_) {
-    if (!MakeBands(upload_.surface, upload_.rows, upload_.done, upload_.done + 1, upload_.made)) {
-      // Not in bands, then: the whole picture at once, or its error.
+    const bool made =
+        upload_.rows > 0
+            ? MakeBands(upload_.surface, upload_.rows, upload_.done, upload_.done + 1, upload_.made)
+            : ReadableSteps(Makes(), upload_.surface, upload_.done, upload_.done + 1, upload_.made);
+    if (!made) {
+      // Not in steps, then: the whole picture at once, or its error.
       SDL_Surface* surface = std::exchange(upload_.surface, nullptr);
       DropLargeSizes(upload_.path);
       return MakeTexture(upload_.key, upload_.path, surface);
@@ -65,30 +98,36 @@ const CachedTexture* SdlPainter::ContinueUpload(const std::string& path, int wid
     upload_.frame = frame_;
   }
   if (upload_.done < upload_.count) return NearSprite(path, width, height);
-  return FinishUpload();
+  const bool readable = upload_.rows == 0;
+  const CachedTexture* finished = FinishUpload();
+  return readable ? nullptr : finished;  // drawn from the next frame: this one filled it
 }
 
 const CachedTexture* SdlPainter::FinishUpload() {
-  if (upload_.done < upload_.count &&
-      !MakeBands(upload_.surface, upload_.rows, upload_.done, upload_.count, upload_.made)) {
+  const bool made =
+      upload_.done >= upload_.count ||
+      (upload_.rows > 0 ? MakeBands(upload_.surface, upload_.rows, upload_.done, upload_.count, upload_.made)
+                        : ReadableSteps(Makes(), upload_.surface, upload_.done, upload_.count, upload_.made));
+  if (!made) {
     SDL_Surface* surface = std::exchange(upload_.surface, nullptr);
     DropLargeSizes(upload_.path);
     return MakeTexture(upload_.key, upload_.path, surface);
   }
-  CachedTexture made = upload_.made;
-  made.width = upload_.surface->w;
-  made.height = upload_.surface->h;
+  CachedTexture texture = upload_.made;
+  texture.width = upload_.surface->w;
+  texture.height = upload_.surface->h;
   FreeSurface(std::exchange(upload_.surface, nullptr));
   upload_.made = {};
   DropLargeSizes(upload_.path);
   ReturnFreedMemory();
-  return KeepTexture(upload_.key, upload_.path, made);
+  return KeepTexture(upload_.key, upload_.path, texture);
 }
 
 void SdlPainter::DropUpload() {
   if (!upload_.surface) return;
   for (SDL_Texture* band : upload_.made.bands)
     if (band) SDL_DestroyTexture(band);
+  if (upload_.rows == 0 && upload_.made.texture) SDL_DestroyTexture(upload_.made.texture);
   upload_.made = {};
   FreeSurface(std::exchange(upload_.surface, nullptr));
   trimDue_ = true;

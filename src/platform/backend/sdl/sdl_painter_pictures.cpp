@@ -109,18 +109,24 @@ bool InScreenOrder(const SDL_Surface* surface) {
          (f.BytesPerPixel == 4 && f.Rmask == 0xff0000u && f.Gmask == 0xff00u && f.Bmask == 0xffu);
 }
 
-// The texture of a picture; an opaque one in the screen's own format, which a software copy moves
-// row by row without converting pixels (opaque ARGB pixels are those bytes already).
-SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
-  // A large translucent one on a software renderer stays readable, so that its tinted copies can be
-  // blended straight into the screen on the band drawers (see SdlPainter::BlendDirect).
+// A large translucent picture on a software renderer stays readable (a streaming texture), so that
+// its tinted copies can be blended straight into the screen on the band drawers (see
+// SdlPainter::BlendDirect).
+bool KeptReadable(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
   const Uint32 format = surface->format->format;
   SDL_RendererInfo info;
   const bool large =
       static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4 >= SdlPainter::kLargePicture;
-  if (!opaque && large && !SDL_MUSTLOCK(surface) &&
-      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+  return !opaque && large && !SDL_MUSTLOCK(surface) &&
+         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The texture of a picture; an opaque one in the screen's own format, which a software copy moves
+// row by row without converting pixels (opaque ARGB pixels are those bytes already).
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
+  const Uint32 format = surface->format->format;
+  if (KeptReadable(renderer, surface, opaque)) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) == 0) return texture;
@@ -470,8 +476,19 @@ const CachedTexture* SdlPainter::SpriteTexture(const std::string& path, int widt
       StartUpload(key, path, surface, rows);
       return ContinueUpload(path, width, height);
     }
+    // Kept readable, in two frames as well (see sdl_painter_bands.cpp).
+    if (surface && async_ && KeptReadable(Makes(), surface, IsOpaqueMarked(surface))) {
+      if (upload_.surface) FinishUpload();
+      StartUpload(key, path, surface, 0);
+      return ContinueUpload(path, width, height);
+    }
     DropLargeSizes(path);
-    return MakeTexture(key, path, surface);
+    const bool large = surface && IsLarge(surface);
+    const CachedTexture* made = MakeTexture(key, path, surface);
+    // A large picture's texture is new memory, which costs its frame milliseconds to make: it shows
+    // from the next frame, so that frame's drawing of it does not add to them. Screenshots take it at once.
+    if (large && !exactSizes_) return nullptr;
+    return made;
   }
   const uint64_t run = MarkAsked(key);
   const bool held = run >= 2;

@@ -49,7 +49,20 @@ std::string SdlText::FindFont(int* faceIndex) {
 }
 
 SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
-    : renderer_(renderer), log_(&log), textures_(textures) {
+    : renderer_(renderer), log_(&log), textures_(textures), fitSlots_(kFits) {
+  for (FitSlot& slot : fitSlots_) {
+    slot.key.reserve(kFitRoom);
+    slot.fitted.text.reserve(kFitRoom);
+  }
+  // Names as long as the slots' room, made and let go, leave their nodes to the fits to come.
+  const auto name = [](size_t i) {
+    std::string made(kFitRoom, '~');
+    const std::string number = std::to_string(i);
+    return made.replace(0, number.size(), number);
+  };
+  for (size_t i = 0; i < kFits; ++i) fits_[name(i)] = i;
+  for (size_t i = 0; i < kFits; ++i) fits_.Erase(name(i));
+  fitKey_.reserve(kFitRoom);
   // Counted: every painter's text holds the library open until it is gone.
   if (TTF_Init() != 0) {
     log_->Error(std::string("text: ") + TTF_GetError());
@@ -86,13 +99,35 @@ const FittedText& SdlText::Fit(const TextDraw& draw, int size, int minSize) {
                 static_cast<int>(std::lround(draw.rect.height)), size, minSize, draw.outline ? 1 : 0);
   fitKey_.assign(numbers);
   fitKey_.append(*draw.text);
-  if (auto found = fits_.find(fitKey_); found != fits_.end()) return found->second;
-  if (fits_.size() >= kMaxFits) fits_.clear();
-  FittedText fitted{*draw.text, size, {}, true};
-  if (measure_ && measure_->ready())
-    fitted = FitText(*draw.text, {std::round(draw.rect.width), std::round(draw.rect.height)}, size, minSize,
-                     draw.outline, *measure_);
-  return fits_.emplace(fitKey_, std::move(fitted)).first->second;
+  if (const size_t* found = fits_.Find(fitKey_)) {
+    FitSlot& slot = fitSlots_[*found];
+    slot.used = frame_;
+    return slot.fitted;
+  }
+  FitSlot& slot = FreeFitSlot();
+  slot.key.assign(fitKey_);
+  slot.used = frame_;
+  fits_[fitKey_] = static_cast<size_t>(&slot - fitSlots_.data());
+  FittedText& fitted = slot.fitted;
+  if (measure_ && measure_->ready()) {
+    FitTextInto(fitted, *draw.text, {std::round(draw.rect.width), std::round(draw.rect.height)}, size,
+                minSize, draw.outline, *measure_);
+  } else {
+    fitted.text.assign(*draw.text);
+    fitted.pixelSize = size;
+    fitted.size = {};
+    fitted.fits = true;
+  }
+  return fitted;
+}
+
+SdlText::FitSlot& SdlText::FreeFitSlot() {
+  if (fitSlotsTaken_ < fitSlots_.size()) return fitSlots_[fitSlotsTaken_++];
+  FitSlot* oldest = &fitSlots_.front();
+  for (FitSlot& slot : fitSlots_)
+    if (slot.used < oldest->used) oldest = &slot;
+  fits_.Erase(oldest->key);
+  return *oldest;
 }
 
 int SdlText::SizeStep(int pixelSize) {

@@ -8,11 +8,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/backend/sdl/ttf_measure.h"
 #include "platform/core/log.h"
+#include "platform/render/lru_cache.h"
 #include "platform/render/painter.h"
 
 namespace engine {
@@ -82,8 +83,19 @@ class SdlText {
   std::array<uint64_t, kMaxPixelSize + 1> asked_{};
   std::string key_;  // built in place for lookups, keeping its capacity
   std::unique_ptr<TtfMeasure> measure_;
-  static constexpr size_t kMaxFits = 2048;
-  std::unordered_map<std::string, FittedText> fits_;
+  // Fits kept, the least recently used giving way: slots and names made beforehand keep their room,
+  // so fitting a new text (a counter's next number, a label in a tween) allocates nothing.
+  static constexpr size_t kFits = 512;
+  static constexpr size_t kFitRoom = 128;  // bytes kept for a fit's name and for its text
+  struct FitSlot {
+    std::string key;
+    FittedText fitted;
+    uint64_t used = 0;  // the frame it was last asked for
+  };
+  FitSlot& FreeFitSlot();
+  std::vector<FitSlot> fitSlots_;
+  size_t fitSlotsTaken_ = 0;
+  NameTable<size_t> fits_;  // name -> slot
   std::string fitKey_;
   uint64_t frame_ = 0;
   bool exactSizes_ = false;

@@ -53,6 +53,7 @@ TextureCache::TextureCache(size_t budgetBytes, Release onRelease)
           if (entry.bands[i]) SDL_DestroyTexture(entry.bands[i]);
       }) {
   KeepPixelsOutOfTheHeap();
+  cache_.SetReleasePerFrame(kReleasePerFrame);
   // Room for a busy screen's labels, pictures and glows, so that a fight makes none, with names as
   // long as a part of an SVG at a size: entries that go leave their room to the next ones.
   cache_.Reserve(kEntriesAtOnce);

@@ -70,6 +70,9 @@ class TextureCache {
   using Release = LruCache<CachedTexture>::Release;
   static constexpr size_t kEntriesAtOnce = 512;
   static constexpr size_t kKeyRoom = 128;  // bytes kept for a name
+  // Bytes let go of a frame past the budget: a screenful of new pictures (a full-screen advertisement
+  // over the game) pushes out the game's in the frames after, not all in the one it arrives.
+  static constexpr size_t kReleasePerFrame = 4u << 20;
 
   explicit TextureCache(size_t budgetBytes, Release onRelease = {});
 
