@@ -12,16 +12,30 @@ namespace md {
 
 void StageLook::Update() {
   const bool plainWanted = LowGraphicsOn();
-  if (!picture || (shown_ && plainWanted == plainShown_)) return;
-  // An empty path draws nothing: the sky costs no picture.
-  if (plainWanted)
-    picture->sprite.clear();
-  else
-    picture->sprite = art;
-  if (plainFloor) plainFloor->SetActive(plainWanted);
-  if (camera) camera->backgroundColor = plainWanted ? plainSky : artClear;
-  shown_ = true;
-  plainShown_ = plainWanted;
+  if (!picture) return;
+  if (!shown_ || plainWanted != plainShown_) {
+    // An empty path draws nothing: the sky costs no picture.
+    if (plainWanted)
+      picture->sprite.clear();
+    else
+      picture->sprite = art;
+    if (plainFloor) plainFloor->SetActive(plainWanted);
+    if (camera) camera->backgroundColor = plainWanted ? plainSky : artClear;
+    shown_ = true;
+    plainShown_ = plainWanted;
+    plainTint_ = engine::Color::White();
+  }
+  if (plainShown_ && !(picture->color == plainTint_)) TintPlain(picture->color);
+}
+
+void StageLook::TintPlain(engine::Color tint) {
+  plainTint_ = tint;
+  const auto tinted = [&tint](engine::Color c) {
+    return engine::Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+  };
+  if (plainTiles) plainTiles->color = tint;
+  if (plainGround) plainGround->color = tinted(groundColor);
+  if (camera) camera->backgroundColor = tinted(plainSky);
 }
 
 void FlatBand::Draw(engine::Painter& painter, const engine::WorldView& view) {

@@ -155,6 +155,9 @@ void BuildBattleScene(engine::Engine& engine) {
   look->picture = background;
   look->art = background->sprite;
   look->plainFloor = floor;
+  look->plainTiles = plain;
+  look->plainGround = fill;
+  look->groundColor = fill->color;
   look->camera = camera;
   look->artClear = camera->backgroundColor;
   look->plainSky = {0.5f, 0.2f, 0.52f, 1};  // the art's dusk between the deep sky and the sunset

@@ -135,6 +135,29 @@ TEST_F(LowGraphicsTest, ThePlainGroundIsTheSameDrawWhileTheStageSlidesAlongIt) {
   }
 }
 
+// A charge darkens the stage: the plain one too, its floor, ground and sky alike, and back after.
+TEST_F(LowGraphicsTest, AChargeDarkensThePlainStageAsTheArt) {
+  Switch(true);
+  game.StepFrames(1);
+  BackgoundControler& light = *GameManager::instance->backgoundControler;
+  const FlatBand* ground = light.gameObject().GetComponentInChildren<FlatBand>();
+  ASSERT_NE(ground, nullptr);
+  const engine::Color groundLit = ground->color;
+  const StageLook* look = light.gameObject().GetComponentInChildren<StageLook>();
+  ASSERT_TRUE(look && look->camera && look->plainTiles);
+  const engine::Color skyLit = look->camera->backgroundColor;
+  light.OnTurnOffLight();
+  game.StepSeconds(BackgoundControler::kTurnOffSeconds + 0.1f);
+  const engine::Color dark = light.newColor;
+  EXPECT_NEAR(look->plainTiles->color.r, dark.r, 1e-3);
+  EXPECT_NEAR(ground->color.g, groundLit.g * dark.g, 1e-3);
+  EXPECT_NEAR(look->camera->backgroundColor.b, skyLit.b * dark.b, 1e-3);
+  light.OnTurnOnLight();
+  game.StepSeconds(BackgoundControler::kTurnOnSeconds + 0.1f);
+  EXPECT_EQ(ground->color, groundLit);
+  EXPECT_EQ(look->camera->backgroundColor, skyLit);
+}
+
 TEST_F(LowGraphicsTest, ABallInFlightLeavesNoTrail) {
   engine::Engine& engine = game.engine();
   GameObject* ball =
