@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ constexpr double kStartBudgetMs = 120;
 constexpr double kSessionSeconds = 60;
 constexpr double kMemoryBudgetMiB = 100;
 constexpr const char* kFirstFrameMark = "first complete frame after ";
+constexpr int kSampleEveryMs = 250;  // resident memory is looked at this often during a run
 
 // The game binary beside this one, or MD_GAME_BINARY (to time another build the same way).
 std::string GameBinary() {
@@ -28,16 +32,37 @@ std::string GameBinary() {
   return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "merge-duel").string();
 }
 
+// Resident memory split as the kernel counts it: file-backed pages are mostly libraries' code (with
+// Mesa's GL, its LLVM); anonymous ones are the heaps, ours and the driver's (textures live there).
+struct Resident {
+  double totalMiB = 0;
+  double anonymousMiB = 0;
+};
+
+// Of a running process, from /proc; zero when it is gone.
+Resident ResidentOf(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  Resident resident;
+  for (std::string line; std::getline(rollup, line);) {
+    double kib = 0;
+    if (std::sscanf(line.c_str(), "Rss: %lf", &kib) == 1) resident.totalMiB = kib / 1024;
+    if (std::sscanf(line.c_str(), "Anonymous: %lf", &kib) == 1) resident.anonymousMiB = kib / 1024;
+  }
+  return resident;
+}
+
 struct WindowRun {
   double firstFrameMs = 0;  // exec to the log's line, timed here
   double loggedMs = 0;      // what the line itself says
   double peakMiB = 0;
+  Resident largest;  // the largest sample taken during the run
   bool soundOpened = false;
 };
 
 // Runs the game in a window on a new save with `arguments`; the first complete frame is timed from
 // just before exec to the moment its log line arrives on the pipe.
-std::optional<WindowRun> RunWindow(const std::string& name, const std::vector<std::string>& arguments) {
+std::optional<WindowRun> RunWindow(const std::string& name, const std::vector<std::string>& arguments,
+                                   bool sampleMemory = false) {
   const std::string folder = bench::RunFolder() + "/" + name;
   std::error_code error;
   std::filesystem::remove_all(folder, error);
@@ -64,7 +89,18 @@ std::optional<WindowRun> RunWindow(const std::string& name, const std::vector<st
   WindowRun run;
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+  double sampled = start;
+  for (;;) {
+    pollfd waiting{out[0], POLLIN, 0};
+    const bool quiet = poll(&waiting, 1, kSampleEveryMs) == 0;
+    // Reading the child's memory map takes its lock: never while a start is timed.
+    if (sampleMemory && bench::Now() - sampled >= kSampleEveryMs / 1000.0) {
+      sampled = bench::Now();
+      if (const Resident now = ResidentOf(child); now.totalMiB > run.largest.totalMiB) run.largest = now;
+    }
+    if (quiet) continue;
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
     text.append(buffer, static_cast<size_t>(n));
     if (run.firstFrameMs == 0)
       if (const size_t at = text.find(kFirstFrameMark); at != std::string::npos) {
@@ -123,15 +159,21 @@ void Fig_WindowPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     if (!HasDisplay(state)) return;
     const std::optional<WindowRun> run =
-        RunWindow("window-session", {"--autoplay", "--seconds", std::to_string(kSessionSeconds)});
+        RunWindow("window-session", {"--autoplay", "--seconds", std::to_string(kSessionSeconds)}, true);
     if (!run) {
       state.SkipWithError("the windowed session failed");
       return;
     }
     state.counters["peak_MiB"] = run->peakMiB;
+    const Resident& largest = run->largest;
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "one run, max RSS; at its largest %.0f MiB file-backed (library code), %.0f anonymous "
+                  "(heaps, relocated data)",
+                  largest.totalMiB - largest.anonymousMiB, largest.anonymousMiB);
     bench::Figures().Record({"Peak memory of a real window session (Xvfb, GL, 540x960, 60 s of autoplay)",
                              "MiB", run->peakMiB, run->peakMiB, "<= 100", run->peakMiB <= kMemoryBudgetMiB,
-                             "one run, max RSS of the game process"});
+                             note});
   }
 }
 BENCHMARK(Fig_WindowPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,7 @@
 #include <time.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -42,6 +45,16 @@ constexpr double kFrameStep = engine::FramePacer::kStepSeconds;
 constexpr double kFallbackSeconds = 10;
 constexpr int kFallbackRefreshRate = 60;  // a display that does not say its rate
 constexpr double kAwayNap = 0.05;         // seconds between looks at a window the player left
+
+// Each thread that allocates (the GL driver's rasteriser threads, the picture workers, the sound's)
+// would get a malloc arena of its own, whose freed pages stay with the process; the workers allocate
+// little, so they share one beside the main thread's, a window session some megabytes lighter.
+void ShareMallocArenas() {
+#if defined(__GLIBC__)
+  constexpr int kArenas = 2;
+  mallopt(M_ARENA_MAX, kArenas);
+#endif
+}
 
 std::string ExecutableFolder(const char* argv0) {
   std::error_code ec;
@@ -312,6 +325,7 @@ int64_t ReplayFrames(const md::InputRecording& recording, engine::Log& log) {
 
 int main(int argc, char** argv) {
   const double execTime = ExecTime();
+  ShareMallocArenas();
   if (argc > 1)
     for (const Subcommand& command : kSubcommands)
       if (std::string(argv[1]) == command.name) return command.run({argv + 2, argv + argc}, argv[0]);

@@ -204,7 +204,7 @@ TEST_F(AudioManagerTest, WithoutAListenerNoClipIsSynthesised) {
   StartUp();
   audio().PlaySFX(sound::kClick);
   ASSERT_TRUE(music().isPlaying());
-  EXPECT_FALSE(music().clip->Ready());
+  EXPECT_FALSE(music().clip->Begun());
   EXPECT_FALSE(audio().sfxAudio.audioSource[0]->clip->Ready());
   EXPECT_GT(music().clip->Length(), 60.0f) << "its length is known all the same";
 }
@@ -219,7 +219,7 @@ TEST(AudioRecordedRunTest, ARecordingSynthesisesEachClipWhereItFirstPlays) {
   const engine::AudioSource& music =
       *DatabaseControler::instance->audioManager->backgroundAudio.audioSource[0];
   ASSERT_TRUE(music.isPlaying());
-  EXPECT_TRUE(music.clip->Ready());
+  EXPECT_TRUE(music.clip->Begun());
   EXPECT_FALSE(DatabaseControler::instance->audioManager->clips().Get("boom")->Ready()) << "not played yet";
 }
 

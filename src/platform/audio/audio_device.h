@@ -10,18 +10,20 @@
 
 namespace engine {
 
+class ClipBlocks;
+
 // A sound in memory: 16-bit samples, mono or interleaved stereo. Either made whole (`samples`), or
-// known by its length and made when first needed (`later`: see ClipLibrary).
+// known by its length and made when first needed (`later`: see ClipLibrary). A long one also has
+// `blocks`, which the mixer reads instead, so that it is never held whole while it plays.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
   std::vector<int16_t> samples;
   std::shared_ptr<LaterSamples> later;
+  std::shared_ptr<ClipBlocks> blocks;
 
-  size_t Frames() const {
-    return later ? later->frames() : samples.size() / static_cast<size_t>(channels > 1 ? 2 : 1);
-  }
+  size_t Frames() const;
   float Length() const {
     return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
   }
@@ -29,8 +31,13 @@ struct AudioClip {
   const std::vector<int16_t>* Ready() const { return later ? later->Ready() : &samples; }
   // The samples, made now on this thread if they are not yet.
   const std::vector<int16_t>& Samples() const { return later ? later->Wait() : samples; }
-  // Asks for the samples to be made on a worker, if they are made later; returns at once.
-  void Prepare() const { LaterSamples::Prepare(later); }
+  // Asks for the samples (or the first blocks) to be made on a worker, if they are made later;
+  // returns at once.
+  void Prepare() const;
+  // Whether a voice can start: the samples, or the first block, are made.
+  bool Begun() const;
+  // Makes what a voice needs to start, on this thread, unless it is made (a recording).
+  void MakeStart() const;
 };
 using ClipHandle = std::shared_ptr<const AudioClip>;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/clip_blocks.h"
 #include "platform/audio/synth.h"
 #include "platform/core/json_read.h"
 #include "platform/core/log.h"
@@ -44,6 +45,7 @@ bool ClipLibrary::Add(const nlohmann::json& presets, Log& log, std::string_view 
     clip->sampleRate = plan->sampleRate();
     clip->channels = plan->channels();
     const size_t frames = plan->frames();
+    if (plan->MadeInBlocks()) clip->blocks = std::make_shared<ClipBlocks>(plan, worker_);
     clip->later = std::make_shared<LaterSamples>(
         frames, [plan = std::move(plan)](const std::atomic<bool>* cancel) { return plan->Render(cancel); },
         worker_);

@@ -41,9 +41,13 @@ ClipWorker::~ClipWorker() {
 }
 
 void ClipWorker::Push(std::shared_ptr<LaterSamples> samples) {
+  Post([samples = std::move(samples)](const std::atomic<bool>* stop) { samples->Wait(stop); });
+}
+
+void ClipWorker::Post(Job job) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(samples));
+    queue_.push_back(std::move(job));
   }
   wake_.notify_one();
 }
@@ -58,12 +62,12 @@ void ClipWorker::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (stop_) break;
-    std::shared_ptr<LaterSamples> next = std::move(queue_.front());
+    Job next = std::move(queue_.front());
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    next->Wait(&stopping_);
-    next.reset();
+    next(&stopping_);
+    next = nullptr;
     lock.lock();
     busy_ = false;
     if (queue_.empty()) idle_.notify_all();

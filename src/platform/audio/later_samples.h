@@ -49,12 +49,15 @@ class LaterSamples {
 // making and joins; those not made are left to be made on first need.
 class ClipWorker {
  public:
+  // A job; gives up early once `*stop` is set.
+  using Job = std::function<void(const std::atomic<bool>* stop)>;
   ClipWorker();
   ~ClipWorker();
   ClipWorker(const ClipWorker&) = delete;
   ClipWorker& operator=(const ClipWorker&) = delete;
 
   void Push(std::shared_ptr<LaterSamples> samples);
+  void Post(Job job);
   // Waits until nothing is queued or being made (tests and recordings).
   void Drain();
 
@@ -63,7 +66,7 @@ class ClipWorker {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::shared_ptr<LaterSamples>> queue_;
+  std::deque<Job> queue_;
   bool busy_ = false;
   bool stop_ = false;
   std::atomic<bool> stopping_{false};

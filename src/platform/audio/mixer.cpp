@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/storage/output_file.h"
 
@@ -41,18 +42,33 @@ double Step(const Voice& voice, int sampleRate) {
 
 }  // namespace
 
-void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
-  if (!voice.active || !voice.clip || voice.clip->Frames() == 0) {
-    voice.active = false;
-    return;
+namespace {
+
+// The samples of frame `at` of a clip made in blocks, or null while its block is not made.
+const int16_t* BlockFrame(Voice& voice, size_t at, bool wait) {
+  ClipBlocks& blocks = *voice.clip->blocks;
+  const size_t index = at / ClipBlocks::blockFrames();
+  if (!voice.block || voice.blockIndex != index) {
+    if (voice.spare && voice.spareIndex == index) {
+      std::swap(voice.block, voice.spare);
+      std::swap(voice.blockIndex, voice.spareIndex);
+    } else {
+      ClipBlocks::Block found = wait ? blocks.Wait(index) : blocks.Find(index);
+      if (!found) return nullptr;
+      voice.spare = std::move(voice.block);
+      voice.spareIndex = voice.blockIndex;
+      voice.block = std::move(found);
+      voice.blockIndex = index;
+    }
   }
-  const std::vector<int16_t>* ready = voice.clip->Ready();
-  if (!ready) {
-    voice.waited += frames;
-    if (!voice.loop && static_cast<double>(voice.waited) > kMaxWaitSeconds * sampleRate) voice.active = false;
-    return;
-  }
-  const std::vector<int16_t>& s = *ready;
+  const size_t channels = voice.clip->channels > 1 ? 2 : 1;
+  return voice.block->data() + (at - index * ClipBlocks::blockFrames()) * channels;
+}
+
+// Mixes the voice from `frameAt(i)`, the samples of its clip's frame i (null: not made yet, and
+// the voice holds where it is).
+template <class FrameAt>
+void MixFrames(Voice& voice, float* stereo, size_t frames, int sampleRate, FrameAt&& frameAt) {
   const bool twoSides = voice.clip->channels > 1;
   const size_t n = voice.clip->Frames();
   const double step = Step(voice, sampleRate);
@@ -71,14 +87,22 @@ void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
     const double frac = voice.position - static_cast<double>(at);
     // A looping clip's last sample leads into its first.
     const size_t next = at + 1 < n ? at + 1 : (voice.loop ? 0 : at);
+    const int16_t* a = frameAt(at);
+    const int16_t* b = a ? frameAt(next) : nullptr;
+    if (!a || !b) {
+      voice.waited += frames - i;
+      if (!voice.loop && static_cast<double>(voice.waited) > kMaxWaitSeconds * sampleRate)
+        voice.active = false;
+      return;
+    }
     voice.gain = RampStep(voice.gain, voice.target);
     if (twoSides) {
-      const double l = (s[2 * at] + (s[2 * next] - s[2 * at]) * frac) / 32768.0;
-      const double r = (s[2 * at + 1] + (s[2 * next + 1] - s[2 * at + 1]) * frac) / 32768.0;
+      const double l = (a[0] + (b[0] - a[0]) * frac) / 32768.0;
+      const double r = (a[1] + (b[1] - a[1]) * frac) / 32768.0;
       stereo[2 * i] += static_cast<float>(l) * voice.gain * left;
       stereo[2 * i + 1] += static_cast<float>(r) * voice.gain * right;
     } else {
-      const double value = (s[at] + (s[next] - s[at]) * frac) / 32768.0;
+      const double value = (a[0] + (b[0] - a[0]) * frac) / 32768.0;
       const float out = static_cast<float>(value) * voice.gain;
       stereo[2 * i] += out * left;
       stereo[2 * i + 1] += out * right;
@@ -89,6 +113,29 @@ void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate) {
       return;
     }
   }
+}
+
+}  // namespace
+
+void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate, bool wait) {
+  if (!voice.active || !voice.clip || voice.clip->Frames() == 0) {
+    voice.active = false;
+    return;
+  }
+  if (voice.clip->blocks) {
+    MixFrames(voice, stereo, frames, sampleRate,
+              [&voice, wait](size_t at) { return BlockFrame(voice, at, wait); });
+    return;
+  }
+  const std::vector<int16_t>* ready = voice.clip->Ready();
+  if (!ready) {
+    voice.waited += frames;
+    if (!voice.loop && static_cast<double>(voice.waited) > kMaxWaitSeconds * sampleRate) voice.active = false;
+    return;
+  }
+  const int16_t* s = ready->data();
+  const size_t channels = voice.clip->channels > 1 ? 2 : 1;
+  MixFrames(voice, stereo, frames, sampleRate, [s, channels](size_t at) { return s + at * channels; });
 }
 
 Bus::Bus(int sampleRate) : sampleRate_(sampleRate), limiter_(sampleRate) {
@@ -141,9 +188,9 @@ void Bus::Mix(float* stereo, size_t frames) {
   std::fill(stereo, stereo + 2 * frames, 0.0f);
   if (held_ && master_ <= 0) return;
   for (Voice& v : voices_)
-    if (v.active) AddVoice(v, stereo, frames, sampleRate_);
+    if (v.active) AddVoice(v, stereo, frames, sampleRate_, waitForBlocks_);
   for (Voice& v : tails_)
-    if (v.active) AddVoice(v, stereo, frames, sampleRate_);
+    if (v.active) AddVoice(v, stereo, frames, sampleRate_, waitForBlocks_);
   if (held_ || master_ < 1) {
     for (size_t i = 0; i < frames; ++i) {
       master_ = RampStep(master_, held_ ? 0.0f : 1.0f);
@@ -174,7 +221,10 @@ void Bus::KeepTime(size_t frames) {
 
 void Bus::ReleaseFinished() {
   for (Voice& v : voices_)
-    if (!v.active) v.clip = nullptr;
+    if (!v.active) {
+      v.clip = nullptr;
+      v.block = v.spare = nullptr;
+    }
   std::erase_if(tails_, [](const Voice& v) { return !v.active; });
 }
 

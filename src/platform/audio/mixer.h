@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/clip_blocks.h"
 
 namespace engine {
 
@@ -49,12 +50,16 @@ struct Voice {
   bool loop = false;
   bool active = false;  // stays on through a fade-out after Stop
   bool stopping = false;
+  // A clip made in blocks: the ones this voice reads now (at most two: a frame and the next).
+  ClipBlocks::Block block, spare;
+  size_t blockIndex = 0, spareIndex = 0;
 };
 
 // Adds the voice into interleaved stereo with its gain ramp, its pan and the bus gain. A clip whose
 // samples are not made yet holds the voice at its start: a looping one (music) as long as it takes,
 // any other for kMaxWaitSeconds, after which it is dropped, as a hit heard late sounds wrong.
-void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate);
+// `wait`: a clip made in blocks has each made on the spot (a recording) instead of holding.
+void AddVoice(Voice& voice, float* stereo, size_t frames, int sampleRate, bool wait = false);
 constexpr double kMaxWaitSeconds = 0.1;
 
 // The voices of a device and their mix. A new sound on a busy voice, or a stop, lets the old sound
@@ -81,6 +86,8 @@ class Bus {
   void ReleaseFinished();
   int sampleRate() const { return sampleRate_; }
   void SetSampleRate(int sampleRate);
+  // A recording: every block of a clip made in blocks is made where it is first read.
+  void SetWaitForBlocks(bool wait) { waitForBlocks_ = wait; }
 
  private:
   Voice* At(size_t voice);
@@ -89,6 +96,7 @@ class Bus {
   std::vector<Voice> tails_;
   Limiter limiter_;
   bool held_ = false;
+  bool waitForBlocks_ = false;
   float master_ = 1;
 };
 

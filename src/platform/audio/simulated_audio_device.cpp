@@ -54,7 +54,7 @@ void SimulatedAudioDevice::Play(int voice, const ClipHandle& clip, float volume,
   v->remaining = clip ? PlayedSeconds(*clip, voicing) : 0;
   if (!recording()) return;
   // A recording hears every sound where it starts, however long its samples take to make.
-  if (v->playing) clip->Samples();
+  if (v->playing) clip->MakeStart();
   bus_.Play(static_cast<size_t>(voice), v->playing ? clip : nullptr, v->volume, loop, voicing);
 }
 
@@ -82,6 +82,7 @@ void SimulatedAudioDevice::StartRecording(int sampleRate) {
   recordedSeconds_ = 0;
   recorded_.clear();
   bus_.SetSampleRate(recordRate_);
+  bus_.SetWaitForBlocks(true);
 }
 
 bool SimulatedAudioDevice::WriteRecording(const std::string& path, std::string* error) const {

@@ -22,7 +22,7 @@ constexpr size_t kMaxParts = 2000;           // layers plus notes
 constexpr double kMaxPartSeconds = 1500;     // their durations added up: bounds the work
 constexpr double kCeiling = 0.89;            // about -1 dBFS, so the mixer's sum has a little room
 constexpr size_t kWholeMixBytes = 8u << 20;  // a longer clip is made a stretch at a time
-constexpr size_t kStretchFrames = 1u << 16;
+constexpr size_t kStretchFrames = ClipPlan::kBlockFrames;
 constexpr double kTau = 2 * std::numbers::pi;
 
 struct PresetError {
@@ -347,28 +347,59 @@ std::shared_ptr<const ClipPlan> ClipPlan::Check(const json& preset, int sampleRa
   return plan;
 }
 
+// Where the layers stand at the start of a stretch: only those begun and not yet done.
+using LayerStarts = std::vector<std::pair<uint32_t, LayerState>>;
+
+struct ClipPlan::Guide {
+  double scale = 1;
+  std::vector<int16_t> head;               // the start's samples, what rang past the end folded on
+  std::vector<LayerStarts> layersAtBlock;  // by block
+};
+
+namespace {
+
+// The frames rendered for a plan: a loop renders its whole last notes, and what sounds past its
+// length goes on from its start (the tail).
+size_t RenderedFrames(const std::vector<Layer>& layers, size_t frames, bool loop, double rate) {
+  size_t rendered = frames;
+  if (loop)
+    for (const Layer& l : layers) rendered = std::max(rendered, LayerEnd(l, rate));
+  return rendered;
+}
+
+}  // namespace
+
+bool ClipPlan::MadeInBlocks() const {
+  const size_t rendered = RenderedFrames(parts_->layers, frames_, parts_->loop, sampleRate_);
+  return rendered * static_cast<size_t>(channels_) * sizeof(double) > kWholeMixBytes &&
+         rendered - frames_ <= frames_;
+}
+
 std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
+  return RenderInStretches(cancel, nullptr);
+}
+
+std::vector<int16_t> ClipPlan::RenderInStretches(const std::atomic<bool>* cancel, Guide* guide) const {
   const double rate = sampleRate_;
   const auto channels = static_cast<size_t>(channels_);
   const std::vector<Layer>& layers = parts_->layers;
-  // A loop renders its whole last notes: what sounds past its length goes on from its start.
-  size_t rendered = frames_;
-  if (parts_->loop)
-    for (const Layer& l : layers) rendered = std::max(rendered, LayerEnd(l, rate));
+  const size_t rendered = RenderedFrames(layers, frames_, parts_->loop, rate);
   const size_t tail = rendered - frames_;
   // A long clip (the music) is made a stretch at a time, twice: once for its peak, then its samples,
   // instead of holding all of it in doubles (tens of megabytes) for a moment. The same sums, in the
   // same order, so the same samples.
-  const bool stretches = rendered * channels * sizeof(double) > kWholeMixBytes && tail <= frames_;
+  const bool stretches = MadeInBlocks();
   const size_t stretch = stretches ? kStretchFrames : rendered;
   std::vector<double> head, mix;  // head: the start, until what rings past the end is folded onto it
-  // Calls `take(i, v)` with every sample of the clip (gain applied), the start last when it loops.
-  const auto each = [&](auto&& take) {
+  // Calls `take(i, v)` with every sample of the clip (gain applied), the start last when it loops;
+  // `atStretch(from, states)` before each stretch.
+  const auto each = [&](auto&& take, auto&& atStretch) {
     std::vector<LayerState> states;
     states.reserve(layers.size());
     for (const Layer& l : layers) states.emplace_back(l.seed);
     for (size_t from = 0; from < rendered; from += stretch) {
       const size_t to = std::min(rendered, from + stretch);
+      atStretch(from, states);
       mix.assign((to - from) * channels, 0.0);
       if (from == 0) head.reserve(tail * channels);
       for (size_t k = 0; k < layers.size(); ++k) {
@@ -390,14 +421,38 @@ std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
     head.clear();
     return true;
   };
+  const auto noStretchNotes = [](size_t, const std::vector<LayerState>&) {};
+  if (guide) {
+    // One pass: the peak, the start's samples once it is known, and the layers at each block.
+    double peak = 0;
+    std::vector<double> start(tail * channels);
+    const auto takePeak = [&peak, &start](size_t i, double v) {
+      peak = std::max(peak, std::abs(v));
+      if (i < start.size()) start[i] = v;
+    };
+    const auto note = [&](size_t from, const std::vector<LayerState>& states) {
+      if (from >= frames_) return;
+      LayerStarts& at = guide->layersAtBlock.emplace_back();
+      for (size_t k = 0; k < layers.size(); ++k)
+        if (static_cast<size_t>(std::llround(layers[k].start * rate)) < from &&
+            from < LayerEnd(layers[k], rate))
+          at.emplace_back(static_cast<uint32_t>(k), states[k]);
+    };
+    if (!each(takePeak, note)) return {};
+    guide->scale = peak > kCeiling ? kCeiling / peak : 1.0;
+    guide->head.resize(start.size());
+    for (size_t i = 0; i < start.size(); ++i)
+      guide->head[i] = static_cast<int16_t>(std::lround(start[i] * guide->scale * 32767));
+    return {};
+  }
   if (stretches) {
     double peak = 0;
-    if (!each([&peak](size_t, double v) { peak = std::max(peak, std::abs(v)); })) return {};
+    if (!each([&peak](size_t, double v) { peak = std::max(peak, std::abs(v)); }, noStretchNotes)) return {};
     const double scale = peak > kCeiling ? kCeiling / peak : 1.0;
     std::vector<int16_t> samples(frames_ * channels);
-    if (!each([&samples, scale](size_t i, double v) {
-          samples[i] = static_cast<int16_t>(std::lround(v * scale * 32767));
-        }))
+    if (!each([&samples, scale](
+                  size_t i, double v) { samples[i] = static_cast<int16_t>(std::lround(v * scale * 32767)); },
+              noStretchNotes))
       return {};
     return samples;
   }
@@ -418,6 +473,38 @@ std::vector<int16_t> ClipPlan::Render(const std::atomic<bool>* cancel) const {
   std::vector<int16_t> samples(mix.size());
   for (size_t i = 0; i < mix.size(); ++i)
     samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale * 32767));
+  return samples;
+}
+
+std::shared_ptr<const ClipPlan::Guide> ClipPlan::MakeGuide(const std::atomic<bool>* cancel) const {
+  if (!MadeInBlocks()) return nullptr;
+  auto guide = std::make_shared<Guide>();
+  RenderInStretches(cancel, guide.get());
+  if (cancel && cancel->load()) return nullptr;
+  return guide;
+}
+
+std::vector<int16_t> ClipPlan::RenderBlock(const Guide& guide, size_t block) const {
+  const double rate = sampleRate_;
+  const auto channels = static_cast<size_t>(channels_);
+  const std::vector<Layer>& layers = parts_->layers;
+  if (block >= guide.layersAtBlock.size()) return {};
+  const size_t rendered = RenderedFrames(layers, frames_, parts_->loop, rate);
+  const size_t from = block * kBlockFrames;
+  const size_t to = std::min(frames_, from + kBlockFrames);
+  std::vector<LayerState> states;
+  states.reserve(layers.size());
+  for (const Layer& l : layers) states.emplace_back(l.seed);
+  for (const auto& [k, state] : guide.layersAtBlock[block]) states[k] = state;
+  std::vector<double> mix((to - from) * channels, 0.0);
+  for (size_t k = 0; k < layers.size(); ++k)
+    engine::Render(layers[k], rate, channels_, rendered, states[k], from, to, mix);
+  std::vector<int16_t> samples(mix.size());
+  for (size_t i = from * channels; i < to * channels; ++i)
+    samples[i - from * channels] = i < guide.head.size()
+                                       ? guide.head[i]
+                                       : static_cast<int16_t>(std::lround(
+                                             mix[i - from * channels] * parts_->gain * guide.scale * 32767));
   return samples;
 }
 

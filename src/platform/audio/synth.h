@@ -36,11 +36,24 @@ class ClipPlan {
   // Empty when given up between layers because `*cancel` was set.
   std::vector<int16_t> Render(const std::atomic<bool>* cancel = nullptr) const;
 
+  // A long clip (the music) can also be made a block of kBlockFrames frames at a time, as it plays,
+  // each block the same samples as Render's. What every block needs (the clip's scale, its start
+  // with what rings past its end folded on, where each layer stands at each block) takes one pass
+  // over the clip: MakeGuide; null when given up because `*cancel` was set.
+  static constexpr size_t kBlockFrames = size_t{1} << 16;
+  struct Guide;
+  bool MadeInBlocks() const;
+  size_t blocks() const { return (frames_ + kBlockFrames - 1) / kBlockFrames; }
+  std::shared_ptr<const Guide> MakeGuide(const std::atomic<bool>* cancel = nullptr) const;
+  std::vector<int16_t> RenderBlock(const Guide& guide, size_t block) const;
+
   struct Parts;
 
  private:
   ClipPlan();
   static std::shared_ptr<const ClipPlan> Check(const nlohmann::json& preset, int sampleRate);  // throws
+  // Render's work; with a guide, fills it instead of making the samples.
+  std::vector<int16_t> RenderInStretches(const std::atomic<bool>* cancel, Guide* guide) const;
   std::unique_ptr<Parts> parts_;
   size_t frames_ = 0;
   int channels_ = 1;
