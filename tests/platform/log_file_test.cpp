@@ -84,24 +84,5 @@ TEST(LogFile, OldFilesThatCannotMoveAreReportedAndNoLineIsLost) {
   EXPECT_EQ(Text(path + ".1") + Text(path), written);
 }
 
-// A frame's lines go out together when it ends; an error does not wait, nor do the lines before it.
-TEST(LogFile, AFramesLinesGoOutAtItsEndAndAnErrorAtOnce) {
-  md::testing::TempFolder folder;
-  const std::string path = folder.File("game.log");
-  Log log;
-  log.SetEcho(false);
-  ASSERT_TRUE(log.OpenFile(path));
-  {
-    const Log::FrameScope frame(log);
-    log.Info("before");
-    log.Error("broken");
-    EXPECT_EQ(Text(path), "before\nerror: broken\n");
-    log.Info("after");
-  }
-  EXPECT_EQ(Text(path), "before\nerror: broken\nafter\n");
-  log.Info("between frames");
-  EXPECT_EQ(Text(path), "before\nerror: broken\nafter\nbetween frames\n");
-}
-
 }  // namespace
 }  // namespace engine::testing

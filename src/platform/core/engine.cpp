@@ -453,7 +453,6 @@ void Engine::RunAnimationSteps() {
 }
 
 void Engine::Frame(double realSeconds) {
-  const Log::FrameScope logged(log);
   // A full-screen advertisement covers the app, which a phone pauses meanwhile, as it does while
   // the player is away.
   clock.paused = away_ || ads_->IsShowingFullscreenAd();

@@ -22,24 +22,7 @@ class Log {
   Log() = default;
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
-  ~Log() { Flush(); }
-
-  // While one is alive (the engine keeps one over each frame), lines wait and go out together when it
-  // ends: one write to stderr and one to the file instead of two a line. An error goes out at once,
-  // with the lines before it.
-  class FrameScope {
-   public:
-    explicit FrameScope(Log& log) : log_(log) { log_.holding_ = true; }
-    ~FrameScope() {
-      log_.holding_ = false;
-      log_.Flush();
-    }
-    FrameScope(const FrameScope&) = delete;
-    FrameScope& operator=(const FrameScope&) = delete;
-
-   private:
-    Log& log_;
-  };
+  ~Log() = default;
 
   void Info(std::string_view text) { Write(Level::Info, text); }
   void Error(std::string_view text) { Write(Level::Error, text); }
@@ -52,8 +35,6 @@ class Log {
   // grows past its limit while running); returns false (and keeps logging elsewhere) when it cannot
   // be opened.
   bool OpenFile(const std::string& path, RotatingFile::Limits limits = {});
-  // Writes out the lines waiting.
-  void Flush();
   void SetEcho(bool toStderr) { echo_ = toStderr; }
   void SetCapture(bool on) { capture_ = on; }
   const std::vector<Line>& captured() const { return captured_; }
@@ -63,8 +44,6 @@ class Log {
 
  private:
   RotatingFile file_;
-  std::string echoWaiting_, fileWaiting_;
-  bool holding_ = false;
   bool echo_ = true;
   bool capture_ = false;
   std::vector<Line> captured_;
