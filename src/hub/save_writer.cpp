@@ -21,7 +21,10 @@ void SaveWriter::Post(const std::string& path, const Database& records) {
   if (!threaded_) {
     taken_ = records;
     takenPath_ = path;
-    if (std::optional<Outcome> outcome = WriteTaken()) outcomes_.push_back(std::move(*outcome));
+    if (std::optional<Outcome> outcome = WriteTaken()) {
+      outcomes_.push_back(std::move(*outcome));
+      hasOutcomes_.store(true, std::memory_order_relaxed);
+    }
     return;
   }
   {
@@ -29,7 +32,7 @@ void SaveWriter::Post(const std::string& path, const Database& records) {
     pending_ = records;  // into the room of the last copy
     pendingPath_ = path;
     hasPending_ = true;
-    ++posted_;
+    handedOver_ = ++posted_;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
@@ -41,12 +44,15 @@ void SaveWriter::Flush() {
 }
 
 bool SaveWriter::Settled() {
-  std::lock_guard lock(mutex_);
-  return done_ == posted_;
+  // Only the main thread hands over, so handedOver_ is posted_ here; done_ is released after the
+  // outcome of the write it counts went in.
+  return done_.load(std::memory_order_acquire) == handedOver_;
 }
 
 void SaveWriter::TakeOutcomes(std::vector<Outcome>& out) {
+  if (!hasOutcomes_.load(std::memory_order_acquire)) return;
   std::lock_guard lock(mutex_);
+  hasOutcomes_.store(false, std::memory_order_relaxed);
   for (Outcome& outcome : outcomes_) out.push_back(std::move(outcome));
   outcomes_.clear();
 }
@@ -75,8 +81,11 @@ void SaveWriter::Run() {
     lock.unlock();
     std::optional<Outcome> outcome = WriteTaken();
     lock.lock();
-    if (outcome) outcomes_.push_back(std::move(*outcome));
-    done_ = handedOver;
+    if (outcome) {
+      outcomes_.push_back(std::move(*outcome));
+      hasOutcomes_.store(true, std::memory_order_release);
+    }
+    done_.store(handedOver, std::memory_order_release);
     settled_.notify_all();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -59,7 +60,11 @@ class SaveWriter {
   std::string pendingPath_;
   bool hasPending_ = false;
   bool stop_ = false;
-  uint64_t posted_ = 0, done_ = 0;
+  uint64_t posted_ = 0;
+  // Read without the lock, so that a frame that asks finds out without waiting on the writer.
+  std::atomic<uint64_t> done_ = 0;
+  std::atomic<bool> hasOutcomes_ = false;
+  uint64_t handedOver_ = 0;  // posted_ as the main thread last set it: only it reads this
   std::vector<Outcome> outcomes_;
   Writer writer_;
   std::thread thread_;  // started with the first hand-over

@@ -370,6 +370,23 @@ TEST_F(AdsTest, TheOverlaySpeaksTheAppsLanguage) {
   }
 }
 
+// A language chosen while the countdown runs reaches it with its next tick, not when the number next
+// changes.
+TEST_F(AdsTest, ACountdownUnderWayTakesANewLanguageAtItsNextTick) {
+  Start(AdBehaviour::Always);
+  Initialize();
+  ads().SetLanguage("zh");
+  ads().LoadRewardedAd("u");
+  StepSeconds(1);
+  ads().ShowRewardedAd("u");
+  StepSeconds(0.1);
+  const auto label = [this] { return engine_->Find("adCountdown")->GetComponent<Text>()->text; };
+  ASSERT_TRUE(label().ends_with(" 秒后获得奖励")) << label();
+  ads().SetLanguage("en");
+  StepSeconds(0.05);
+  EXPECT_FALSE(label().ends_with(" 秒后获得奖励")) << label();
+}
+
 TEST_F(AdsTest, TheRewardedCountdownSaysWhatIsLeft) {
   Start(AdBehaviour::Always);
   Initialize();

@@ -201,7 +201,7 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
   const auto creatives = AdCreatives();
   overlay_.ShowFullscreen(format, creatives[static_cast<size_t>(it->second.creative) % creatives.size()],
                           info.networkName);
-  overlay_.SetCountdown(CountdownText());
+  RefreshCountdown(true);
   engine_.log.Info("ads: showing " + info.format + " from " + info.networkName);
   Post([this, format, info] { EventsOf(format).displayed.Raise(info.adUnitIdentifier, info); });
   Post([this, format, info] { EventsOf(format).revenuePaid.Raise(info.adUnitIdentifier, info); });
@@ -209,12 +209,24 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& adUnitId) {
 
 void LocalAdNetwork::SetLanguage(const std::string& language) {
   overlay_.texts = &AdTextsFor(language);
+  // A countdown under way says its number in the new language from its next tick on.
+  if (showing_) showing_->shownLeft = 0;
+}
+
+int LocalAdNetwork::SecondsLeft() const {
+  return static_cast<int>(std::max(1.0, std::ceil(showing_->seconds - showing_->elapsed - kEpsilon)));
+}
+
+void LocalAdNetwork::RefreshCountdown(bool always) {
+  const int left = SecondsLeft();
+  if (!always && left == showing_->shownLeft) return;
+  showing_->shownLeft = left;
+  overlay_.SetCountdown(CountdownText());
 }
 
 std::string LocalAdNetwork::CountdownText() const {
   if (!showing_) return {};
-  const int left =
-      static_cast<int>(std::max(1.0, std::ceil(showing_->seconds - showing_->elapsed - kEpsilon)));
+  const int left = SecondsLeft();
   return showing_->format == AdFormat::Rewarded ? overlay_.texts->RewardIn(left) : std::to_string(left);
 }
 
@@ -228,7 +240,7 @@ void LocalAdNetwork::Tick(float frameSeconds) {
     } else if (showing_->elapsed >= showing_->seconds - kEpsilon) {
       FinishCountdown();
     } else {
-      overlay_.SetCountdown(CountdownText());
+      RefreshCountdown(false);
     }
   }
   if (consentShowing_ && settings_.adsCloseThemselves) {

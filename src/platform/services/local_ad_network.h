@@ -99,6 +99,7 @@ class LocalAdNetwork : public AdNetwork {
     double length = 0;   // the whole advertisement; one that closes itself closes at its end
     double elapsed = 0;
     int64_t shownFrame = 0;
+    int shownLeft = 0;  // the whole seconds the countdown shows: its text changes only with them
     bool finished = false;
   };
 
@@ -121,6 +122,9 @@ class LocalAdNetwork : public AdNetwork {
   void Tick(float seconds);
   void FinishCountdown();
   std::string CountdownText() const;
+  int SecondsLeft() const;  // of the countdown showing
+  // Writes the countdown's text when the number it shows changed (or `always`).
+  void RefreshCountdown(bool always);
 
   using BannerEntry = std::pair<const std::string, Banner>;
   BannerEntry* FindBanner(const std::string& adUnitId, const char* call);

@@ -150,8 +150,14 @@ bool UISystem::WouldSwallowPressAt(Vector2 screen) const {
 }
 
 void UISystem::ProcessPointer() {
-  SyncCanvases();
   const Input& input = engine_.input;
+  // Whoever moves the camera brings the canvases along, and the renderer does before drawing: a frame
+  // without pointer input needs them here only when new roots may hold a canvas not placed yet.
+  if (input.GetMouseButtonDown() || input.GetMouseButton() || input.GetMouseButtonUp() ||
+      input.wheel() != 0 || syncedAt_ != engine_.rootsVersion()) {
+    SyncCanvases();
+    syncedAt_ = engine_.rootsVersion();
+  }
   const float screenHeight = engine_.backend().ScreenSize().y;
   const float toUnits = screenHeight > 0 ? 1920 / screenHeight : 1;
   // A tap pressed and let go in one frame asks twice about one point with nothing changed between.

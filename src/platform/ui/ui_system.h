@@ -81,6 +81,7 @@ class UISystem {
   // the canvases follow the camera at least twice a frame).
   std::vector<Canvas*> canvases_;
   uint64_t canvasesOf_ = ~uint64_t{0};  // the roots' version they were found for
+  uint64_t syncedAt_ = ~uint64_t{0};    // the roots' version the pointer phase last placed them for
   std::vector<KeyShortcut*> shortcuts_;
   mutable std::vector<UIDrawItem> scratch_;
   mutable std::vector<std::pair<int, GameObject*>> canvasScratch_;
