@@ -147,13 +147,13 @@ TEST_F(LowGraphicsTest, AChargeDarkensThePlainStageAsTheArt) {
   ASSERT_TRUE(look && look->camera && look->plainTiles);
   const engine::Color skyLit = look->camera->backgroundColor;
   light.OnTurnOffLight();
-  game.StepSeconds(BackgoundControler::kTurnOffSeconds + 0.1f);
+  game.StepSeconds(static_cast<double>(BackgoundControler::kTurnOffSeconds) + 0.1);
   const engine::Color dark = light.newColor;
   EXPECT_NEAR(look->plainTiles->color.r, dark.r, 1e-3);
   EXPECT_NEAR(ground->color.g, groundLit.g * dark.g, 1e-3);
   EXPECT_NEAR(look->camera->backgroundColor.b, skyLit.b * dark.b, 1e-3);
   light.OnTurnOnLight();
-  game.StepSeconds(BackgoundControler::kTurnOnSeconds + 0.1f);
+  game.StepSeconds(static_cast<double>(BackgoundControler::kTurnOnSeconds) + 0.1);
   EXPECT_EQ(ground->color, groundLit);
   EXPECT_EQ(look->camera->backgroundColor, skyLit);
 }
