@@ -66,12 +66,12 @@ class NameTable {
     map_.clear();
     spare_.clear();
   }
-  // Makes room for `count` names at once beforehand.
-  void Reserve(size_t count) {
+  // Makes room for `count` names at once beforehand, each of `nameRoom` bytes.
+  void Reserve(size_t count, size_t nameRoom = kNameRoom) {
     map_.reserve(count);
     while (map_.size() + spare_.size() < count) {
       std::string key;
-      key.reserve(kNameRoom);
+      key.reserve(nameRoom);
       key.assign(std::to_string(map_.size() + spare_.size()));
       Keep(map_.emplace(std::move(key), Value{}).first);
     }

@@ -54,14 +54,7 @@ SdlText::SdlText(SDL_Renderer* renderer, Log& log, TextureCache& textures)
     slot.key.reserve(kFitRoom);
     slot.fitted.text.reserve(kFitRoom);
   }
-  // Names as long as the slots' room, made and let go, leave their nodes to the fits to come.
-  const auto name = [](size_t i) {
-    std::string made(kFitRoom, '~');
-    const std::string number = std::to_string(i);
-    return made.replace(0, number.size(), number);
-  };
-  for (size_t i = 0; i < kFits; ++i) fits_[name(i)] = i;
-  for (size_t i = 0; i < kFits; ++i) fits_.Erase(name(i));
+  fits_.Reserve(kFits, kFitRoom);
   fitKey_.reserve(kFitRoom);
   // Counted: every painter's text holds the library open until it is gone.
   if (TTF_Init() != 0) {
